@@ -196,6 +196,9 @@ struct DevRecord {
     DevSnapCapture snap;
     int32_t viewHandle;
     DwgEntId userHandle;
+    /// Nonzero while the filled polygons given are the pieces that one area is cut into: their
+    /// outlines then reach no farther than the area's boundary.
+    uint8_t piecesOfArea;
     size_t localSize;
     void* driverState;  ///< null, or a block from globalMemAlloc that is freed with the device
 };

@@ -96,10 +96,13 @@ void fillPolygon(DevRecord* dev, std::span<const Vec2> points) {
     canvas::Surface* surface = surfaceOf(dev);
     if (!surface || !std::ranges::all_of(points, isFinite)) return;
     const ScopedValue brush(surface->state().brush, {colourOf(dev, dev->attributes.colour)});
-    // The outline reaches as far as the polygon's sides drawn one by one with the device's flat
-    // ends: a mitre at a sharp corner would reach several pen widths beyond it, and the faces
-    // that a filled area is cut into have sharp corners on its boundary.
-    const ScopedValue join(surface->state().pen.join, canvas::PenJoin::Bevel);
+    // The outline of a piece cut from an area reaches as far as its sides drawn one by one with
+    // the device's flat ends: a mitre at a sharp corner would reach several pen widths beyond
+    // it, and the pieces have sharp corners on the area's boundary. Any other polygon keeps the
+    // pen's joins, as its outline drawn alone does.
+    const canvas::PenJoin ownJoin = surface->state().pen.join;
+    const bool isPiece = dev->piecesOfArea != 0;
+    const ScopedValue join(surface->state().pen.join, isPiece ? canvas::PenJoin::Bevel : ownJoin);
     const Rect2 guard = guardOf(dev);
     surface->polygon(containsAll(guard, points) ? pixelsOf(points)
                                                 : pixelsOf(cutTo(points, guard)));

@@ -127,6 +127,36 @@ TEST_F(SurfaceDevice, ARubberPolylineLeavesNoTraceHoweverItEnds) {
     globalMemFree(polyline.points);
 }
 
+TEST_F(SurfaceDevice, MitresAFilledPolygonAndBevelsThePiecesOfAnArea) {
+    // A sliver whose corner at x = 300 is sharp, but not beyond the mitre limit: a mitre reaches
+    // several pen widths beyond it.
+    constexpr int kCorner = 300;
+    constexpr double kPenWidth = 5;
+    const Vec2 sliver[] = {{100, 175}, {kCorner, 200}, {100, 225}};
+    const auto inkBeyondTheCorner = [&] {
+        int inked = 0;
+        for (int x = kCorner + int(kPenWidth); x <= kLast; ++x) {
+            for (int y = 0; y <= kLast; ++y) inked += isInked(x, y);
+        }
+        return inked;
+    };
+    const struct {
+        uint8_t piecesOfArea;
+        bool reachesBeyond;
+    } cases[] = {{0, true}, {1, false}};
+    for (const auto& [piecesOfArea, reachesBeyond] : cases) {
+        std::fill_n(surface.image().row(0), (kLast + 1) * (kLast + 1), canvas::kBlack);
+        dev->ops.begin(dev);
+        dev->ops.setColor(dev, 1);
+        dev->ops.setLineWidth(dev, kPenWidth, kPenWidth);
+        dev->piecesOfArea = piecesOfArea;
+        dev->ops.polygon(dev, 3, sliver, DEV_FILL_SOLID);
+        dev->ops.end(dev);
+        EXPECT_EQ(inkBeyondTheCorner() > 0, reachesBeyond) << int(piecesOfArea);
+    }
+    dev->piecesOfArea = 0;
+}
+
 TEST(PlotDevice, LiftsThePenOutsideTheClipAndReportsAFailedWrite) {
     const test::ScratchFolder folder;
     for (const std::string& file : {folder.file("plot.plt"), std::string("/dev/full")}) {

@@ -141,6 +141,8 @@ bool DwgWorldGeometry::shell(uint32_t pointCount, const KxGePoint3d* points,
                              uint32_t faceListLength, const int32_t* faceList, const KxGiEdgeData*,
                              const KxGiFaceData*, const KxGiVertexData*, const resbuf*) {
     const EveryHit everyHit(*m_view);
+    // The faces of a shell are the pieces of one area: a hatch's, a region's or a solid's.
+    const ScopedValue pieces(m_view->dev->piecesOfArea, uint8_t{1});
     applyTraits();
     m_view->map->entityToPixel = m_view->map->worldToPixel;
     for (const KxGiFaceList face : kxgiFacesOf({faceList, faceListLength})) {
