@@ -28,6 +28,7 @@ void addDrawings(Seeds& seeds, const fs::path& scratch) {
 void addSamples(Seeds& seeds, const fs::path& samples) {
     seeds.addFile("text_dxf", samples / "plan.dxf");
     seeds.addFile("r14_dwg", samples / "plan.dwg");
+    seeds.addFile("r14_dwg", samples / "gallery.dwg");
     seeds.addFile("plot", samples / "plan.plt");
     seeds.addFile("slide", samples / "plan.sld");
     seeds.addFile("dwf", samples / "plan.dwf");
