@@ -5,8 +5,10 @@
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <utility>
 
 #include "database/annotation/tests/nested_squares_hatch.h"
@@ -36,10 +38,31 @@ struct Repeated {
     std::string plain;
 };
 
+/// A plain array of this side takes the corners of the largest one, and every 254th cell
+/// between them.
+constexpr int kPlainArraySide = 130;
+constexpr int kCellsPerPlainCell = (kLargestArraySide - 1) / (kPlainArraySide - 1);
+constexpr double kSubPixelSpacing = 1e-9;
+/// The nest's steps run from this down to a ten-millionth of it.
+constexpr double kSubPixelTopStep = 1e-4;
+/// The plain version of the nest has its upper levels: its copies lie closer than the page's
+/// dots, and those of the lower levels fill the gaps between them closer still.
+constexpr int kSubPixelLevels = 8;
+constexpr int kSubPixelPlainLevels = 4;
+
+/// Drawings whose copies lie on one another.
 std::vector<Repeated> repeatedDrawings() {
     return {{"nested8", nestedBlocksDxf(8), nestedBlocksPlainDxf(8)},
             {"nested10", nestedBlocksDxf(10), nestedBlocksPlainDxf(10)},
             {"stacked", stackedArrayDxf(kLargestArraySide), stackedArrayPlainDxf()}};
+}
+
+/// Drawings whose copies lie apart, closer than a dot of the page.
+std::vector<Repeated> subPixelDrawings() {
+    return {{"subpixel-nested", subPixelNestDxf(kSubPixelLevels, kSubPixelTopStep),
+             subPixelNestPlainDxf(kSubPixelPlainLevels, kSubPixelTopStep)},
+            {"subpixel-array", spacedArrayDxf(kLargestArraySide, kSubPixelSpacing),
+             spacedArrayPlainDxf(kPlainArraySide, kCellsPerPlainCell * kSubPixelSpacing)}};
 }
 
 class BoundedWork : public DrawingViewTest {
@@ -91,7 +114,9 @@ TEST_F(BoundedWork, TheWindowShowsWhatThePlainVersionShows) {
 }
 
 TEST_F(BoundedWork, ThePrintIsDoneAtOnceAndShowsWhatThePlainVersionPrints) {
-    for (const Repeated& repeated : repeatedDrawings()) {
+    std::vector<Repeated> drawings = repeatedDrawings();
+    std::ranges::move(subPixelDrawings(), std::back_inserter(drawings));
+    for (const Repeated& repeated : drawings) {
         qint64 milliseconds = 0;
         const QImage drawing = printed(write(repeated.name, repeated.drawing), milliseconds);
         EXPECT_LT(milliseconds, kMostPrintMilliseconds) << repeated.name;

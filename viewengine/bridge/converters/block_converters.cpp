@@ -175,6 +175,12 @@ int DwgMInsertConverter::drawArray(const std::string& name, KxDbObjectId id) {
     const Vec3 lastRow{0, (insert.rows - 1) * rowStep, 0};
     const bool columnsCoincide = coincide(translationBy(lastColumn) * base, base);
     const bool rowsCoincide = coincide(translationBy(lastRow) * base, base);
+    const auto offsetOf = [&](int column, int row) {
+        return translationBy({column * columnStep, row * rowStep, 0});
+    };
+    const auto translationOf = [&](int column, int row) {
+        return RepeatedBlocks::translationOf(offsetOf(column, row) * base);
+    };
 
     // Painting a cell again where it was just painted changes nothing, unless the device was
     // asked for paint that a second pass undoes.
@@ -183,15 +189,35 @@ int DwgMInsertConverter::drawArray(const std::string& name, KxDbObjectId id) {
     const auto repeatsChangeNothing = [&] {
         return copies && copies->isRepeatable(unrepeatableBefore);
     };
-    for (int column = 0; column < insert.columns; ++column) {
-        if (column > 0 && columnsCoincide && repeatsChangeNothing()) break;
+    const auto drawColumn = [&](int column) -> int {
         for (int row = 0; row < insert.rows; ++row) {
             if (row > 0 && rowsCoincide && repeatsChangeNothing()) break;
             if (const int answer = pollBridgeAbortHandler(m_view->dev)) return answer;
-            const Mat4 offset = translationBy({column * columnStep, row * rowStep, 0});
-            const PixelTransform cell(*m_view, offset);
+            const PixelTransform cell(*m_view, offsetOf(column, row));
             if (const int status = drawUnlessRepeated(m_view, name, id)) return status;
+            // The cells that follow, moved less than the device can show from one just drawn
+            // or passed over, paint what it painted.
+            const std::optional<CopyPlace> drawn = copies ? copies->lastCopy() : std::nullopt;
+            if (!drawn) continue;
+            row = copies->passOverRow(*drawn, row, insert.rows,
+                                      [&](int next) { return translationOf(column, next); });
         }
+        return DWG_OK;
+    };
+    for (int column = 0; column < insert.columns; ++column) {
+        if (column > 0 && columnsCoincide && repeatsChangeNothing()) break;
+        if (!copies) {
+            if (const int status = drawColumn(column)) return status;
+            continue;
+        }
+        copies->beginGroup();
+        const int status = drawColumn(column);
+        // So do the columns that follow, moved so from the column just drawn.
+        const std::optional<CopyPlace> drawn = copies->endGroup(translationOf(column, 0));
+        if (status) return status;
+        if (!drawn) continue;
+        column = copies->passOverRow(*drawn, column, insert.columns,
+                                     [&](int next) { return translationOf(next, 0); });
     }
     return DWG_OK;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "viewengine/model/drawing_record.h"
@@ -22,6 +23,14 @@ constexpr double kBucketsPerDeviceUnit = 64;
 /// Beyond this many remembered copies all are forgotten, and remembering begins anew: memory
 /// stays bounded too.
 constexpr size_t kMostRemembered = 1 << 16;
+
+/// How many of the latest remembered copies of a kind a new copy is held against. A copy that
+/// matches none of them is drawn.
+constexpr size_t kMovedCopiesSought = 64;
+
+constexpr int kTranslationX = 12;
+constexpr int kTranslationY = 13;
+constexpr int kTranslationZ = 14;
 
 RepeatedBlocks* g_outermost = nullptr;
 
@@ -67,6 +76,58 @@ int64_t bitsOf(double value) {
     return std::bit_cast<int64_t>(value);
 }
 
+bool isTranslationEntry(size_t entry) {
+    return entry == kTranslationX || entry == kTranslationY || entry == kTranslationZ;
+}
+
+/// Whether the two matrices turn and scale alike, to the bit.
+bool sameTurn(const Mat4& first, const Mat4& second) {
+    for (size_t entry = 0; entry < std::size(first.m); ++entry) {
+        if (isTranslationEntry(entry)) continue;
+        if (bitsOf(first.m[entry]) != bitsOf(second.m[entry])) return false;
+    }
+    return true;
+}
+
+bool isAffine(const Mat4& matrix) {
+    constexpr int kPerspectiveEntries[] = {3, 7, 11};
+    constexpr int kLastEntry = 15;
+    for (const int entry : kPerspectiveEntries) {
+        if (matrix.m[entry] != 0) return false;
+    }
+    return matrix.m[kLastEntry] == 1;
+}
+
+Vec2 entityOffsetOf(const BlockPlacement& placement) {
+    const Mat4& entity = placement.entityToPixel;
+    const Mat4& world = placement.worldToPixel;
+    return {entity.m[kTranslationX] - world.m[kTranslationX],
+            entity.m[kTranslationY] - world.m[kTranslationY]};
+}
+
+/// Whether a copy under `second` is one under `first` moved in device space only: the same
+/// block with the same traits, turn and scale in every matrix, and the same view.
+bool sameKind(const BlockPlacement& first, const BlockPlacement& second) {
+    const Vec2 firstOffset = entityOffsetOf(first);
+    const Vec2 secondOffset = entityOffsetOf(second);
+    return first.block == second.block && first.traits == second.traits &&
+           sameRect(first.clip, second.clip) &&
+           sameVector(first.blockExtrusion, second.blockExtrusion) &&
+           isAffine(first.worldToPixel) && isAffine(first.entityToPixel) &&
+           sameTurn(first.worldToPixel, second.worldToPixel) &&
+           sameTurn(first.entityToPixel, second.entityToPixel) &&
+           sameTurn(first.viewMatrix, second.viewMatrix) &&
+           sameTurn(first.entityViewMatrix, second.entityViewMatrix) &&
+           sameTurn(first.entityToWorld, second.entityToWorld) &&
+           bitsOf(firstOffset.x) == bitsOf(secondOffset.x) &&
+           bitsOf(firstOffset.y) == bitsOf(secondOffset.y) &&
+           std::memcmp(&first.windowToPixel, &second.windowToPixel, sizeof(Mat2)) == 0;
+}
+
+Vec2 difference(Vec2 first, Vec2 second) {
+    return {first.x - second.x, first.y - second.y};
+}
+
 }  // namespace
 
 bool coincide(const Mat4& first, const Mat4& second) {
@@ -80,11 +141,15 @@ bool coincide(const Mat4& first, const Mat4& second) {
 /// The device operations that are watched while the outermost reference is drawn. Each notes
 /// what it sees, then does what the device's own operation does.
 struct DeviceWatch {
+    static RepeatedBlocks& copies() { return *g_outermost; }
     static DevOps& saved() { return g_outermost->m_savedOps; }
     static void noteChange() { ++g_outermost->m_counts.changes; }
     static void noteUnrepeatable() {
         noteChange();
         ++g_outermost->m_counts.unrepeatable;
+    }
+    static bool isDashed(const DevRecord* dev) {
+        return dev->attributes.patternActive || dev->pattern.count > 1;
     }
 
     static void setColor(DevRecord* dev, int colour) {
@@ -117,23 +182,116 @@ struct DeviceWatch {
         if (mode != DEV_MODE_COPY) noteUnrepeatable();
         saved().setDrawMode(dev, mode);
     }
+    static void setLinetype(DevRecord* dev, const LtypePattern* pattern) {
+        saved().setLinetype(dev, pattern);
+        copies().rewatchDevice();
+    }
     static void invertRect(DevRecord* dev, const Rect2* rect) {
         noteUnrepeatable();
+        copies().noteUnmovable();
         saved().invertRect(dev, rect);
     }
     static void eraseRect(DevRecord* dev, const Rect2* rect) {
         noteChange();
+        copies().noteUnmovable();
         saved().eraseRect(dev, rect);
     }
     static void drawImage(DevRecord* dev, const DevImage* image) {
         noteChange();
+        copies().noteUnmovable();
         saved().drawImage(dev, image);
+    }
+
+    // The figures whose coordinates the device rounds as they are given.
+    static void moveTo(DevRecord* dev, Vec2 point) {
+        copies().noteMove(point, isDashed(dev));
+        saved().moveTo(dev, point);
+    }
+    static void lineTo(DevRecord* dev, Vec2 point) {
+        copies().noteLine(point, isDashed(dev));
+        saved().lineTo(dev, point);
+    }
+    static void rawMoveTo(DevRecord* dev, Vec2 point) {
+        copies().noteMove(point, false);
+        saved().rawMoveTo(dev, point);
+    }
+    static void rawLineTo(DevRecord* dev, Vec2 point) {
+        copies().noteLine(point, false);
+        saved().rawLineTo(dev, point);
+    }
+    static void point(DevRecord* dev, Vec2 point) {
+        copies().noteMove(point, false);
+        saved().point(dev, point);
+    }
+    static void polyline(DevRecord* dev, int count, const Vec2* points) {
+        if (isDashed(dev)) copies().noteUnmovable();
+        for (int i = 0; i < count; ++i) copies().notePoint(points[i]);
+        saved().polyline(dev, count, points);
+    }
+    static int polygon(DevRecord* dev, int count, const Vec2* points, int fill) {
+        // A hatched fill is drawn as lines of the device's own.
+        if (fill >= DEV_FILL_HATCHED) copies().noteUnmovable();
+        for (int i = 0; i < count; ++i) copies().notePoint(points[i]);
+        return saved().polygon(dev, count, points, fill);
+    }
+    static void circle(DevRecord* dev, const Rect2* bounds) {
+        copies().noteCircle(*bounds);
+        saved().circle(dev, bounds);
+    }
+
+    // The figures that the device turns into coordinates of its own, or draws from the place of
+    // its pen.
+    static void arc(DevRecord* dev, const Rect2* bounds, double start, double end) {
+        copies().noteUnmovable();
+        saved().arc(dev, bounds, start, end);
+    }
+    static void quadOutline(DevRecord* dev, const Vec2* corners) {
+        copies().noteUnmovable();
+        saved().quadOutline(dev, corners);
+    }
+    static void quadFill(DevRecord* dev, const Vec2* corners) {
+        copies().noteUnmovable();
+        saved().quadFill(dev, corners);
+    }
+    static void ray(DevRecord* dev, Vec2 base, Vec2 through) {
+        copies().noteUnmovable();
+        saved().ray(dev, base, through);
+    }
+    static void xline(DevRecord* dev, Vec2 first, Vec2 second) {
+        copies().noteUnmovable();
+        saved().xline(dev, first, second);
+    }
+    static void hatchFill(DevRecord* dev, int count, const Vec2* points) {
+        copies().noteUnmovable();
+        saved().hatchFill(dev, count, points);
+    }
+    static void frameRect(DevRecord* dev, const Rect2* rect) {
+        copies().noteUnmovable();
+        saved().frameRect(dev, rect);
+    }
+    static void fillRect(DevRecord* dev, const Rect2* rect) {
+        copies().noteUnmovable();
+        saved().fillRect(dev, rect);
+    }
+    static void deviceText(DevRecord* dev, const char* text) {
+        copies().noteUnmovable();
+        saved().deviceText(dev, text);
+    }
+    static void deviceText2(DevRecord* dev, const char* text) {
+        copies().noteUnmovable();
+        saved().deviceText2(dev, text);
+    }
+    static int filledContours(DevRecord* dev, int contourCount, const int* counts,
+                              const Vec2* points) {
+        copies().noteUnmovable();
+        return saved().filledContours(dev, contourCount, counts, points);
     }
 };
 
 RepeatedBlocks::RepeatedBlocks(ViewRecord& view) : m_view(view), m_isOutermost(!g_outermost) {
     if (!m_isOutermost) return;
     g_outermost = this;
+    m_grid = DeviceGrid::of(*m_view.dev);
     watchDevice();
 }
 
@@ -152,33 +310,136 @@ bool RepeatedBlocks::isRepeatable(uint64_t unrepeatableBefore) const {
     return m_counts.unrepeatable == unrepeatableBefore;
 }
 
+Vec2 RepeatedBlocks::translationOf(const Mat4& worldToPixel) {
+    return {worldToPixel.m[kTranslationX], worldToPixel.m[kTranslationY]};
+}
+
+/// Each watched operation with the one that it stands for, where the device has it.
+template <class Visit>
+void forEachWatched(DevOps& ops, DevOps& saved, Visit visit) {
+    visit(ops.setColor, saved.setColor, DeviceWatch::setColor);
+    visit(ops.setTextColor, saved.setTextColor, DeviceWatch::setTextColor);
+    visit(ops.setBackground, saved.setBackground, DeviceWatch::setBackground);
+    visit(ops.setPaletteEntry, saved.setPaletteEntry, DeviceWatch::setPaletteEntry);
+    visit(ops.resetAttributes, saved.resetAttributes, DeviceWatch::resetAttributes);
+    visit(ops.setAttributes, saved.setAttributes, DeviceWatch::setAttributes);
+    visit(ops.setDrawMode, saved.setDrawMode, DeviceWatch::setDrawMode);
+    visit(ops.setLinetype, saved.setLinetype, DeviceWatch::setLinetype);
+    visit(ops.invertRect, saved.invertRect, DeviceWatch::invertRect);
+    visit(ops.eraseRect, saved.eraseRect, DeviceWatch::eraseRect);
+    visit(ops.drawImage, saved.drawImage, DeviceWatch::drawImage);
+    visit(ops.moveTo, saved.moveTo, DeviceWatch::moveTo);
+    visit(ops.lineTo, saved.lineTo, DeviceWatch::lineTo);
+    visit(ops.rawMoveTo, saved.rawMoveTo, DeviceWatch::rawMoveTo);
+    visit(ops.rawLineTo, saved.rawLineTo, DeviceWatch::rawLineTo);
+    visit(ops.point, saved.point, DeviceWatch::point);
+    visit(ops.polyline, saved.polyline, DeviceWatch::polyline);
+    visit(ops.polygon, saved.polygon, DeviceWatch::polygon);
+    visit(ops.circle, saved.circle, DeviceWatch::circle);
+    visit(ops.arc, saved.arc, DeviceWatch::arc);
+    visit(ops.quadOutline, saved.quadOutline, DeviceWatch::quadOutline);
+    visit(ops.quadFill, saved.quadFill, DeviceWatch::quadFill);
+    visit(ops.ray, saved.ray, DeviceWatch::ray);
+    visit(ops.xline, saved.xline, DeviceWatch::xline);
+    visit(ops.hatchFill, saved.hatchFill, DeviceWatch::hatchFill);
+    visit(ops.frameRect, saved.frameRect, DeviceWatch::frameRect);
+    visit(ops.fillRect, saved.fillRect, DeviceWatch::fillRect);
+    visit(ops.deviceText, saved.deviceText, DeviceWatch::deviceText);
+    visit(ops.deviceText2, saved.deviceText2, DeviceWatch::deviceText2);
+    visit(ops.filledContours, saved.filledContours, DeviceWatch::filledContours);
+}
+
 void RepeatedBlocks::watchDevice() {
     DevOps& ops = m_view.dev->ops;
     m_savedOps = ops;
-    ops.setColor = DeviceWatch::setColor;
-    ops.setTextColor = DeviceWatch::setTextColor;
-    ops.setBackground = DeviceWatch::setBackground;
-    ops.setPaletteEntry = DeviceWatch::setPaletteEntry;
-    ops.resetAttributes = DeviceWatch::resetAttributes;
-    ops.setAttributes = DeviceWatch::setAttributes;
-    ops.setDrawMode = DeviceWatch::setDrawMode;
-    ops.invertRect = DeviceWatch::invertRect;
-    ops.eraseRect = DeviceWatch::eraseRect;
-    ops.drawImage = DeviceWatch::drawImage;
+    forEachWatched(ops, m_savedOps, [](auto& op, auto&, auto watch) {
+        // A device without an operation keeps its absence, which means something.
+        if (op) op = watch;
+    });
+}
+
+void RepeatedBlocks::rewatchDevice() {
+    DevOps& ops = m_view.dev->ops;
+    forEachWatched(ops, m_savedOps, [](auto& op, auto& saved, auto watch) {
+        if (op == watch) return;
+        saved = op;
+        if (op) op = watch;
+    });
 }
 
 void RepeatedBlocks::unwatchDevice() {
     DevOps& ops = m_view.dev->ops;
-    ops.setColor = m_savedOps.setColor;
-    ops.setTextColor = m_savedOps.setTextColor;
-    ops.setBackground = m_savedOps.setBackground;
-    ops.setPaletteEntry = m_savedOps.setPaletteEntry;
-    ops.resetAttributes = m_savedOps.resetAttributes;
-    ops.setAttributes = m_savedOps.setAttributes;
-    ops.setDrawMode = m_savedOps.setDrawMode;
-    ops.invertRect = m_savedOps.invertRect;
-    ops.eraseRect = m_savedOps.eraseRect;
-    ops.drawImage = m_savedOps.drawImage;
+    forEachWatched(ops, m_savedOps, [](auto& op, auto& saved, auto watch) {
+        if (op == watch) op = saved;
+    });
+}
+
+void RepeatedBlocks::beginFrame() {
+    Frame frame;
+    frame.changesAtStart = m_counts.changes;
+    m_frames.push_back(frame);
+}
+
+RepeatedBlocks::Frame RepeatedBlocks::endFrame() {
+    const Frame frame = m_frames.back();
+    m_frames.pop_back();
+    if (m_frames.empty()) return frame;
+    // What the copy gave moves with the copy that holds it.
+    Frame& holder = m_frames.back();
+    holder.window.keepWithin(frame.window, {0, 0});
+    holder.isMovable = holder.isMovable && frame.isMovable;
+    holder.gaveAny = holder.gaveAny || frame.gaveAny;
+    holder.hasPosition = holder.hasPosition || frame.hasPosition;
+    return frame;
+}
+
+void RepeatedBlocks::notePoint(Vec2 point) {
+    if (m_frames.empty()) return;
+    Frame& frame = m_frames.back();
+    frame.gaveAny = true;
+    if (!frame.isMovable) return;
+    if (!m_grid || !m_grid->keepPoint(point, frame.window)) frame.isMovable = false;
+}
+
+void RepeatedBlocks::noteMove(Vec2 point, bool isDashed) {
+    if (m_frames.empty()) return;
+    Frame& frame = m_frames.back();
+    // A run that goes on from the place where the copy began is drawn as one with what came
+    // before it.
+    const Vec2 position = m_view.dev->attributes.position;
+    const bool goesOn = point.x == position.x && point.y == position.y;
+    if (isDashed || (!frame.hasPosition && goesOn)) frame.isMovable = false;
+    frame.hasPosition = true;
+    notePoint(point);
+}
+
+void RepeatedBlocks::noteLine(Vec2 point, bool isDashed) {
+    if (m_frames.empty()) return;
+    Frame& frame = m_frames.back();
+    // A line from where the pen was before the copy began does not move with the copy.
+    if (isDashed || !frame.hasPosition) frame.isMovable = false;
+    notePoint(point);
+}
+
+void RepeatedBlocks::noteCircle(const Rect2& bounds) {
+    if (m_frames.empty()) return;
+    Frame& frame = m_frames.back();
+    frame.gaveAny = true;
+    if (!frame.isMovable) return;
+    if (!m_grid || !m_grid->keepCircle(bounds, frame.window)) frame.isMovable = false;
+}
+
+void RepeatedBlocks::noteUnmovable() {
+    if (m_frames.empty()) return;
+    m_frames.back().gaveAny = true;
+    m_frames.back().isMovable = false;
+}
+
+void RepeatedBlocks::noteWindow(const ShiftWindow& window, Vec2 nearest, Vec2 farthest) {
+    if (m_frames.empty()) return;
+    Frame& frame = m_frames.back();
+    frame.gaveAny = true;
+    frame.window.keepWithinAll(window, nearest, farthest);
 }
 
 BlockPlacement RepeatedBlocks::placementOf(KxDbObjectId block) const {
@@ -204,8 +465,6 @@ BlockPlacement RepeatedBlocks::placementOf(KxDbObjectId block) const {
 
 size_t RepeatedBlocks::bucketOf(const BlockPlacement& placement) {
     const Mat4& matrix = placement.worldToPixel;
-    constexpr int kTranslationX = 12;
-    constexpr int kTranslationY = 13;
     const auto cell = [&](int entry) {
         return std::hash<double>{}(std::round(matrix.m[entry] * kBucketsPerDeviceUnit));
     };
@@ -214,28 +473,114 @@ size_t RepeatedBlocks::bucketOf(const BlockPlacement& placement) {
     return ((block * kMix) ^ cell(kTranslationX)) * kMix ^ cell(kTranslationY);
 }
 
-bool RepeatedBlocks::isDrawnAlready(const BlockPlacement& placement) const {
-    const auto bucket = m_remembered.find(bucketOf(placement));
-    if (bucket == m_remembered.end()) return false;
-    return std::any_of(bucket->second.begin(), bucket->second.end(), [&](const Remembered& copy) {
-        return copy.changes == m_counts.changes && samePlacement(copy.placement, placement);
-    });
+size_t RepeatedBlocks::kindOf(const BlockPlacement& placement) {
+    constexpr size_t kMix = 0x9e3779b97f4a7c15u;
+    size_t kind = std::hash<KxDbObjectId>{}(placement.block);
+    for (const int64_t trait : placement.traits) kind = (kind * kMix) ^ std::hash<int64_t>{}(trait);
+    for (size_t entry = 0; entry < std::size(placement.worldToPixel.m); ++entry) {
+        if (isTranslationEntry(entry)) continue;
+        kind = (kind * kMix) ^ std::hash<double>{}(placement.worldToPixel.m[entry]);
+    }
+    return kind;
 }
 
-void RepeatedBlocks::remember(const BlockPlacement& placement, const PaintCounts& before) {
+const RepeatedBlocks::Remembered* RepeatedBlocks::movedCopyOf(
+    const BlockPlacement& placement) const {
+    if (!m_grid) return nullptr;
+    const auto kind = m_byKind.find(kindOf(placement));
+    if (kind == m_byKind.end()) return nullptr;
+    const Vec2 translation = translationOf(placement.worldToPixel);
+    const std::vector<size_t>& indexes = kind->second;
+    const size_t sought = std::min(indexes.size(), kMovedCopiesSought);
+    for (size_t i = 0; i < sought; ++i) {
+        const Remembered& copy = m_rememberedCopies[indexes[indexes.size() - 1 - i]];
+        if (copy.changes != m_counts.changes || !sameKind(copy.placement, placement)) continue;
+        if (copy.place.window.holds(difference(translation, copy.place.translation))) {
+            return &copy;
+        }
+    }
+    return nullptr;
+}
+
+const RepeatedBlocks::Remembered* RepeatedBlocks::coincidentCopyOf(
+    const BlockPlacement& placement) const {
+    const auto bucket = m_byPlace.find(bucketOf(placement));
+    if (bucket == m_byPlace.end()) return nullptr;
+    for (const size_t index : bucket->second) {
+        const Remembered& copy = m_rememberedCopies[index];
+        if (copy.changes == m_counts.changes && samePlacement(copy.placement, placement)) {
+            return &copy;
+        }
+    }
+    return nullptr;
+}
+
+bool RepeatedBlocks::passOverCopyOf(const BlockPlacement& placement) {
+    m_lastCopy.reset();
+    if (const Remembered* copy = movedCopyOf(placement)) {
+        const Vec2 offset =
+            difference(translationOf(placement.worldToPixel), copy->place.translation);
+        noteWindow(copy->place.window, offset, offset);
+        m_lastCopy = copy->place;
+        m_lastCopyChanges = m_counts.changes;
+        return true;
+    }
+    if (coincidentCopyOf(placement)) {
+        // Its place is the same to within the last bits, which cannot be shown to round alike.
+        noteUnmovable();
+        return true;
+    }
+    return false;
+}
+
+std::optional<CopyPlace> RepeatedBlocks::lastCopy() const {
+    if (!m_lastCopy || m_lastCopyChanges != m_counts.changes) return std::nullopt;
+    return m_lastCopy;
+}
+
+void RepeatedBlocks::passOverMoved(const CopyPlace& place, Vec2 nearest, Vec2 farthest) {
+    noteWindow(place.window, nearest, farthest);
+}
+
+void RepeatedBlocks::beginGroup() {
+    beginFrame();
+}
+
+std::optional<CopyPlace> RepeatedBlocks::endGroup(Vec2 translation) {
+    const Frame frame = endFrame();
+    const bool isOneColour = frame.changesAtStart == m_counts.changes;
+    if (!m_grid || !frame.isMovable || !frame.gaveAny || !isOneColour) return std::nullopt;
+    return CopyPlace{frame.window, translation};
+}
+
+void RepeatedBlocks::forgetAll() {
+    m_rememberedCopies.clear();
+    m_byPlace.clear();
+    m_byKind.clear();
+}
+
+void RepeatedBlocks::remember(const BlockPlacement& placement, const PaintCounts& before,
+                              const Frame& frame) {
     // A block that painted in more than one colour, or left the view or the device otherwise
     // than it found them, would not leave the picture as a skipped copy does.
     if (m_counts.changes != before.changes) return;
     if (placementOf(placement.block).traits != placement.traits) return;
     // Copies remembered before a change of colour can never be matched again.
-    const bool isStale = m_rememberedCount > 0 && m_rememberedChanges != before.changes;
-    if (isStale || m_rememberedCount == kMostRemembered) {
-        m_remembered.clear();
-        m_rememberedCount = 0;
-    }
-    m_remembered[bucketOf(placement)].push_back({placement, before.changes});
+    const bool isStale = !m_rememberedCopies.empty() && m_rememberedChanges != before.changes;
+    if (isStale || m_rememberedCopies.size() == kMostRemembered) forgetAll();
+
+    // What drew nothing may lie outside the view: moved, it could draw.
+    const bool isMovable = m_grid && frame.isMovable && frame.gaveAny &&
+                           isAffine(placement.worldToPixel) && isAffine(placement.entityToPixel);
+    const CopyPlace place{frame.window, translationOf(placement.worldToPixel)};
+    const size_t index = m_rememberedCopies.size();
+    m_rememberedCopies.push_back({placement, before.changes, isMovable, place});
+    m_byPlace[bucketOf(placement)].push_back(index);
     m_rememberedChanges = before.changes;
-    ++m_rememberedCount;
+    if (!isMovable) return;
+    m_byKind[kindOf(placement)].push_back(index);
+    m_lastCopy = place;
+    m_lastCopyChanges = m_counts.changes;
 }
 
 }  // namespace tarvos

@@ -1,23 +1,29 @@
 #pragma once
 
-// A block drawn again under the placement that it was drawn under before paints the same pixels
-// again. While the outermost block reference of a walk is drawn, the copies of blocks inside it
+// A block drawn again where it paints the same pixels and files the same figures changes
+// nothing. While the outermost block reference of a walk is drawn, the copies of blocks inside it
 // are remembered, so that a copy that cannot change the picture is passed over: the work stays
 // bounded by what the device can show, and the picture stays the one that drawing every copy
 // gives.
 //
-// A copy changes nothing when the same block was drawn under the same placement, with the same
-// traits, and when nothing of another colour was painted since that copy began: painting the same
-// pixels in the colour that they already have leaves them as they are. Whatever could break that
-// (a change of colour, of drawing mode or of the palette, an image, an inverted or erased
-// rectangle) is watched for on the device while the outermost reference is drawn.
+// A copy changes nothing when the same block was drawn with the same traits and the same turn
+// and scale, by a move in device space that leaves every coordinate it gave the device within
+// the cell that the device rounds it to (a `ShiftWindow` of the device's `DeviceGrid`), and when
+// nothing of another colour was painted since that copy began: painting the same pixels in the
+// colour that they already have leaves them as they are. A copy whose output cannot be shown to
+// move so (text, images, dashes, what meets the clip, a device of another kind) is passed over
+// only where it is drawn again in its own place. Whatever could break that (a change of colour,
+// of drawing mode or of the palette, an image, an inverted or erased rectangle) is watched for on
+// the device while the outermost reference is drawn.
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "database/include/object_id.h"
+#include "viewengine/bridge/converters/device_grid.h"
 #include "viewengine/include/tarvos.h"
 
 namespace tarvos {
@@ -42,6 +48,13 @@ struct BlockPlacement {
 /// Whether two matrices map every point to within a negligible fraction of a device unit.
 bool coincide(const Mat4& first, const Mat4& second);
 
+/// Where a block that was drawn, or passed over, lies: the move in device space that the window
+/// of its output allows is measured from `translation`.
+struct CopyPlace {
+    ShiftWindow window;
+    Vec2 translation;
+};
+
 class RepeatedBlocks {
 public:
     /// Begins to remember copies for the view's walk, unless an outer reference did already.
@@ -57,18 +70,67 @@ public:
     template <class Draw>
     int draw(KxDbObjectId block, Draw drawBlock) {
         const BlockPlacement placement = placementOf(block);
-        if (isDrawnAlready(placement)) return DWG_OK;
+        if (passOverCopyOf(placement)) return DWG_OK;
         const PaintCounts before = m_counts;
+        beginFrame();
         const int status = drawBlock();
-        if (status == DWG_OK) remember(placement, before);
+        const Frame frame = endFrame();
+        m_lastCopy.reset();
+        if (status == DWG_OK) remember(placement, before, frame);
         return status;
     }
+
+    /// The place of the copy that the last `draw` drew or passed over, while copies moved from
+    /// it by a shift that its window holds may be passed over: it painted in one colour, and
+    /// nothing changed since. None otherwise.
+    std::optional<CopyPlace> lastCopy() const;
+    /// Passes over copies of the last one, moved from its place by offsets from `nearest` to
+    /// `farthest` that its window holds.
+    void passOverMoved(const CopyPlace& place, Vec2 nearest, Vec2 farthest);
+
+    /// Passes over the copies after the one at `first` of a row of `count`, each at
+    /// `translationAt(index)`, for as long as each paints what the copy at `place` painted.
+    /// Answers the index of the last copy passed over, or `first`.
+    template <class TranslationAt>
+    int passOverRow(const CopyPlace& place, int first, int count, TranslationAt translationAt) {
+        const auto isPassed = [&](int index) {
+            return place.window.holds(offsetFrom(place, translationAt(index)));
+        };
+        // The offsets grow in step with the index, so the copies that the window holds are one
+        // run from `first` on.
+        int passed = first;
+        int step = 1;
+        while (passed + step < count && isPassed(passed + step)) {
+            passed += step;
+            step *= 2;
+        }
+        for (; step > 0; step /= 2) {
+            if (passed + step < count && isPassed(passed + step)) passed += step;
+        }
+        if (passed > first) {
+            passOverMoved(place, offsetFrom(place, translationAt(first + 1)),
+                          offsetFrom(place, translationAt(passed)));
+        }
+        return passed;
+    }
+
+    /// What is drawn between these two is one group, such as a column of an array. The group
+    /// answers its place, measured from `translation`, when what it painted can be passed over
+    /// as the last copy's can.
+    void beginGroup();
+    std::optional<CopyPlace> endGroup(Vec2 translation);
 
     /// Whether nothing has happened since `before` that could make painting anew differ from
     /// having painted once: true while the device saw no inverted rectangle and no drawing mode
     /// other than copying.
     bool isRepeatable(uint64_t unrepeatableBefore) const;
     uint64_t unrepeatableCount() const { return m_counts.unrepeatable; }
+
+    /// The device translation of the block drawn under the view's map.
+    static Vec2 translationOf(const Mat4& worldToPixel);
+    static Vec2 offsetFrom(const CopyPlace& place, Vec2 translation) {
+        return {translation.x - place.translation.x, translation.y - place.translation.y};
+    }
 
 private:
     /// What the device has seen since the outermost reference began.
@@ -77,26 +139,63 @@ private:
         uint64_t unrepeatable = 0;  ///< of paint that a second pass would undo
     };
 
+    /// What a copy, or a group of copies, gave the device while it was drawn.
+    struct Frame {
+        ShiftWindow window = ShiftWindow::unbounded();
+        bool isMovable = true;  ///< each coordinate given was kept in the window
+        bool gaveAny = false;
+        bool hasPosition = false;  ///< the pen was moved within it, so lines start in it
+        uint64_t changesAtStart = 0;
+    };
+
     struct Remembered {
         BlockPlacement placement;
         uint64_t changes;
+        bool isMovable;
+        CopyPlace place;
     };
 
     BlockPlacement placementOf(KxDbObjectId block) const;
-    bool isDrawnAlready(const BlockPlacement& placement) const;
-    void remember(const BlockPlacement& placement, const PaintCounts& before);
+    /// Passes over the copy when a remembered one paints the same pixels, and counts it in the
+    /// frame of the copy that holds it.
+    bool passOverCopyOf(const BlockPlacement& placement);
+    const Remembered* coincidentCopyOf(const BlockPlacement& placement) const;
+    const Remembered* movedCopyOf(const BlockPlacement& placement) const;
+    void remember(const BlockPlacement& placement, const PaintCounts& before, const Frame& frame);
+    void forgetAll();
     static size_t bucketOf(const BlockPlacement& placement);
+    static size_t kindOf(const BlockPlacement& placement);
+
+    void beginFrame();
+    Frame endFrame();
+    /// What the frame of the copy being drawn learns of the device's output.
+    void notePoint(Vec2 point);
+    void noteMove(Vec2 point, bool isDashed);
+    void noteLine(Vec2 point, bool isDashed);
+    void noteCircle(const Rect2& bounds);
+    void noteUnmovable();
+    void noteWindow(const ShiftWindow& window, Vec2 nearest, Vec2 farthest);
 
     void watchDevice();
     void unwatchDevice();
+    /// A device that changes its own operations, as for a new linetype, gets the watch again.
+    void rewatchDevice();
 
     ViewRecord& m_view;
     bool m_isOutermost;
     DevOps m_savedOps{};
     PaintCounts m_counts;
-    size_t m_rememberedCount = 0;
+    std::vector<Frame> m_frames;
+    std::optional<DeviceGrid> m_grid;
+    std::optional<CopyPlace> m_lastCopy;
+    uint64_t m_lastCopyChanges = 0;
+
+    std::vector<Remembered> m_rememberedCopies;
     uint64_t m_rememberedChanges = 0;  ///< the count of changes that the remembered copies saw
-    std::unordered_map<size_t, std::vector<Remembered>> m_remembered;
+    /// Remembered copies by block and placement, to within a share of a device unit.
+    std::unordered_map<size_t, std::vector<size_t>> m_byPlace;
+    /// Remembered copies that can be moved, by block, turn and traits, the latest last.
+    std::unordered_map<size_t, std::vector<size_t>> m_byKind;
 
     friend struct DeviceWatch;
 };

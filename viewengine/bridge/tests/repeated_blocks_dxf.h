@@ -4,7 +4,9 @@
 // overlap, and an array of copies that all lie on one another. Each comes with a plainly drawn
 // version that shows the same picture with one entity for each distinct line or circle.
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 namespace test {
 
@@ -25,6 +27,13 @@ inline std::string number(double value) {
     return std::to_string(value);
 }
 
+/// As many digits as the value needs to be read back to the bit.
+inline std::string preciseNumber(double value) {
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%.17g", value);
+    return digits;
+}
+
 inline std::string levelName(int level) {
     return "LEVEL" + std::to_string(level);
 }
@@ -32,10 +41,10 @@ inline std::string levelName(int level) {
 inline void addLine(std::string& text, double x0, double y0, double x1, double y1) {
     addGroup(text, 0, "LINE");
     addGroup(text, 8, "0");
-    addGroup(text, 10, number(x0));
-    addGroup(text, 20, number(y0));
-    addGroup(text, 11, number(x1));
-    addGroup(text, 21, number(y1));
+    addGroup(text, 10, preciseNumber(x0));
+    addGroup(text, 20, preciseNumber(y0));
+    addGroup(text, 11, preciseNumber(x1));
+    addGroup(text, 21, preciseNumber(y1));
 }
 
 inline void addCircle(std::string& text, double radius) {
@@ -50,8 +59,16 @@ inline void addInsert(std::string& text, const std::string& block, double x) {
     addGroup(text, 0, "INSERT");
     addGroup(text, 8, "0");
     addGroup(text, 2, block);
-    addGroup(text, 10, number(x));
+    addGroup(text, 10, preciseNumber(x));
     addGroup(text, 20, "0");
+}
+
+inline void addCircleAt(std::string& text, double x, double y, double radius) {
+    addGroup(text, 0, "CIRCLE");
+    addGroup(text, 8, "0");
+    addGroup(text, 10, preciseNumber(x));
+    addGroup(text, 20, preciseNumber(y));
+    addGroup(text, 40, number(radius));
 }
 
 inline void beginBlock(std::string& text, const std::string& name) {
@@ -190,6 +207,101 @@ inline std::string stackedArrayPlainDxf() {
     addGroup(text, 10, number(kArrayCircleRadius));
     addGroup(text, 20, number(kArrayCircleRadius));
     addGroup(text, 40, number(kArrayCircleRadius));
+    endSection(text);
+    addGroup(text, 0, "EOF");
+    return text;
+}
+
+/// Blocks of blocks whose copies lie closer than a pixel: `levels` levels of `kCopiesPerLevel`
+/// INSERTs each, the top level's `topStep` apart along x, and each level below ten times closer.
+inline std::string subPixelNestDxf(int levels, double topStep) {
+    using namespace detail;
+    std::string text;
+    addHeader(text, 1, 1);
+    beginSection(text, "BLOCKS");
+    beginBlock(text, levelName(0));
+    addLine(text, 0, 0, 0, 1);
+    endBlock(text);
+    double step = topStep;
+    for (int level = 1; level < levels; ++level) step /= kCopiesPerLevel;
+    for (int level = 1; level <= levels; ++level, step *= kCopiesPerLevel) {
+        beginBlock(text, levelName(level));
+        for (int copy = 0; copy < kCopiesPerLevel; ++copy)
+            addInsert(text, levelName(level - 1), copy * step);
+        endBlock(text);
+    }
+    endSection(text);
+    beginSection(text, "ENTITIES");
+    addFrame(text, 1, 1);
+    addInsert(text, levelName(levels), 0);
+    endSection(text);
+    addGroup(text, 0, "EOF");
+    return text;
+}
+
+/// What `subPixelNestDxf(levels, topStep)` asks for, drawn plainly: one LINE for each copy, at
+/// the sum of its INSERTs' offsets.
+inline std::string subPixelNestPlainDxf(int levels, double topStep) {
+    using namespace detail;
+    std::vector<double> places{0};
+    double step = topStep;
+    for (int level = 1; level < levels; ++level) step /= kCopiesPerLevel;
+    for (int level = 1; level <= levels; ++level, step *= kCopiesPerLevel) {
+        std::vector<double> below;
+        below.swap(places);
+        for (int copy = 0; copy < kCopiesPerLevel; ++copy) {
+            for (const double place : below) places.push_back(place + copy * step);
+        }
+    }
+    std::string text;
+    addHeader(text, 1, 1);
+    beginSection(text, "ENTITIES");
+    addFrame(text, 1, 1);
+    for (const double x : places) addLine(text, x, 0, x, 1);
+    endSection(text);
+    addGroup(text, 0, "EOF");
+    return text;
+}
+
+/// A MINSERT of a block holding one circle, `side` columns by `side` rows, `spacing` apart.
+inline std::string spacedArrayDxf(int side, double spacing) {
+    using namespace detail;
+    std::string text;
+    const double diameter = 2 * kArrayCircleRadius;
+    addHeader(text, diameter, diameter);
+    beginSection(text, "BLOCKS");
+    beginBlock(text, "RING");
+    addCircle(text, kArrayCircleRadius);
+    endBlock(text);
+    endSection(text);
+    beginSection(text, "ENTITIES");
+    addGroup(text, 0, "INSERT");
+    addGroup(text, 8, "0");
+    addGroup(text, 2, "RING");
+    addGroup(text, 10, number(kArrayCircleRadius));
+    addGroup(text, 20, number(kArrayCircleRadius));
+    addGroup(text, 70, std::to_string(side));
+    addGroup(text, 71, std::to_string(side));
+    addGroup(text, 44, preciseNumber(spacing));
+    addGroup(text, 45, preciseNumber(spacing));
+    endSection(text);
+    addGroup(text, 0, "EOF");
+    return text;
+}
+
+/// One CIRCLE for each cell of `spacedArrayDxf(side, spacing)`.
+inline std::string spacedArrayPlainDxf(int side, double spacing) {
+    using namespace detail;
+    std::string text;
+    const double diameter = 2 * kArrayCircleRadius;
+    addHeader(text, diameter, diameter);
+    beginSection(text, "ENTITIES");
+    for (int column = 0; column < side; ++column) {
+        for (int row = 0; row < side; ++row) {
+            addCircleAt(text, kArrayCircleRadius + column * spacing,
+                        kArrayCircleRadius + row * spacing, kArrayCircleRadius);
+        }
+    }
     endSection(text);
     addGroup(text, 0, "EOF");
     return text;

@@ -113,6 +113,52 @@ TEST_F(RepeatedBlocksTest, AStackedArrayOfABillionCirclesShowsTheOneCircle) {
     }
 }
 
+TEST_F(RepeatedBlocksTest, CopiesCloserThanAPixelShowThePictureOfEveryCopyDrawnPlainly) {
+    // The copies spread over a few pixels, so that they fall on both sides of several of the
+    // places where the device's rounding changes.
+    const struct {
+        std::string drawing;
+        std::string plain;
+    } cases[] = {
+        {subPixelNestDxf(4, 5e-3), subPixelNestPlainDxf(4, 5e-3)},
+        {subPixelNestDxf(3, 3.3e-2), subPixelNestPlainDxf(3, 3.3e-2)},
+        {spacedArrayDxf(100, 6.7e-4), spacedArrayPlainDxf(100, 6.7e-4)},
+        {spacedArrayDxf(40, 1.1e-2), spacedArrayPlainDxf(40, 1.1e-2)},
+    };
+    for (const auto& [drawing, plain] : cases) {
+        const canvas::Image plainPicture = pictureOf(plain);
+        EXPECT_GT(inkedPixels(plainPicture), 0);
+        EXPECT_EQ(differingPixels(pictureOf(drawing), plainPicture), 0);
+    }
+}
+
+TEST_F(RepeatedBlocksTest, BillionsOfCopiesCloserThanAPixelShowTheirPictureInBoundedWork) {
+    // Each big drawing's copies take every place that its plain version's take, and fill the
+    // gaps between them far closer than a pixel.
+    constexpr int kPlainSide = 130;
+    constexpr int kCellsPerPlainCell = (kLargestArraySide - 1) / (kPlainSide - 1);
+    const struct {
+        std::string drawing;
+        std::string plain;
+    } cases[] = {
+        {subPixelNestDxf(8, 1e-4), subPixelNestPlainDxf(4, 1e-4)},
+        {subPixelNestDxf(8, 5e-3), subPixelNestPlainDxf(4, 5e-3)},
+        {spacedArrayDxf(kLargestArraySide, 1e-9),
+         spacedArrayPlainDxf(kPlainSide, kCellsPerPlainCell * 1e-9)},
+        {spacedArrayDxf(kLargestArraySide, 2e-6),
+         spacedArrayPlainDxf(kPlainSide, kCellsPerPlainCell * 2e-6)},
+    };
+    for (const auto& [drawing, plain] : cases) {
+        const auto started = std::chrono::steady_clock::now();
+        const canvas::Image picture = pictureOf(drawing);
+        const auto took = std::chrono::steady_clock::now() - started;
+        const canvas::Image plainPicture = pictureOf(plain);
+        EXPECT_GT(inkedPixels(plainPicture), 0);
+        EXPECT_EQ(differingPixels(picture, plainPicture), 0);
+        EXPECT_LT(took, std::chrono::seconds(5));
+    }
+}
+
 TEST_F(RepeatedBlocksTest, ACopyIsDrawnAgainOverWhatAnotherColourPaintedAndForEachEntity) {
     // OUTER holds a red line, a green line on it, and the red line twice again: the picture ends
     // red there. Two OUTERs at one place are two entities, each of which must draw.

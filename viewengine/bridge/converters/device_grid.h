@@ -1,0 +1,78 @@
+#pragma once
+
+// A device turns the coordinates given to it into whole numbers before anything reaches a pixel
+// or a file: the display list rounds them to pixels as it draws and files them in its own units,
+// and a surface takes them to its pixels. So a figure moved by less than the distance from any of
+// its coordinates to the next place where that rounding changes paints and files exactly what it
+// did before. These are the grids of those roundings, and the shifts that keep every coordinate
+// within its cell.
+
+#include <array>
+#include <optional>
+#include <utility>
+
+#include "viewengine/include/tarvos.h"
+
+namespace tarvos {
+
+inline constexpr int kAxisCount = 2;
+
+/// The shifts along each device axis by which a figure can move and still be drawn and filed as
+/// it was: an open interval about 0 on each axis, or on an axis where a coordinate lies on the
+/// edge of its cell, no shift at all. A copy that is not moved along an axis gives the device
+/// the same coordinates along it to the bit. It starts unbounded.
+struct ShiftWindow {
+    std::array<double, kAxisCount> low;
+    std::array<double, kAxisCount> high;
+    std::array<bool, kAxisCount> isFixed;
+
+    static ShiftWindow unbounded();
+
+    /// Whether a move by `shift` stays strictly within the window on both axes.
+    bool holds(Vec2 shift) const;
+    /// Keeps only the shifts of this window that are also in `other`, once `other` is moved back
+    /// by `offset`: what a copy moved by `offset` from the one that `other` belongs to allows.
+    void keepWithin(const ShiftWindow& other, Vec2 offset);
+    /// The same for every copy moved by an offset from `nearest` to `farthest`, which the window
+    /// holds.
+    void keepWithinAll(const ShiftWindow& other, Vec2 nearest, Vec2 farthest);
+    /// Keeps the shifts from `axisLow` to `axisHigh`; none, when they do not reach about 0.
+    void keepWithin(int axis, double axisLow, double axisHigh);
+    void fix(int axis) { isFixed[axis] = true; }
+};
+
+/// The roundings of one device, read from it when a copy begins.
+class DeviceGrid {
+public:
+    /// None for a device whose roundings are not known here: nothing drawn on it counts as
+    /// provably the same when moved.
+    static std::optional<DeviceGrid> of(DevRecord& dev);
+
+    /// Narrows the window to the shifts that keep the point's coordinates within their cells,
+    /// and within the device's clip. False where that cannot be shown: the point lies outside the
+    /// clip, where the device cuts figures across both axes, or is not a number.
+    bool keepPoint(Vec2 point, ShiftWindow& window) const;
+    /// The same for a circle given by its bounds, which the two kinds of device round apart.
+    bool keepCircle(const Rect2& bounds, ShiftWindow& window) const;
+
+private:
+    /// Display-list units along one axis, a x + b, from pixels.
+    struct AxisMap {
+        double scale = 1;
+        double offset = 0;
+    };
+
+    bool isDisplayList = false;
+    Rect2 clip{};
+    /// The map into display-list units, while the list files what is drawn.
+    std::optional<std::array<AxisMap, kAxisCount>> filing;
+
+    /// Keeps the shifts that leave the value in `cell`, away from its edges by a margin; none
+    /// along the axis where it lies within the margin.
+    static void keepWithinCell(int axis, std::pair<double, double> cell, double value,
+                               ShiftWindow& window);
+    bool keepCoordinate(int axis, double value, ShiftWindow& window) const;
+    bool keepFiled(int axis, double value, ShiftWindow& window) const;
+};
+
+}  // namespace tarvos
