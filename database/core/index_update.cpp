@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "database/core/database_impl.h"
+#include "database/core/legacy/legacy_services.h"
 #include "database/include/block_table.h"
 #include "database/include/index.h"
 #include "database/include/opened.h"
@@ -103,7 +104,7 @@ Ozra::ErrorStatus rebuildIndexes(Block& block, const KxDbDate& date) {
 }  // namespace
 
 Ozra::ErrorStatus KxDbImpDatabase::updateIndexes() {
-    const int control = isCurrent() ? kxdbCurrentIndexCtl() : 0;
+    const int control = isCurrent() ? kxdbCurrentIndexCtl(*legacyContext()) : 0;
     Ozra::ErrorStatus status = Ozra::eOk;
     if (control != 0) {
         status = forEachBlock(*m_database, [](Block& block) {

@@ -283,11 +283,13 @@ Ozra::ErrorStatus KxDbImpViewport::dxfOutFields(KxDbDxfFiler* filer) const {
     filer->write(kWidth, width);
     filer->write(kHeight, height);
 
-    const bool isShown =
-        stub() ? currentDrawingState() && isInOwnPaperSpace() : kxdbIsPaperSpaceCurrent();
+    const KxDbLegacyState* own = stub() ? currentDrawingState() : nullptr;
+    const bool isShown = stub() ? own && isInOwnPaperSpace() : kxdbIsPaperSpaceCurrent();
     if (isShown || filer->includesDefaultValues()) {
-        filer->write(KxDb::kDxfViewportStatus,
-                     int32_t{kxdbViewportIndexByNumber(static_cast<int16_t>(vxIndex()))});
+        const auto number = static_cast<int16_t>(vxIndex());
+        const int16_t place =
+            own ? kxdbViewportIndexByNumber(*own, number) : kxdbViewportIndexByNumber(number);
+        filer->write(KxDb::kDxfViewportStatus, int32_t{place});
     }
     filer->write(KxDb::kDxfViewportNumber, vxIndex());
     return filer->filerStatus();

@@ -212,11 +212,11 @@ std::vector<KxDbClipSegment> KxDbClipWindow::cut(const KxDbClipSegment& segment)
     return {piece};
 }
 
-int16_t kxdbViewportIndexByNumber(int16_t number) {
-    const KxDbObjectId table = kxdbLegacy().tables.vx;
+int16_t kxdbViewportIndexByNumber(const KxDbLegacyState& legacy, int16_t number) {
+    const KxDbObjectId table = legacy.tables.vx;
     const int32_t count = smioEntryCount(table);
     KxDbLegacyTableEntry entry;
-    int32_t index = kxdbLegacy().viewportIndex;
+    int32_t index = legacy.viewportIndex;
     // The count of positions ends a chain that runs in a circle.
     for (int32_t position = 1; index > 0 && index < count && position <= count; ++position) {
         if (index == number) return static_cast<int16_t>(position);
@@ -225,4 +225,8 @@ int16_t kxdbViewportIndexByNumber(int16_t number) {
     }
     const bool exists = number >= 0 && number < count && smioGetEntry(table, number, entry);
     return exists && (entry.flags & KxDbLegacyTableEntry::Vx::kOnFlag) ? -1 : 0;
+}
+
+int16_t kxdbViewportIndexByNumber(int16_t number) {
+    return kxdbViewportIndexByNumber(kxdbLegacy(), number);
 }

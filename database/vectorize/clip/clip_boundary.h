@@ -184,6 +184,8 @@ private:
     void output(KxDbClipVertexList piece);
 };
 
-/// The place, from 1, of a viewport in the chain of the current drawing's viewport entries. For one
-/// that is not in it: -1 if it is on, else 0.
+/// The place, from 1, of a viewport in the chain of the viewport entries of the drawing that the
+/// engine state holds. For one that is not in it: -1 if it is on, else 0. The form without a state
+/// asks the current drawing's.
+int16_t kxdbViewportIndexByNumber(const KxDbLegacyState& legacy, int16_t number);
 int16_t kxdbViewportIndexByNumber(int16_t number);
