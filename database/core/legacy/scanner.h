@@ -128,7 +128,6 @@ void scandrSetCurrentEntity(KxDbLegacyContext& context, KxDbEntity* entity,
                             const KxDbLegacyScanRecord& scanRecord);
 /// Drops the current entity and does not close it.
 void scandrForgetCurrent(KxDbScanner& scanner);
-void scandrForgetCurrent();
 /// Reads an entity into the record and makes it the temporary current one. Answers `owns`.
 bool scandrLoadEntity(KxDbLegacyContext& context, KxDbEntity* entity, bool owns);
 bool scandrLoadEntity(KxDbEntity* entity, bool owns);

@@ -72,7 +72,6 @@ int kxdbDecodeEntityRecord();
 
 /// Fills the buffer from the legacy entity record, without its extended data. A jump is fatal.
 void kxdbEncodeEntityRecord(KxDbLegacyContext& context);
-void kxdbEncodeEntityRecord();
 
 struct KxDbSavedEntityRecord {
     KxDbEntityRecord values;
@@ -81,6 +80,5 @@ struct KxDbSavedEntityRecord {
 
 /// Takes the extended data away from the legacy entity record.
 KxDbSavedEntityRecord kxdbSaveEntityRecord(KxDbLegacyContext& context);
-KxDbSavedEntityRecord kxdbSaveEntityRecord();
 void kxdbRestoreEntityRecord(KxDbLegacyContext& context, KxDbSavedEntityRecord&& saved);
 void kxdbRestoreEntityRecord(KxDbSavedEntityRecord&& saved);

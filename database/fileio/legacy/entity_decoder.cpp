@@ -383,10 +383,6 @@ int kxdbDecodeEntityRecord() {
     return kxdbDecodeEntityRecord(kxdbLegacyContext());
 }
 
-KxDbSavedEntityRecord kxdbSaveEntityRecord() {
-    return kxdbSaveEntityRecord(kxdbLegacyContext());
-}
-
 void kxdbRestoreEntityRecord(KxDbSavedEntityRecord&& saved) {
     kxdbRestoreEntityRecord(kxdbLegacyContext(), std::move(saved));
 }

@@ -171,7 +171,3 @@ void kxdbEncodeEntityRecord(KxDbLegacyContext& context) {
     if (std::abs(record.type) == kJump) kxdb_fatal("!EREAD %d %s", kJumpEncoded, "");
     context.recordBuffer() = {Encoder(context).run(), kLatestVersion, currentCodePage()};
 }
-
-void kxdbEncodeEntityRecord() {
-    kxdbEncodeEntityRecord(kxdbLegacyContext());
-}

@@ -153,10 +153,6 @@ void kxdbObjectToLegacy(KxDbLegacyContext& context, const KxDbObject* object) {
 
 // The forms on the context in use -----------------------------------------------------------------
 
-KxRxClass* kxdbClassForLegacyType() {
-    return kxdbClassForLegacyType(kxdbEntityRecord());
-}
-
 Ozra::ErrorStatus kxdbNewEntityForLegacyType(KxDbEntity*& entity) {
     return kxdbNewEntityForLegacyType(kxdbLegacyContext(), entity);
 }

@@ -10,8 +10,6 @@ struct KxDbEntityRecord;
 
 /// The class that the record's type and flags call for, or null.
 KxRxClass* kxdbClassForLegacyType(const KxDbEntityRecord& record);
-/// The same for the record of the context in use.
-KxRxClass* kxdbClassForLegacyType();
 
 /// The new entity is the caller's. A record without a class gives eIllegalEntityType. The record is
 /// the context's.

@@ -400,10 +400,6 @@ void scandrCloseEntity() {
     scandrCloseEntity(kxdbScanner());
 }
 
-void scandrForgetCurrent() {
-    scandrForgetCurrent(kxdbScanner());
-}
-
 bool scandrLoadEntity(KxDbEntity* entity, bool owns) {
     return scandrLoadEntity(kxdbLegacyContext(), entity, owns);
 }
