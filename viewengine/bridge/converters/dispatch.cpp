@@ -1,5 +1,7 @@
 // Which converter an entity gets.
 
+#include <array>
+#include <cstddef>
 #include <string_view>
 #include <unordered_map>
 
@@ -112,20 +114,28 @@ Factory factoryFor(const KxRxClass* entityClass) {
     return found == factories.end() ? make<DwgDefaultConverter> : found->second;
 }
 
-/// The entities of a drawing come in runs of one class, so the factory of the last class is kept
-/// with the class and its name.
+/// A drawing mixes a few classes, and a block reference draws the classes of its block between
+/// its neighbours, so the factories of the classes asked for last are kept, each with its class
+/// and the class's name.
 Factory rememberedFactoryFor(const KxRxClass* entityClass) {
     struct Remembered {
         const KxRxClass* entityClass = nullptr;
         const char* name = nullptr;
         Factory factory = nullptr;
     };
-    thread_local Remembered last;
+    constexpr std::size_t kRemembered = 16;
+    thread_local std::array<Remembered, kRemembered> remembered;
+    thread_local std::size_t nextToReplace = 0;
+
     const char* name = entityClass ? entityClass->name() : nullptr;
-    if (!last.factory || entityClass != last.entityClass || name != last.name) {
-        last = {entityClass, name, factoryFor(entityClass)};
+    for (const Remembered& known : remembered) {
+        if (known.factory && known.entityClass == entityClass && known.name == name)
+            return known.factory;
     }
-    return last.factory;
+    Remembered& slot = remembered[nextToReplace];
+    nextToReplace = (nextToReplace + 1) % kRemembered;
+    slot = {entityClass, name, factoryFor(entityClass)};
+    return slot.factory;
 }
 
 }  // namespace

@@ -131,10 +131,11 @@ int DwgVertexListConverter::draw() {
 }
 
 void DwgVertexListConverter::drawThin() const {
-    if (m_linetypeGeneration && drawUnderOnePattern()) return;
+    const DashPattern linetype = pattern();
+    if (m_linetypeGeneration && drawUnderOnePattern(linetype)) return;
     const std::size_t count = m_vertices.size();
     const std::size_t segmentCount = isClosed() ? count : count - 1;
-    const DashPattern dashes = m_kind == Kind::Thin ? pattern() : DashPattern();
+    const DashPattern dashes = m_kind == Kind::Thin ? linetype : DashPattern();
     for (std::size_t i = 0; i < segmentCount; ++i) {
         const Vec3& start = m_vertices[i].point;
         const Vec3& end = m_vertices[i + 1 == count ? 0 : i + 1].point;
@@ -154,8 +155,7 @@ void DwgVertexListConverter::drawThin() const {
 }
 
 /// False, with nothing drawn, when the linetype has no pattern that fits the list.
-bool DwgVertexListConverter::drawUnderOnePattern() const {
-    const DashPattern dashes = pattern();
+bool DwgVertexListConverter::drawUnderOnePattern(const DashPattern& dashes) const {
     if (!dashes.isOn()) return false;
     const double length = totalLength();
     if (length < dashes.period() || !dashes.suits(length)) return false;

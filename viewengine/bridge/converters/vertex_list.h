@@ -63,7 +63,7 @@ private:
     void takeLinetypeScale(const KxDbEntity* entity);
 
     void drawThin() const;
-    bool drawUnderOnePattern() const;
+    bool drawUnderOnePattern(const tarvos::DashPattern& dashes) const;
     void drawPolyface() const;
     void drawMesh() const;
     void drawMeshFace(int row, int nextRow, int column, int nextColumn) const;

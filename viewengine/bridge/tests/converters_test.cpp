@@ -6,9 +6,15 @@
 #include <memory>
 #include <numbers>
 #include <set>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
+#include "database/include/arc.h"
+#include "database/include/attribute.h"
+#include "database/include/circle.h"
 #include "database/include/ellipse.h"
+#include "database/include/face.h"
 #include "database/include/fcf.h"
 #include "database/include/layer_table.h"
 #include "database/include/leader.h"
@@ -17,17 +23,27 @@
 #include "database/include/mline.h"
 #include "database/include/mline_style.h"
 #include "database/include/mtext.h"
+#include "database/include/point.h"
 #include "database/include/polyline.h"
+#include "database/include/polyline_2d.h"
+#include "database/include/polyline_3d.h"
 #include "database/include/proxy.h"
 #include "database/include/ray.h"
 #include "database/include/reg_app_table.h"
 #include "database/include/resbuf.h"
+#include "database/include/shape.h"
+#include "database/include/solid.h"
 #include "database/include/spline.h"
+#include "database/include/text.h"
 #include "database/include/xline.h"
 #include "platform/canvas/image_surface.h"
 #include "viewengine/bridge/converters/capture/world_draw.h"
+#include "viewengine/bridge/converters/curve_converters.h"
 #include "viewengine/bridge/converters/line_2d.h"
+#include "viewengine/bridge/converters/mline_converter.h"
 #include "viewengine/bridge/converters/polyline_converters.h"
+#include "viewengine/bridge/converters/record_converters.h"
+#include "viewengine/bridge/converters/text_converters.h"
 #include "viewengine/bridge/converters/tolerance_converter.h"
 #include "viewengine/bridge/database_access.h"
 #include "viewengine/bridge/entities/reading/class_readers.h"
@@ -263,6 +279,54 @@ TEST_F(Converters, ADeletedConverterLeavesItsMemoryToTheNextOfItsSizeAndToNoOthe
             EXPECT_EQ(nested.back()->record().header.layer, 0);
         }
         EXPECT_EQ(places.size(), size_t{kNested});
+        return DWG_OK;
+    });
+}
+
+/// An entity of the class in the drawing, and the class of the converter that it must get.
+template <class Entity, class Converter>
+std::pair<KxDbObjectId, std::type_index> entityFor(const test::Drawing& dwg) {
+    return {add<Entity>(dwg, [](Entity&) {}), std::type_index(typeid(Converter))};
+}
+
+TEST_F(Converters, EachClassGetsItsOwnConverterInWhateverOrderTheClassesCome) {
+    const test::Drawing dwg = load("");
+    ASSERT_TRUE(dwg);
+    // More classes than the dispatch remembers at once.
+    const std::vector<std::pair<KxDbObjectId, std::type_index>> entities = {
+        entityFor<KxDbLine, DwgLineConverter>(dwg),
+        entityFor<KxDbCircle, DwgCircleConverter>(dwg),
+        entityFor<KxDbArc, DwgArcConverter>(dwg),
+        entityFor<KxDbPoint, DwgPointConverter>(dwg),
+        entityFor<KxDbText, DwgTextConverter>(dwg),
+        entityFor<KxDbSolid, DwgSolidConverter>(dwg),
+        entityFor<KxDbFace, DwgFaceConverter>(dwg),
+        entityFor<KxDbXline, DwgXlineConverter>(dwg),
+        entityFor<KxDbRay, DwgRayConverter>(dwg),
+        entityFor<KxDbEllipse, DwgEllipseConverter>(dwg),
+        entityFor<KxDbPolyline, DwgLwPolylineConverter>(dwg),
+        entityFor<KxDbMText, DwgMTextConverter>(dwg),
+        entityFor<KxDb2dPolyline, Dwg2dPolylineConverter>(dwg),
+        entityFor<KxDb3dPolyline, Dwg3dPolylineConverter>(dwg),
+        entityFor<KxDbShape, DwgShapeConverter>(dwg),
+        entityFor<KxDbAttributeDefinition, DwgAttdefConverter>(dwg),
+        entityFor<KxDbSpline, DwgSplineConverter>(dwg),
+        entityFor<KxDbMline, DwgMlineConverter>(dwg),
+    };
+    draw(dwg.get(), newDevice(), [&](ViewRecord* view) {
+        const auto ask = [&](std::size_t index) {
+            const auto& [id, expected] = entities[index];
+            const KxDbOpened<KxDbEntity> entity(id, KxDb::kForRead);
+            const std::unique_ptr<DwgEntConverter> made(dwg13EntConverterNew(view, entity.get()));
+            ASSERT_TRUE(made) << index;
+            EXPECT_EQ(std::type_index(typeid(*made)), expected) << index;
+        };
+        const std::size_t count = entities.size();
+        for (std::size_t round = 0; round < 2; ++round) {
+            for (std::size_t i = 0; i < count; ++i) ask(i);
+            for (std::size_t i = count; i-- > 0;) ask(i);
+            for (std::size_t i = 0; i < count; ++i) ask(i % 2 == 0 ? i : count - i);
+        }
         return DWG_OK;
     });
 }

@@ -85,11 +85,12 @@ void useLinetype(ViewRecord& view, int linetype) {
     }
 }
 
+bool isModelSpaceShown(const ViewRecord& view);
+
 bool isHidden(const ViewRecord& view, const KxDbEntity& entity, EntityKind kind) {
     if (kind == EntityKind::Viewport) return false;
     if (entity.visibility() == KxDb::kInvisible) return true;
-    return kind != EntityKind::BlockReference && isAtLayoutLevel(view) &&
-           viewDwg13GetBlockVisibilityFromName(&view, kModelSpaceName) == 0;
+    return kind != EntityKind::BlockReference && isAtLayoutLevel(view) && !isModelSpaceShown(view);
 }
 
 bool isFilteredOut(DwgRecord& dwg, EntityKind kind, int layer, bool paperSpace) {
@@ -150,7 +151,8 @@ private:
 };
 
 /// A picture converts its LINEs with one converter, which it makes for the first of them and gives
-/// each in turn, so that a LINE costs no converter of its own. Other classes get one each.
+/// each in turn, so that a LINE costs no converter of its own. Other classes get one each. It also
+/// keeps what every entity of the picture would look up alike.
 class PictureConverters {
 public:
     /// Null while the line converter is drawing one already, or when memory fails.
@@ -171,13 +173,30 @@ public:
         if (converter == m_lineConverter.get()) m_isLineConverterOut = false;
     }
 
+    /// Whether the view shows its model space, looked up once for the picture: nothing changes the
+    /// view's list of blocks while a picture is drawn.
+    bool isModelSpaceShown(const ViewRecord& view) {
+        if (&view != m_viewOfShownSpace) {
+            m_viewOfShownSpace = &view;
+            m_isModelSpaceShown = viewDwg13GetBlockVisibilityFromName(&view, kModelSpaceName) != 0;
+        }
+        return m_isModelSpaceShown;
+    }
+
 private:
     std::unique_ptr<DwgLineConverter> m_lineConverter;
     bool m_isLineConverterOut = false;
+    const ViewRecord* m_viewOfShownSpace = nullptr;
+    bool m_isModelSpaceShown = true;
 };
 
 /// Those of the picture that is being drawn; null outside a picture's walk.
 constinit thread_local PictureConverters* t_pictureConverters = nullptr;
+
+bool isModelSpaceShown(const ViewRecord& view) {
+    if (t_pictureConverters) return t_pictureConverters->isModelSpaceShown(view);
+    return viewDwg13GetBlockVisibilityFromName(&view, kModelSpaceName) != 0;
+}
 
 /// The converter of one entity: one of the picture's, else one made for it alone. Null when
 /// memory fails.
