@@ -134,8 +134,6 @@ public:
     Ozra::ErrorStatus translateIds(KxDbIdMapping& mapping, bool isPrimary, bool translateXData,
                                    bool isOwnerTranslated) override;
     KXDB_DECLARE_LEGACY_FORM();
-    using KxDbImpObject::fromLegacy;
-    using KxDbImpObject::toLegacy;
     Ozra::ErrorStatus dwgInFields(KxDbDwgFiler* filer) override;
     Ozra::ErrorStatus dwgOutFields(KxDbDwgFiler* filer) const override;
     Ozra::ErrorStatus dxfInFields(KxDbDxfFiler* filer) override;

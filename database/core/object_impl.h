@@ -283,10 +283,6 @@ public:
     virtual void toLegacy(KxDbLegacyContext& context) const;
     virtual void fromLegacy(KxDbLegacyContext& context);
     void xDataFromLegacy(KxDbLegacyContext& context);
-    /// The same, with the record of the engine's context in use.
-    void toLegacy() const;
-    void fromLegacy();
-    void xDataFromLegacy();
 
 protected:
     /// What few objects have. It is allocated on first need, and freed when it is empty again.

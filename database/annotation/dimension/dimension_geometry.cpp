@@ -49,19 +49,20 @@ Ozra::ErrorStatus KxDbImpDimension::recomputeDimBlock(bool force) {
 
     // The legacy record names things by their index in the current drawing, and is written back.
     const bool canRegenerate = database() && databaseImp()->isCurrent() && isWriteEnabled();
-    if (canRegenerate && (graphicsCache() || !hasState(kNewObject))) regenerate();
+    if (canRegenerate && (graphicsCache() || !hasState(kNewObject))) {
+        regenerate(*databaseImp()->legacyContext());
+    }
     storeFlag(kBlockStale, false);
     return Ozra::eOk;
 }
 
-void KxDbImpDimension::regenerate() {
-    KxDbScanStatePtr state = scandrSaveState();
-    // Only the current drawing regenerates, through the record of the context in use.
-    KxDbImpObject::toLegacy();
-    kxdbSyncDimStyleOverrides();
+void KxDbImpDimension::regenerate(KxDbLegacyContext& context) {
+    KxDbScanStatePtr state = scandrSaveState(context);
+    toLegacy(context);
+    kxdbSyncDimStyleOverrides(context);
     kxdbRecomputeDimHook();
-    KxDbImpObject::fromLegacy();
-    scandrRestoreState(std::move(state));
+    fromLegacy(context);
+    scandrRestoreState(context, std::move(state));
 }
 
 bool KxDbImpDimension::worldDraw(KxGiWorldDraw* draw) {

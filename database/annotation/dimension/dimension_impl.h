@@ -104,5 +104,6 @@ private:
     bool isInCurrentDrawing() const;
     void attachToStyle();
     void transformBlockPlacement(const KxGeMatrix3d& xform, const KxGeVector3d& newNormal);
-    void regenerate();
+    /// Through the record of the context that the drawing is current in.
+    void regenerate(KxDbLegacyContext& context);
 };

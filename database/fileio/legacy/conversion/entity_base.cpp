@@ -57,17 +57,3 @@ void KxDbImpBlockBegin::fromLegacy(KxDbLegacyContext& context) {
     block->imp()->pathName.reset();
     if (!record.blockPath.empty()) block->imp()->pathName = record.blockPath;
 }
-
-// With the record of the context in use, for callers that have no context of their own.
-
-void KxDbImpObject::toLegacy() const {
-    toLegacy(kxdbLegacyContext());
-}
-
-void KxDbImpObject::fromLegacy() {
-    fromLegacy(kxdbLegacyContext());
-}
-
-void KxDbImpObject::xDataFromLegacy() {
-    xDataFromLegacy(kxdbLegacyContext());
-}
