@@ -14,24 +14,24 @@ namespace {
 
 constexpr int kPaperSpaceViewportNumber = 1;
 
-Ozra::ErrorStatus transformOne(KxDbObjectId id) {
+Ozra::ErrorStatus transformOne(KxDbLegacyContext& context, KxDbObjectId id) {
     const KxDbOpened<> object = kxdbOpenPastLock(id);
     KxDbEntity* entity = KxDbEntity::cast(object.get());
     if (!entity) return object.status();
 
     entity->imp()->recordModified();
-    scandrLoadEntity(entity, false);
-    const Ozra::ErrorStatus status = e3xformEntity();
-    if (status == Ozra::eOk) kxdbFromLegacyInDatabase(entity, entity->database());
-    e3xformRestoreGlobals();
+    scandrLoadEntity(context, entity, false);
+    const Ozra::ErrorStatus status = e3xformEntity(context);
+    if (status == Ozra::eOk) kxdbFromLegacyInDatabase(context, entity, entity->database());
+    e3xformRestoreGlobals(context);
     scandrReleaseEntity();
     return status;
 }
 
-Ozra::ErrorStatus kxdbInsertTransformEntity(KxDbObjectId id) {
-    Ozra::ErrorStatus status = transformOne(id);
+Ozra::ErrorStatus kxdbInsertTransformEntity(KxDbLegacyContext& context, KxDbObjectId id) {
+    Ozra::ErrorStatus status = transformOne(context, id);
     for (const KxDbObjectId owned : kxdbLiveEntitiesOf(id)) {
-        if (status == Ozra::eOk) status = transformOne(owned);
+        if (status == Ozra::eOk) status = transformOne(context, owned);
     }
     return status;
 }
@@ -55,18 +55,19 @@ Ozra::ErrorStatus kxdbInsertTransformEntities(KxDbDatabase* database,
 
     // The engine transforms the entities in their own drawing's context.
     const KxDbDrawingContextInUse served(database);
-    KxDbScanStatePtr interrupted = scandrSaveState();
-    e3xformBegin(nullptr, &origin, &scale, &axes);
+    KxDbLegacyContext& context = served.context();
+    KxDbScanStatePtr interrupted = scandrSaveState(context);
+    e3xformBegin(context, nullptr, &origin, &scale, &axes);
 
     // One entity that refuses is no reason to leave the others behind.
     Ozra::ErrorStatus firstFailure = Ozra::eOk;
     for (const KxDbObjectId id : ids) {
-        const Ozra::ErrorStatus status = kxdbInsertTransformEntity(id);
+        const Ozra::ErrorStatus status = kxdbInsertTransformEntity(context, id);
         if (firstFailure == Ozra::eOk) firstFailure = status;
     }
 
     e3xformEnd();
-    scandrRestoreState(std::move(interrupted));
+    scandrRestoreState(context, std::move(interrupted));
     return firstFailure;
 }
 

@@ -46,6 +46,8 @@ public:
     KxDbDrawingContextInUse(const KxDbDrawingContextInUse&) = delete;
     KxDbDrawingContextInUse& operator=(const KxDbDrawingContextInUse&) = delete;
 
+    KxDbLegacyContext& context() const { return m_served.context(); }
+
 private:
     struct Use;
     KxDbDrawingContext m_served;

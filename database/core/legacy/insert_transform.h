@@ -13,18 +13,14 @@ class KxDbLegacyContext;
 /// A second begin is fatal. The defaults of a polyline are those of the context's record.
 void e3xformBegin(KxDbLegacyContext& context, const KxGePoint3d* basePoint,
                   const KxGePoint3d* origin, const double* scale, const KxDbAxes* axes);
-void e3xformBegin(const KxGePoint3d* basePoint, const KxGePoint3d* origin, const double* scale,
-                  const KxDbAxes* axes);
 
 /// Transforms the context's record with its extended data. An entity without a release-12 form, the
 /// current one of the context's scanner, is transformed itself, and only that can fail.
 Ozra::ErrorStatus e3xformEntity(KxDbLegacyContext& context);
-Ozra::ErrorStatus e3xformEntity();
 
 /// Gives the context's record the default widths that the last polyline had before it was
 /// transformed.
 void e3xformRestoreGlobals(KxDbLegacyContext& context);
-void e3xformRestoreGlobals();
 void e3xformInvert();
 void e3xformEnd();
 

@@ -230,18 +230,3 @@ void e3xformInvert() {
 void e3xformEnd() {
     active.reset();
 }
-
-// The forms on the context in use.
-
-void e3xformBegin(const KxGePoint3d* basePoint, const KxGePoint3d* origin, const double* scale,
-                  const KxDbAxes* axes) {
-    e3xformBegin(kxdbLegacyContext(), basePoint, origin, scale, axes);
-}
-
-Ozra::ErrorStatus e3xformEntity() {
-    return e3xformEntity(kxdbLegacyContext());
-}
-
-void e3xformRestoreGlobals() {
-    e3xformRestoreGlobals(kxdbLegacyContext());
-}

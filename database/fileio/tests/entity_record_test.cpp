@@ -114,20 +114,20 @@ TEST_F(EntityRecord, AnInsertionMovesPlaneAndWorldEntitiesAlike) {
     const KxGePoint3d origin(10, 20, 30);
     const double scale = 3;
     const KxDbAxes quarterTurn = {{0, 1, 0}, {-1, 0, 0}};
-    e3xformBegin(&base, &origin, &scale, &quarterTurn);
+    e3xformBegin(context, &base, &origin, &scale, &quarterTurn);
 
     const std::string xdata =
         byte(1) + word(0) + byte(42) + bytes(2.0) + byte(13) + bytes(1.0, 0.0, 0.0);
     decode(entity(1, byte(2) + word(xdata.size()) + xdata + bytes(2.0, 0.0, 1.0, 0.0, 0.0, 0.0),
                   0x40));
-    e3xformEntity();
+    e3xformEntity(context);
     const KxGePoint3d moved = record.points[0];
     KxDbLegacyXdataItem items[3];
     xdBeginRead(context.entityXdata(), items[0]);
     for (KxDbLegacyXdataItem& item : items) xdNextItem(context.entityXdata(), item);
 
     decode(entity(8, bytes(1.0, 2.0, 0.0, 0.5, 0.0, 1.0), 0x04));
-    e3xformEntity();
+    e3xformEntity(context);
     e3xformEnd();
 
     EXPECT_EQ(moved, KxGePoint3d(10, 23, 33));
