@@ -42,13 +42,3 @@ void kxdbInverseTransformPoint(KxDbLegacyDrawState& state, KxGePoint3d& result,
                                const KxGePoint3d& point) {
     result = state.inverse() * point;
 }
-
-// The forms on the draw state of the context in use.
-
-int kxdbPushTransform(const KxDbXform& xform) {
-    return kxdbPushTransform(kxdbLegacyDrawState(), xform);
-}
-
-bool kxdbPopTransform() {
-    return kxdbPopTransform(kxdbLegacyDrawState());
-}

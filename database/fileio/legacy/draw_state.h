@@ -39,10 +39,8 @@ KxDbLegacyDrawState& kxdbLegacyDrawState();
 int kxdbComposeTransform(KxDbLegacyDrawState& state, const KxDbXform& xform);
 /// The same, after saving the current transform.
 int kxdbPushTransform(KxDbLegacyDrawState& state, const KxDbXform& xform);
-int kxdbPushTransform(const KxDbXform& xform);
 /// False when nothing was pushed.
 bool kxdbPopTransform(KxDbLegacyDrawState& state);
-bool kxdbPopTransform();
 /// Saves the current transform and makes it the identity, or with `restore` takes that back.
 bool kxdbSetIdentityTransform(KxDbLegacyDrawState& state, bool restore);
 void kxdbInverseTransformPoint(KxDbLegacyDrawState& state, KxGePoint3d& result,
