@@ -153,13 +153,9 @@ void scandrStubExtents(KxDbStub* stub, int32_t extents[6]);
 /// current drawing.
 int scandrMakeInCurrentSpace(KxDbLegacyContext& context, bool keepHandle = false,
                              bool display = true);
-int scandrMakeInCurrentSpace(bool keepHandle = false, bool display = true);
 /// The same in the block that is being defined. A block begin starts the engine's `pendingBlockId`.
 int scandrMakeInBlock(KxDbLegacyContext& context, bool keepHandle);
-int scandrMakeInBlock(bool keepHandle);
 /// Take over an entity that is open for write. It gets a new handle unless it has an id.
 int scandrAddEntity(KxDbLegacyContext& context, KxDbEntity* entity);
-int scandrAddEntity(KxDbEntity* entity);
 int scandrAddEntityToSpace(KxDbLegacyContext& context, KxDbEntity* entity, bool paperSpace,
                            bool display);
-int scandrAddEntityToSpace(KxDbEntity* entity, bool paperSpace, bool display);

@@ -112,9 +112,11 @@ bool KxDbDxfClassEntityReader::giveHandle(KxDbOpened<>& entity) {
 bool KxDbDxfClassEntityReader::append(KxDbOpened<>& entity, const std::string& name) {
     const KxDbObjectId id = entity->objectId();
     auto* const added = static_cast<KxDbEntity*>(entity.release());
+    KxDbLegacyContext& context = m_state.context();
+    const bool toPaperSpace = m_filer.paperSpaceFlag() != 0;
     const int result = m_state.inBlocks
-                           ? scandrAddEntity(added)
-                           : scandrAddEntityToSpace(added, m_filer.paperSpaceFlag() != 0, false);
+                           ? scandrAddEntity(context, added)
+                           : scandrAddEntityToSpace(context, added, toPaperSpace, false);
     if (result != 0) return kxdbDxfFail(KxDxf::kEntityNotAppended, name.c_str());
     m_state.noteStored(id);
     noteStackingPlace(id);

@@ -343,8 +343,9 @@ bool KxDbDxfLegacyEntityReader::make() {
     const int16_t type = m_record.type;
     const bool opensSequence = m_record.entitiesFollow;
     const bool keepsHandle = !m_record.handle.isNull();
-    if ((m_state.inBlocks ? scandrMakeInBlock(keepsHandle)
-                          : scandrMakeInCurrentSpace(keepsHandle, false)) != 0) {
+    KxDbLegacyContext& context = m_state.context();
+    if ((m_state.inBlocks ? scandrMakeInBlock(context, keepsHandle)
+                          : scandrMakeInCurrentSpace(context, keepsHandle, false)) != 0) {
         return kxdbDxfFail(KxDxf::kEntityNotAppended, kxdbLegacyTypeName(type));
     }
 

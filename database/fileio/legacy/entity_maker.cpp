@@ -360,21 +360,3 @@ int scandrAddEntityToSpace(KxDbLegacyContext& context, KxDbEntity* entity, bool 
     KxDbEntityMaker& maker = spaceMaker(context, paperSpace);
     return displayed(context.scanner(), addMadeEntity(context, maker, entity), display);
 }
-
-// The forms on the context in use.
-
-int scandrMakeInCurrentSpace(bool keepHandle, bool display) {
-    return scandrMakeInCurrentSpace(kxdbLegacyContext(), keepHandle, display);
-}
-
-int scandrMakeInBlock(bool keepHandle) {
-    return scandrMakeInBlock(kxdbLegacyContext(), keepHandle);
-}
-
-int scandrAddEntity(KxDbEntity* entity) {
-    return scandrAddEntity(kxdbLegacyContext(), entity);
-}
-
-int scandrAddEntityToSpace(KxDbEntity* entity, bool paperSpace, bool display) {
-    return scandrAddEntityToSpace(kxdbLegacyContext(), entity, paperSpace, display);
-}

@@ -29,7 +29,7 @@ protected:
 
     KxDbObjectId make(int type, int paperSpace = 0) {
         start(type, paperSpace);
-        EXPECT_EQ(scandrMakeInCurrentSpace(), 0) << type;
+        EXPECT_EQ(scandrMakeInCurrentSpace(context), 0) << type;
         return scandrCurrentId(context.scanner());
     }
 
@@ -70,7 +70,7 @@ TEST_F(Scanner, ASequenceWithoutItsEndIsClosedByTheNextEntity) {
 
     for (const int misplaced : {kVertex, kSequenceEnd, kBlock, kEndBlock}) {
         start(misplaced);
-        EXPECT_EQ(scandrMakeInCurrentSpace(), -1);
+        EXPECT_EQ(scandrMakeInCurrentSpace(context), -1);
         EXPECT_EQ(context.scanner().failure, Ozra::eIllegalEntityType);
     }
 }
@@ -98,7 +98,7 @@ TEST_F(Scanner, ABlockRunsFromItsBeginToItsEnd) {
                                          {kLine, 0},  {kEndBlock, 0}, {kLine, -1}};
     for (const auto& [type, result] : steps) {
         start(type);
-        EXPECT_EQ(scandrMakeInBlock(false), result) << type;
+        EXPECT_EQ(scandrMakeInBlock(context, false), result) << type;
     }
     smioGetBlockEntry(context, 0);
     scandrRestorePosition(context, {entry.block.beginId});
@@ -109,10 +109,10 @@ TEST_F(Scanner, AHandleIsKeptOnlyOnce) {
     for (const Ozra::ErrorStatus expected : {Ozra::eOk, Ozra::eHandleInUse}) {
         start(kLine);
         record.handle = KxDbHandle(0x500);
-        scandrMakeInCurrentSpace(true);
+        scandrMakeInCurrentSpace(context, true);
         EXPECT_EQ(context.scanner().failure, expected);
     }
-    ASSERT_EQ(scandrAddEntityToSpace(new KxDbLine({}, {1, 2, 3}), true, false), 0);
+    ASSERT_EQ(scandrAddEntityToSpace(context, new KxDbLine({}, {1, 2, 3}), true, false), 0);
     EXPECT_EQ(record.points[1], KxGePoint3d(1, 2, 3));
     EXPECT_THAT(all(), ElementsAre(kLine, kLine));
 }
