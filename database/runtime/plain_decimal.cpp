@@ -1,16 +1,17 @@
 #include "database/runtime/plain_decimal.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace {
 
-constexpr int kMostSignificantDigits = 15;  ///< Below 2^53, so every such integer is exact.
-constexpr int kMostDecimals = 22;           ///< 10^22 is the largest power of ten held exactly.
-constexpr int kBase = 10;
+/// Below 2^53, so that every such integer is exact, and so is every power of ten up to it.
+constexpr int kMostDigits = 15;
+constexpr uint64_t kBase = 10;
 
-constexpr std::array<double, kMostDecimals + 1> kPowersOfTen = [] {
-    std::array<double, kMostDecimals + 1> powers{};
+constexpr std::array<double, kMostDigits + 1> kPowersOfTen = [] {
+    std::array<double, kMostDigits + 1> powers{};
     double power = 1;
     for (double& entry : powers) {
         entry = power;
@@ -27,6 +28,14 @@ bool isExponentMark(char character) {
     return character == 'e' || character == 'E';
 }
 
+/// Adds the digits from `at` on to `value`, which may wrap for too many of them. Answers where
+/// they end.
+const char* takeDigits(const char* at, const char* last, uint64_t& value) {
+    for (; at != last && isDigit(*at); ++at)
+        value = value * kBase + static_cast<uint64_t>(*at - '0');
+    return at;
+}
+
 }  // namespace
 
 bool kxReadPlainDecimal(const char* first, const char* last, double& value) {
@@ -35,23 +44,18 @@ bool kxReadPlainDecimal(const char* first, const char* last, double& value) {
     if (isNegative) ++at;
 
     uint64_t digits = 0;
-    int significantDigits = 0;
-    int decimals = 0;
-    bool hasDigit = false;
-    bool hasPoint = false;
-    for (; at != last; ++at) {
-        if (*at == '.' && !hasPoint) {
-            hasPoint = true;
-            continue;
-        }
-        if (!isDigit(*at)) break;
-        hasDigit = true;
-        digits = digits * kBase + static_cast<uint64_t>(*at - '0');
-        if (digits != 0) ++significantDigits;
-        if (hasPoint) ++decimals;
-        if (significantDigits > kMostSignificantDigits || decimals > kMostDecimals) return false;
+    const char* const wholeStart = at;
+    at = takeDigits(at, last, digits);
+    std::ptrdiff_t digitCount = at - wholeStart;
+    std::ptrdiff_t decimals = 0;
+    if (at != last && *at == '.') {
+        const char* const fractionStart = ++at;
+        at = takeDigits(at, last, digits);
+        decimals = at - fractionStart;
+        digitCount += decimals;
     }
-    if (!hasDigit || (at != last && isExponentMark(*at))) return false;
+    if (digitCount == 0 || digitCount > kMostDigits) return false;
+    if (at != last && isExponentMark(*at)) return false;
 
     const double magnitude = static_cast<double>(digits) / kPowersOfTen[decimals];
     value = isNegative ? -magnitude : magnitude;

@@ -49,15 +49,14 @@ TEST(PlainDecimal, ReadsThePlainFormsAndLeavesTheRest) {
         {"1.5 and more", 1.5},
         {"1.2.3", 1.2},
         {"0x10", 0.0},  // from_chars too stops at the x
-        {"000000000000000000000001.5", 1.5},
         {"999999999999999", 999999999999999.0},
-        {"0.0000000000000000000001", 1e-22},
+        {"0.00000000000001", 1e-14},
         // Other forms, and too many digits for one exact division.
         {"1e5", std::nullopt},
         {"1.5E-3", std::nullopt},
         {"1000000000000000", std::nullopt},
-        {"0.1234567890123456", std::nullopt},
-        {"0.00000000000000000000001", std::nullopt},
+        {"0.123456789012345", std::nullopt},
+        {"0000000000000001.5", std::nullopt},
         {"inf", std::nullopt},
         {"nan", std::nullopt},
         {"+1", std::nullopt},
@@ -77,8 +76,8 @@ TEST(PlainDecimal, ReadsThePlainFormsAndLeavesTheRest) {
     }
 }
 
-/// Decimals of every length that the plain reading takes, with the point anywhere, and the same
-/// digits behind six zeros.
+/// Decimals of every length that the plain reading takes, with the point anywhere, and small ones
+/// behind five zeros.
 TEST(PlainDecimal, GivesWhatFromCharsGivesToTheLastBit) {
     std::mt19937_64 random(20261231);
     std::uniform_int_distribution<int> length(1, 15);
@@ -93,7 +92,7 @@ TEST(PlainDecimal, GivesWhatFromCharsGivesToTheLastBit) {
             text += static_cast<char>('0' + digit(random));
         }
         expectSameAsFromChars(text);
-        expectSameAsFromChars("0.000000" + text.substr(count % 2));
+        expectSameAsFromChars("0.00000" + text.substr(count % 2, 9));
         if (HasFailure()) return;
     }
 }
