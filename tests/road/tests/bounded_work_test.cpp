@@ -113,6 +113,25 @@ TEST_F(BoundedWork, TheWindowShowsWhatThePlainVersionShows) {
     }
 }
 
+TEST_F(BoundedWork, TheWindowShowsCopiesCloserThanTheListsUnitsAsTheirPlainVersionShowsThem) {
+    // The display list files coordinates in units of about a billionth of the drawing: copies
+    // closer than that are drawn once for each unit and pixel that they fall in.
+    constexpr double kTopStep = 1e-9;
+    constexpr int kLevels = 4;
+    constexpr int kSide = 60;
+    constexpr double kSpacing = 1e-11;
+    const Repeated drawings[] = {
+        {"close-nested", subPixelNestDxf(kLevels, kTopStep),
+         subPixelNestPlainDxf(kLevels, kTopStep)},
+        {"close-array", spacedArrayDxf(kSide, kSpacing), spacedArrayPlainDxf(kSide, kSpacing)}};
+    for (const Repeated& repeated : drawings) {
+        const canvas::Image drawing = shown(write(repeated.name, repeated.drawing));
+        const canvas::Image plain =
+            shown(write(std::string(repeated.name) + "-plain", repeated.plain));
+        EXPECT_TRUE(isSame(drawing, plain)) << repeated.name;
+    }
+}
+
 TEST_F(BoundedWork, ThePrintIsDoneAtOnceAndShowsWhatThePlainVersionPrints) {
     std::vector<Repeated> drawings = repeatedDrawings();
     std::ranges::move(subPixelDrawings(), std::back_inserter(drawings));
