@@ -24,9 +24,9 @@ constexpr double kBucketsPerDeviceUnit = 64;
 /// stays bounded too.
 constexpr size_t kMostRemembered = 1 << 16;
 
-/// How many of the latest remembered copies of a kind a new copy is held against. A copy that
-/// matches none of them is drawn.
-constexpr size_t kMovedCopiesSought = 64;
+/// How many of the latest remembered copies of a kind, or of a place, a new copy is held against.
+/// A copy that matches none of them is drawn.
+constexpr size_t kCopiesSought = 64;
 
 constexpr int kTranslationX = 12;
 constexpr int kTranslationY = 13;
@@ -491,13 +491,12 @@ const RepeatedBlocks::Remembered* RepeatedBlocks::movedCopyOf(
     if (kind == m_byKind.end()) return nullptr;
     const Vec2 translation = translationOf(placement.worldToPixel);
     const std::vector<size_t>& indexes = kind->second;
-    const size_t sought = std::min(indexes.size(), kMovedCopiesSought);
+    const size_t sought = std::min(indexes.size(), kCopiesSought);
     for (size_t i = 0; i < sought; ++i) {
         const Remembered& copy = m_rememberedCopies[indexes[indexes.size() - 1 - i]];
-        if (copy.changes != m_counts.changes || !sameKind(copy.placement, placement)) continue;
-        if (copy.place.window.holds(difference(translation, copy.place.translation))) {
-            return &copy;
-        }
+        if (copy.changes != m_counts.changes) continue;
+        const Vec2 offset = difference(translation, copy.place.translation);
+        if (copy.place.window.holds(offset) && sameKind(copy.placement, placement)) return &copy;
     }
     return nullptr;
 }
@@ -506,8 +505,12 @@ const RepeatedBlocks::Remembered* RepeatedBlocks::coincidentCopyOf(
     const BlockPlacement& placement) const {
     const auto bucket = m_byPlace.find(bucketOf(placement));
     if (bucket == m_byPlace.end()) return nullptr;
-    for (const size_t index : bucket->second) {
-        const Remembered& copy = m_rememberedCopies[index];
+    // Copies that lie apart by less than a bucket's width fill one bucket: only the latest are
+    // held against, so that the work for each copy stays bounded.
+    const std::vector<size_t>& indexes = bucket->second;
+    const size_t sought = std::min(indexes.size(), kCopiesSought);
+    for (size_t i = 0; i < sought; ++i) {
+        const Remembered& copy = m_rememberedCopies[indexes[indexes.size() - 1 - i]];
         if (copy.changes == m_counts.changes && samePlacement(copy.placement, placement)) {
             return &copy;
         }
