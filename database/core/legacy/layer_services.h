@@ -18,4 +18,3 @@ void smioRebuildLayerCache();
 /// Brings the cache up to date after one layer was appended.
 void smioUpdateLayerCache(KxDbLegacyContext& context);
 void smioFreeLayerCache(KxDbLegacyContext& context);
-void smioFreeLayerCache();

@@ -31,7 +31,6 @@ struct KxDbScanner;
 
 /// Turns the graphics cache on for paper and model space; with `allocate`, for their members too.
 void kxdbSetSpaceGraphicsCaching(KxDbLegacyContext& context, bool allocate);
-void kxdbSetSpaceGraphicsCaching(bool allocate);
 void kxdbHandseedToLegacy(KxDbLegacyContext& context, uint8_t bytes[KxDbHandle::kMaxBytes]);
 /// After a DXF read: see KxDbImpDatabase::checkStandardObjects.
 Ozra::ErrorStatus kxdbCheckCurrentStandardObjects(KxDbLegacyContext& context);
@@ -47,7 +46,6 @@ void kxdbSyncDimStyleOverrides();
 double kxdbEffectiveDimScale(const KxDbLegacyState& state);
 /// Transforms the entity behind the legacy entity record, which the scanner holds open.
 Ozra::ErrorStatus kxdbTransformCurrentEntity(KxDbScanner& scanner, const KxGeMatrix3d& xform);
-Ozra::ErrorStatus kxdbTransformCurrentEntity(const KxGeMatrix3d& xform);
 /// Gives the drawing current in the context a current dimension style, and adds "STANDARD" if it
 /// has none.
 void kxdbEnsureCurrentDimStyle(KxDbLegacyContext& context);

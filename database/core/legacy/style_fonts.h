@@ -53,7 +53,6 @@ int kxdbTextBox(KxDbLegacyContext& context, const char* text, double height, boo
 
 /// Loads the fonts of every style from `first` on. The host may replace those that are missing.
 void smioLoadTextStyles(KxDbLegacyContext& context, int32_t first);
-void smioLoadTextStyles(int32_t first);
 
 // While caching is on, loading the style that was loaded last costs nothing. The cache is the
 // state's.

@@ -68,7 +68,3 @@ void smioUpdateLayerCache(KxDbLegacyContext& context) {
 void smioFreeLayerCache(KxDbLegacyContext& context) {
     context.hasLayerPassRun() = false;
 }
-
-void smioFreeLayerCache() {
-    smioFreeLayerCache(kxdbLegacyContext());
-}

@@ -45,10 +45,6 @@ void kxdbSetSpaceGraphicsCaching(KxDbLegacyContext& context, bool allocate) {
     }
 }
 
-void kxdbSetSpaceGraphicsCaching(bool allocate) {
-    kxdbSetSpaceGraphicsCaching(kxdbLegacyContext(), allocate);
-}
-
 void kxdbHandseedToLegacy(KxDbLegacyContext& context, uint8_t bytes[KxDbHandle::kMaxBytes]) {
     context.state().currentDrawing->handseed().copyToOldType(bytes);
 }
@@ -106,10 +102,6 @@ void kxdbEnsureCurrentDimStyle() {
 Ozra::ErrorStatus kxdbTransformCurrentEntity(KxDbScanner& scanner, const KxGeMatrix3d& xform) {
     KxDbEntity* entity = scanner.openEntity;
     return entity ? entity->transformBy(xform) : Ozra::eNullEntityPointer;
-}
-
-Ozra::ErrorStatus kxdbTransformCurrentEntity(const KxGeMatrix3d& xform) {
-    return kxdbTransformCurrentEntity(kxdbScanner(), xform);
 }
 
 bool kxdbCopyMlineStyleName(KxDbObjectId id, char* name) {

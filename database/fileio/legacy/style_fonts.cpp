@@ -178,10 +178,6 @@ void smioLoadTextStyles(KxDbLegacyContext& context, int32_t first) {
     }
 }
 
-void smioLoadTextStyles(int32_t first) {
-    smioLoadTextStyles(kxdbLegacyContext(), first);
-}
-
 void smioBeginStyleCaching(KxDbLegacyState& state) {
     state.styleCache = {.isOn = true};
 }

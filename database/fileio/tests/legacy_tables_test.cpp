@@ -2,10 +2,12 @@
 
 #include <gmock/gmock.h>
 
+#include "database/core/database_impl.h"
 #include "database/core/legacy/layer_services.h"
 #include "database/core/legacy/legacy_texts.h"
 #include "database/core/legacy/table_index.h"
 #include "database/core/legacy/viewport_xdata.h"
+#include "database/fileio/legacy/legacy_context.h"
 #include "database/fileio/legacy/table_entry.h"
 #include "database/fileio/legacy/table_scanner.h"
 #include "database/fileio/legacy/ucs_transforms.h"
@@ -140,15 +142,16 @@ TEST_F(LegacyTables, AnIndexGivesTheRecordThatTheTableHoldsThereNow) {
 }
 
 TEST_F(LegacyTables, LayersAreFoundOrAdded) {
-    smioRebuildLayerCache();
-    EXPECT_EQ(smioFindOrAddLayer("0"), 0);
-    EXPECT_EQ(smioFindOrAddLayer("no way"), -1);
-    EXPECT_EQ(smioFindOrAddLayer("PLAN|WALL"), -1);
-    EXPECT_EQ(smioFindOrAddLayer("defpoints"), 1);
-    EXPECT_EQ(kxdbLegacy().defpointsLayerIndex, 1);
+    KxDbLegacyContext& context = *db.imp()->legacyContext();
+    smioRebuildLayerCache(context);
+    EXPECT_EQ(smioFindOrAddLayer(context, "0"), 0);
+    EXPECT_EQ(smioFindOrAddLayer(context, "no way"), -1);
+    EXPECT_EQ(smioFindOrAddLayer(context, "PLAN|WALL"), -1);
+    EXPECT_EQ(smioFindOrAddLayer(context, "defpoints"), 1);
+    EXPECT_EQ(context.state().defpointsLayerIndex, 1);
 
     const int32_t dependent = append(tables.layer, "PLAN|WALL", Entry::kDependent);
-    EXPECT_EQ(smioFindOrAddLayer("PLAN|WALL"), dependent);
+    EXPECT_EQ(smioFindOrAddLayer(context, "PLAN|WALL"), dependent);
 }
 
 TEST_F(LegacyTables, TheScannerFiltersAndSorts) {
