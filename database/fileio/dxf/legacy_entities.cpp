@@ -77,7 +77,7 @@ bool KxDbDxfLegacyEntityReader::read(int16_t type) {
     m_record.type = type;
     m_record.resetCommonValues();
     m_record.extrusion = KxGeVector3d(0, 0, 1);
-    xdReset(m_state.context().entityXdata());
+    xdReset(m_state.context().entityXdata(), m_legacy.currentDrawing);
     m_fields = kxdbEntityFields(m_state.context(), type);
     m_given = {};
     if (!checkNesting() || !readGroups() || !settleLayerAndHandle() || !settleFields())
@@ -128,7 +128,7 @@ bool KxDbDxfLegacyEntityReader::settleLayerAndHandle() {
     } else if (!m_given.hasLayer) {
         if (!is(kBlock) && !is(kEndBlock) && !is(kRepeat) && !is(kEndRepeat))
             return kxdbDxfFail(KxDxf::kEntityLacksLayer);
-        m_record.layerIndex = smioFindOrAddLayer(KxDb::kLayerZeroName);
+        m_record.layerIndex = smioFindOrAddLayer(m_state.context(), KxDb::kLayerZeroName);
         if (m_record.layerIndex < 0) return kxdbDxfFail(KxDxf::kNoLayerZero);
     }
     const bool needsHandle = m_state.handlesOn && !m_state.inBlocks && !m_state.entitiesOnly;

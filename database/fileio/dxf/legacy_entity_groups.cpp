@@ -136,7 +136,7 @@ bool KxDbDxfLegacyEntityReader::takeGroup() {
 bool KxDbDxfLegacyEntityReader::takeLayer() {
     if (std::exchange(m_given.hasLayer, true)) return kxdbDxfFail(KxDxf::kSecondLayer);
     const auto [known, isNew] = m_layerIndexes.try_emplace(m_group.text);
-    if (isNew) known->second = smioFindOrAddLayer(m_group.text.c_str());
+    if (isNew) known->second = smioFindOrAddLayer(m_state.context(), m_group.text.c_str());
     m_record.layerIndex = known->second;
     return m_record.layerIndex >= 0 || kxdbDxfFail(KxDxf::kBadLayerName, m_group.text.c_str());
 }

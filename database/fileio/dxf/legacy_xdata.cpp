@@ -18,11 +18,11 @@ constexpr int kToZ = KxDb::kDxfPointZ - KxDb::kDxfPoint;
 class XdataReader {
 public:
     XdataReader(KxDbLegacyContext& context, KxDbDxfReaderOps& reader)
-        : m_tables(context.state().tables), m_reader(reader), m_cursor(context.entityXdata()) {}
+        : m_legacy(context.state()), m_reader(reader), m_cursor(context.entityXdata()) {}
 
     bool read() {
         xdBeginWrite(m_cursor, m_item);
-        if (!findRecord(m_tables.regApp))
+        if (!findRecord(m_legacy.tables.regApp))
             return kxdbDxfFail(KxDxf::kUnknownFirstApplication, m_group.code);
         m_item.code = Item::kApplication;
         while (m_reader.readGroup()) {
@@ -53,7 +53,7 @@ private:
         if (m_depth != 0) return kxdbDxfFail(KxDxf::kUnbalancedBraces);
         if (m_isTooLong || xdByteSize(m_cursor) > KxDbXData::kMaxByteSize) {
             kxdbDxfReport(KxDxf::kXDataTooLong);
-            xdReset(m_cursor);
+            xdReset(m_cursor, m_legacy.currentDrawing);
         }
         return true;
     }
@@ -80,11 +80,12 @@ private:
                 return true;
             case Item::kApplication:
                 if (m_depth != 0) return kxdbDxfFail(KxDxf::kUnbalancedBraces);
-                return findRecord(m_tables.regApp) || kxdbDxfFail(KxDxf::kUnknownApplication);
+                return findRecord(m_legacy.tables.regApp) ||
+                       kxdbDxfFail(KxDxf::kUnknownApplication);
             case Item::kControl:
                 return takeControl();
             case Item::kLayer:
-                return findRecord(m_tables.layer) || kxdbDxfFail(KxDxf::kUnknownXDataLayer);
+                return findRecord(m_legacy.tables.layer) || kxdbDxfFail(KxDxf::kUnknownXDataLayer);
             case Item::kBinary:
                 return m_reader.chunkBytes(m_item.text) || kxdbDxfFail(KxDxf::kBadXDataBinary);
             case Item::kHandle:
@@ -108,7 +109,7 @@ private:
     }
 
     /// Of the drawing that the read fills.
-    const KxDbTableIds& m_tables;
+    const KxDbLegacyState& m_legacy;
     KxDbDxfReaderOps& m_reader;
     const KxDbDxfGroup& m_group = m_reader.group;
     KxDbXdCursor& m_cursor;

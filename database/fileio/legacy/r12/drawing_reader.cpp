@@ -91,7 +91,10 @@ Ozra::ErrorStatus readDrawing(KxDbR12ReadContext& context) {
         {[&] { return kxdbR12ReadTables(context); }, kTablesUnreadable},
         {[&] { return kxdbR12ReadBlocks(context); }, kBlocksUnreadable},
         {[&] { return kxdbR12ReadEntities(context); }, kEntitiesUnreadable},
-        {[&] { return kxdbR12EraseUnusedXrefLinetypes(context.database.database()); },
+        {[&] {
+             return kxdbR12EraseUnusedXrefLinetypes(context.legacyContext.state(),
+                                                    context.database.database());
+         },
          kXrefLinetypesNotSettled},
     };
     for (const auto& [read, failure] : steps) {
@@ -132,7 +135,7 @@ Ozra::ErrorStatus kxdbR12ReadHeader(KxDbR12ReadContext& context) {
     kxdbRepairPoint3d(context.legacyContext.state().header.paper.insbase);
     context.activeViewport = std::make_unique<KxDbViewportTableRecord>();
     context.activeViewport->imp()->storeName(KxDb::kActiveViewportName);
-    context.activeViewport->imp()->fromLegacyGlobals();
+    context.activeViewport->imp()->fromLegacyGlobals(context.legacyContext.state());
     context.directory = withPlainAddresses(kxdbR12Directory(context.legacyContext));
     return Ozra::eOk;
 }
@@ -164,8 +167,10 @@ Ozra::ErrorStatus readInContext(KxDbLegacyContext& legacyContext, KxDbImpDatabas
 
 Ozra::ErrorStatus KxDbImpDatabase::readR12Dwg(KxAfFile* file, bool recover) {
     // The read works in an engine context of its own: the drawing that is current keeps its state,
-    // and so does any read that this one comes in the middle of.
-    const bool keepsEarlierDrawing = kxdbCurDwg() && !isCurrent();
+    // and so does any read that this one comes in the middle of. The drawing read may become
+    // current in the context of the caller, the one in use when the read starts.
+    KxDbLegacyContext& caller = kxdbLegacyContext();
+    const bool keepsEarlierDrawing = caller.state().currentDrawing && !isCurrent();
     if (isCurrent()) releaseCurrent();
     KxDbLegacyContext readContext;
     Ozra::ErrorStatus status = Ozra::eOk;
@@ -180,7 +185,7 @@ Ozra::ErrorStatus KxDbImpDatabase::readR12Dwg(KxAfFile* file, bool recover) {
     if (isCurrentAtEnd && !keepsEarlierDrawing) {
         kxdbTakeLegacyViews(readContext);
         makeCurrent(true);
-        kxdbUpdateViewTransform();
+        kxdbUpdateViewTransform(caller.state());
     }
     kxdbProgressMeter.stop();
     kxdbR12ReadDoneHook();

@@ -10,6 +10,7 @@
 #include "database/include/viewport_table.h"
 
 class KxDbLegacyContext;
+struct KxDbLegacyState;
 
 /// The state of one read.
 struct KxDbR12ReadContext {
@@ -42,7 +43,9 @@ Ozra::ErrorStatus kxdbR12ReadHeader(KxDbR12ReadContext& context);
 Ozra::ErrorStatus kxdbR12ReadTables(KxDbR12ReadContext& context);
 Ozra::ErrorStatus kxdbR12ReadBlocks(KxDbR12ReadContext& context);
 Ozra::ErrorStatus kxdbR12ReadEntities(KxDbR12ReadContext& context);
-Ozra::ErrorStatus kxdbR12EraseUnusedXrefLinetypes(KxDbDatabase* database);
+/// With the sort limit of the read's state.
+Ozra::ErrorStatus kxdbR12EraseUnusedXrefLinetypes(const KxDbLegacyState& legacy,
+                                                  KxDbDatabase* database);
 
 /// Makes an entity from the legacy entity record, whose layer and radius it mends first.
 Ozra::ErrorStatus kxdbR12MakeEntity(KxDbLegacyContext& context, KxDbEntity*& entity,

@@ -264,15 +264,17 @@ Ozra::ErrorStatus kxdbR12ReadTables(Context& context) {
     return ensureActiveViewport(context);
 }
 
-Ozra::ErrorStatus kxdbR12EraseUnusedXrefLinetypes(KxDbDatabase* database) {
+Ozra::ErrorStatus kxdbR12EraseUnusedXrefLinetypes(const KxDbLegacyState& legacy,
+                                                  KxDbDatabase* database) {
     using Scanner = KxDbTableScanner;
     std::unordered_set<KxDbObjectId> used;
-    Scanner layers(Scanner::kLayers, database, Scanner::kOnlyDependent);
+    Scanner layers(legacy, Scanner::kLayers, database, Scanner::kOnlyDependent);
     for (KxDbObjectId id; layers.getRecordId(id) == Ozra::eOk; layers.step()) {
         used.insert(kxdbPeek<KxDbLayerTableRecord>(id)->imp()->linetypeId);
     }
 
-    Scanner linetypes(Scanner::kLinetypes, database, Scanner::kOnlyDependent | Scanner::kCollected);
+    Scanner linetypes(legacy, Scanner::kLinetypes, database,
+                      Scanner::kOnlyDependent | Scanner::kCollected);
     for (KxDbObjectId id; linetypes.getRecordId(id) == Ozra::eOk; linetypes.step()) {
         if (used.contains(id)) continue;
         const KxDbOpened<KxDbLinetypeTableRecord> linetype(id, KxDb::kForWrite);
