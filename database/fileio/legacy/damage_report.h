@@ -28,32 +28,13 @@ int kxdbNoteDamage(KxDbLegacyState& reader, int messageId, Arguments... argument
     return kxdbNoteDamage(reader, kxdbFormat(kxdbString(messageId), arguments...));
 }
 
-/// The same for the read of the context in use.
-inline int kxdbNoteDamage(std::string description) {
-    return kxdbNoteDamage(kxdbLegacy(), std::move(description));
-}
-
-template <class... Arguments>
-int kxdbNoteDamage(int messageId, Arguments... arguments) {
-    return kxdbNoteDamage(kxdbLegacy(), messageId, arguments...);
-}
-
 /// Clears the mark, and hands out the description.
 inline std::string kxdbTakeDamage(KxDbLegacyState& reader) {
     reader.fileDamaged = false;
     return std::exchange(reader.damageMessage, {});
 }
 
-/// The same for the read of the context in use.
-inline std::string kxdbTakeDamage() {
-    return kxdbTakeDamage(kxdbLegacy());
-}
-
 /// Notes an inconsistent table section, by the number of the check that failed.
 inline int kxdbSmioError(KxDbLegacyState& reader, int check) {
     return kxdbNoteDamage(reader, kxdbFormat("SMIO %d", check));
-}
-
-inline int kxdbSmioError(int check) {
-    return kxdbSmioError(kxdbLegacy(), check);
 }

@@ -19,7 +19,7 @@ protected:
         if (kxdbReadEntityRecord(context, opened(content, version).get()) == 0) {
             kxdbDecodeEntityRecord(context);
         }
-        return kxdbTakeDamage();
+        return kxdbTakeDamage(context.state());
     }
 
     KxDbLegacyContext& context = kxdbLegacyContext();
