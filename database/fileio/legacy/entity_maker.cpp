@@ -294,7 +294,7 @@ int makeFromRecord(KxDbLegacyContext& context, KxDbEntityMaker& maker, bool keep
     KxDbScanner& scanner = context.scanner();
     record.commonWords = {};
     // The new entity gets the extended data even if that is still another entity's.
-    xdList(xdata);
+    xdList(xdata, context.state().currentDrawing);
     xdata.written = true;
 
     KxDbEntity* entity = nullptr;
