@@ -41,7 +41,6 @@ inline KxDbObjectId kxdbLegacyPaperSpaceBlockId(KxDbLegacyContext& context) {
 /// Gives a dimension in the legacy entity record that has no style the current one, and the
 /// overrides by which the engine's variables differ from that.
 void kxdbSyncDimStyleOverrides(KxDbLegacyContext& context);
-void kxdbSyncDimStyleOverrides();
 /// DIMSCALE, or 1 where that is zero.
 double kxdbEffectiveDimScale(const KxDbLegacyState& state);
 /// Transforms the entity behind the legacy entity record, which the scanner holds open.

@@ -130,7 +130,6 @@ void scandrSetCurrentEntity(KxDbLegacyContext& context, KxDbEntity* entity,
 void scandrForgetCurrent(KxDbScanner& scanner);
 /// Reads an entity into the record and makes it the temporary current one. Answers `owns`.
 bool scandrLoadEntity(KxDbLegacyContext& context, KxDbEntity* entity, bool owns);
-bool scandrLoadEntity(KxDbEntity* entity, bool owns);
 void scandrReleaseEntity(KxDbScanner& scanner);
 void scandrReleaseEntity();
 
@@ -143,7 +142,6 @@ Ozra::ErrorStatus scandrDowngradeCurrent(KxDbLegacyContext& context);
 /// Fills an entity from the record, whose indexes are those of that database.
 void kxdbFromLegacyInDatabase(KxDbLegacyContext& context, KxDbEntity* entity,
                               KxDbDatabase* database);
-void kxdbFromLegacyInDatabase(KxDbEntity* entity, KxDbDatabase* database);
 void scandrStubExtents(KxDbStub* stub, int32_t extents[6]);
 
 // Making and adding. These answer 0, and the entity is then the current one; or -1, with the reason

@@ -73,10 +73,6 @@ void kxdbSyncDimStyleOverrides(KxDbLegacyContext& context) {
     kxdbSetDimOverrideXdata(context, styleIndex, nullptr);
 }
 
-void kxdbSyncDimStyleOverrides() {
-    kxdbSyncDimStyleOverrides(kxdbLegacyContext());
-}
-
 double kxdbEffectiveDimScale(const KxDbLegacyState& state) {
     const double scale = state.dimVars.dimscale;
     return scale == 0 ? 1 : scale;

@@ -400,14 +400,6 @@ void scandrCloseEntity() {
     scandrCloseEntity(kxdbScanner());
 }
 
-bool scandrLoadEntity(KxDbEntity* entity, bool owns) {
-    return scandrLoadEntity(kxdbLegacyContext(), entity, owns);
-}
-
 void scandrReleaseEntity() {
     scandrReleaseEntity(kxdbScanner());
-}
-
-void kxdbFromLegacyInDatabase(KxDbEntity* entity, KxDbDatabase* database) {
-    kxdbFromLegacyInDatabase(kxdbLegacyContext(), entity, database);
 }
