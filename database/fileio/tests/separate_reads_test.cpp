@@ -6,12 +6,14 @@
 #include "database/core/filers/object_from_resbufs.h"
 #include "database/core/legacy/layer_services.h"
 #include "database/core/legacy/legacy_state.h"
+#include "database/core/legacy/scanner.h"
 #include "database/core/legacy/table_index.h"
 #include "database/entities/current_space.h"
 #include "database/entities/overall_viewport.h"
 #include "database/fileio/legacy/entity_codec.h"
 #include "database/fileio/legacy/legacy_context.h"
 #include "database/fileio/legacy/table_entry.h"
+#include "database/fileio/legacy/ucs_transforms.h"
 #include "database/fileio/tests/file_fixture.h"
 #include "database/fileio/tests/r12_file.h"
 #include "database/include/block_reference.h"
@@ -671,6 +673,50 @@ TEST_F(SeparateReads, ABlockEntryPutForADrawingAwaitsItsBeginInTheContextWhereIt
     ASSERT_EQ(smioPutEntry(blocks, INT32_MAX, door, id), Ozra::eOk);
     EXPECT_EQ(reading.state().pendingBlockId, id);
     EXPECT_TRUE(kxdbLegacy().pendingBlockId.isNull());
+}
+
+TEST_F(SeparateReads, AnEntityMadeInAContextNotInUseGoesToItsDrawingWithItsRecord) {
+    const auto current = std::make_unique<KxDbDatabase>();
+    KxDbLegacyContext reading;
+    const auto drawing = drawingMadeIn(reading);
+    ASSERT_EQ(kxdbCurDwg(), current.get());
+
+    KxDbEntityRecord& record = reading.entityRecord();
+    record.resetCommonValues();
+    record.type = KxR12::kLine;
+    for (const KxDbEntityField& field : kxdbEntityFields(reading, KxR12::kLine)) {
+        field.setDefault();
+    }
+    record.points[1] = {4, 5, 0};
+    xdReset(reading.entityXdata(), drawing.get());
+    kxdbEntityRecord().points[1] = {-1, -1, 0};
+
+    ASSERT_EQ(scandrMakeInCurrentSpace(reading, false, false), 0);
+    const KxDbObjectId id = scandrCurrentId(reading.scanner());
+    scandrReset(reading);
+    EXPECT_EQ(id.database(), drawing.get());
+    const KxDbOpened<KxDbLine> line(id, KxDb::kForRead);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->endPoint(), KxGePoint3d(4, 5, 0));
+    EXPECT_EQ(line->layerId().database(), drawing.get());
+    EXPECT_TRUE(membersOf(current->imp()->modelSpaceBlockId()).empty());
+}
+
+TEST_F(SeparateReads, EachContextKeepsItsOwnUcsTransforms) {
+    KxDbLegacyContext turned;
+    KxDbLegacyContext plain;
+    KxDbSpaceVars& ucs = turned.state().header.model;
+    ucs.ucsorg = {10, 0, 0};
+    ucs.ucsxdir = {0, 1, 0};
+    ucs.ucsydir = {-1, 0, 0};
+    plain.state().header.model.ucsxdir = {1, 0, 0};
+    plain.state().header.model.ucsydir = {0, 1, 0};
+
+    kxdbUpdateUcsTransforms(turned);
+    kxdbUpdateUcsTransforms(plain);
+    EXPECT_EQ(kxdbXformInsertionBase(kxdbUcsTransforms(turned), {10, 2, 5}), KxGePoint3d(2, 0, 5));
+    EXPECT_DOUBLE_EQ(kxdbUcsTransforms(turned).rotationAngle, KxGe::kHalfPi);
+    EXPECT_EQ(kxdbXformInsertionBase(kxdbUcsTransforms(plain), {10, 2, 5}), KxGePoint3d(10, 2, 5));
 }
 
 }  // namespace
