@@ -63,6 +63,8 @@ void KxDbDxfInFileFiler::resume() {
 }
 
 void KxDbDxfInFileFiler::prescanObject() {
+    // The group 0 that ended the last object is still pushed back; the groups to note follow it.
+    resume();
     const KxDbDxfReaderOps::Position start = m_reader.tell();
     absorbCommonGroups(true);
     m_isPrescanning = true;

@@ -143,6 +143,19 @@ TEST_F(DxfReader, EachEntityOfAClassIsOnTheLayerThatItNames) {
     }
 }
 
+// The properties that an entity's class does not find in their place are noted wherever they
+// stand, also after another entity that its class read.
+TEST_F(DxfReader, AnEntityTakesItsPropertiesWhereverTheyStand) {
+    const std::string entities =
+        dxfEntity("LINE", "2F", "0", "Line", "10=0 20=0 11=1 21=1") +
+        "0=LINE 5=30 100=KxDbEntity 100=KxDbLine 10=1 20=2 30=3 11=4 21=5 31=6 8=WALL 62=5 ";
+    ASSERT_EQ(readDxf(dxfText(release14Groups(entities))), Ozra::eOk) << messages;
+    const std::vector<KxDbObjectId> space = modelSpace();
+    ASSERT_EQ(space.size(), 2u);
+    EXPECT_EQ(kxdbPeekEntity(space[1])->layerName(), "WALL");
+    EXPECT_EQ(kxdbPeekEntity(space[1])->colorIndex(), 5);
+}
+
 /// The contents of the only entity of model space, which must be a multi-line text.
 std::string onlyMTextContents(const std::vector<KxDbObjectId>& space) {
     if (space.size() != 1) return "(" + std::to_string(space.size()) + " entities)";
