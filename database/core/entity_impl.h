@@ -139,6 +139,10 @@ public:
     Ozra::ErrorStatus dxfInFields(KxDbDxfFiler* filer) override;
     Ozra::ErrorStatus dxfOutFields(KxDbDxfFiler* filer) const override;
 
+    /// Takes the properties of the groups that a DXF input filer absorbed; a property that the
+    /// drawing refuses fails the filer with its message.
+    Ozra::ErrorStatus dxfInProperties(KxDbDxfFiler* filer);
+
     /// Whether files carry a picture of the entity for readers that do not know its class.
     bool needsProxyGraphics() const;
 
@@ -171,7 +175,6 @@ private:
     void dwgInLayerAndLinetype(KxDbDwgFiler* filer);
     Ozra::ErrorStatus dwgOutLinks(KxDbDwgFiler* filer) const;
     void dwgInLinks(KxDbDwgFiler* filer);
-    Ozra::ErrorStatus dxfInProperties(KxDbDxfFiler* filer);
     Ozra::ErrorStatus dxfInLayer(BaseDxfInFiler& input, const std::string& name);
     Ozra::ErrorStatus dxfInGraphics(KxDbDxfFiler* filer);
     Ozra::ErrorStatus dxfOutGraphics(KxDbDxfFiler* filer) const;

@@ -10,6 +10,11 @@ public:
     void setStartAngle(double angle);
     double endAngle() const { return m_endAngle; }
     void setEndAngle(double angle);
+    /// For readers: with no check, no undo record and no mark.
+    void storeAngles(double start, double end) {
+        m_startAngle = start;
+        m_endAngle = end;
+    }
 
     KxDbPlanarArc planarArc() const override;
 

@@ -14,6 +14,11 @@ public:
     double radius() const { return m_radius; }
     /// Ignores a negative radius.
     void setRadius(double radius);
+    /// For readers: the centre in the entity's plane, with no check, no undo record and no mark.
+    void storeEcsCenterAndRadius(const KxGePoint3d& center, double radius) {
+        m_ecsCenter = center;
+        m_radius = radius;
+    }
     /// Normalises the vector, and keeps the centre in place.
     void setNormal(const KxGeVector3d& normal) override;
 

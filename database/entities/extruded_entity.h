@@ -19,6 +19,10 @@ public:
         this->recordModified();
         m_extrusion.storeNormal(normal);
     }
+    /// For readers: stores both as a file gave them, with no check, no undo record and no mark.
+    void storeExtrusion(double thickness, const KxGeVector3d& normal) {
+        m_extrusion.store(thickness, normal);
+    }
 
 protected:
     KxDbExtrusion m_extrusion;

@@ -12,6 +12,11 @@ public:
     const KxGePoint3d& endPoint() const { return m_end; }
     void setEndPoint(const KxGePoint3d& point);
     KxGeVector3d chord() const { return m_end - m_start; }
+    /// For readers: with no check, no undo record and no mark.
+    void storePoints(const KxGePoint3d& start, const KxGePoint3d& end) {
+        m_start = start;
+        m_end = end;
+    }
 
     KXDB_DECLARE_LEGACY_FORM();
     int16_t legacyType() const override { return signedLegacyType(kLegacyType); }

@@ -23,8 +23,9 @@ KxDbObjectId layerZero(const KxDbImpHeader& header) {
     return id;
 }
 
-/// Null for a class that makes no database objects.
-KxDbOpened<> create(const KxRxClass* rxClass, KxDbDxfReadState& state) {
+}  // namespace
+
+KxDbOpened<> kxdbDxfCreateObject(const KxRxClass* rxClass, KxDbDxfReadState& state) {
     if (!rxClass || !rxClass->isDerivedFrom(KxDbObject::desc())) return {};
     KxDbOpened<> object(static_cast<KxDbObject*>(rxClass->create()));
     if (!object || !object->imp()->isEntity()) return object;
@@ -39,9 +40,11 @@ KxDbOpened<> create(const KxRxClass* rxClass, KxDbDxfReadState& state) {
     return object;
 }
 
+namespace {
+
 KxDbOpened<> createProxy(bool isEntity, int32_t classNumber, KxDbDxfReadState& state) {
     KxDbOpened<> proxy =
-        create(kxrxFindClass(isEntity ? kProxyEntityClass : kProxyObjectClass), state);
+        kxdbDxfCreateObject(kxrxFindClass(isEntity ? kProxyEntityClass : kProxyObjectClass), state);
     if (proxy) kxdbAttachProxyGroups(*proxy, classNumber);
     return proxy;
 }
@@ -139,7 +142,8 @@ Ozra::ErrorStatus kxdbDxfReadObject(KxRxClass* rxClass, const std::string& dxfNa
     object.close();
     if (!rxClass && !entry) return skipObject(dxfName, filer);
 
-    object = rxClass ? create(rxClass, state) : createProxy(entry->isEntity, entry->number, state);
+    object = rxClass ? kxdbDxfCreateObject(rxClass, state)
+                     : createProxy(entry->isEntity, entry->number, state);
     const KxDbDxfReaderOps::Position start = state.reader.tell();
     filer.commonGroups().handle = kNullHandle;
     Ozra::ErrorStatus status = readFields(object, dxfName, filer);

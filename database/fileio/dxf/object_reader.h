@@ -12,6 +12,19 @@
 /// The class that has this DXF name in the drawing or else in the library; null when none has.
 KxRxClass* kxdbDxfClassForName(const KxDbImpDatabase& database, const std::string& dxfName);
 
+/// A new object of the class, for a reader to fill; an entity has the properties that a file
+/// leaves out. Null for a class that makes no database objects.
+KxDbOpened<> kxdbDxfCreateObject(const KxRxClass* rxClass, KxDbDxfReadState& state);
+
+/// The reader takes the entities of a few common classes straight from their groups, where they
+/// stand as this system writes them (see plain_entities.cpp). This is for comparisons of that road
+/// with the classes' own reading.
+struct KxDbDxfPlainRoad {
+    bool isTaken = true;       ///< Off, every entity reads itself.
+    int64_t entitiesRead = 0;  ///< By the plain road, since the program started.
+};
+KxDbDxfPlainRoad& kxdbDxfPlainRoad();
+
 /// Makes and reads the object whose group 0 was just read. Without a class it becomes a proxy if
 /// the drawing lists the name, and else is skipped: then the object is null and the status eOk.
 /// `isFallback` tells that the object's class refused the groups, so that it is a proxy too.
@@ -51,6 +64,16 @@ public:
     /// Reads the entity that the current group begins, up to the next group 0, and appends it.
     /// An entity of a type that release 12 does not know may come without subclass markers.
     bool kxdbDxfReadClassEntity(bool hasRelease12Form);
+
+    /// How readPlainEntity took the entity at hand.
+    enum class Road {
+        kRead,      ///< Read and appended.
+        kNotPlain,  ///< The reader and the current group are as they were: read it otherwise.
+        kFailed,    ///< It could not be added to the drawing, which was said.
+    };
+    /// Reads the entity that the current group begins straight from its groups, if its class is
+    /// one of the common ones and its groups are all of the form that this system writes.
+    Road readPlainEntity();
 
 private:
     struct VertexWidths {

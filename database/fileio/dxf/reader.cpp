@@ -40,6 +40,8 @@ bool takesLegacyRoad(KxDbDxfReadState& state, int16_t type) {
            kxdbDxfLacksSubclassMarkers(state, KxDxf::kEntityWithoutMarkers);
 }
 
+using Road = KxDbDxfClassEntityReader::Road;
+
 /// The BLOCKS or the ENTITIES section.
 bool kxdbDxfReadEntities(KxDbDxfReadState& state) {
     KxDbDxfGroup& group = state.group;
@@ -51,6 +53,9 @@ bool kxdbDxfReadEntities(KxDbDxfReadState& state) {
         kxdbAsciiUpper(group.text);
         scandrCloseEntity(state.context().scanner());
         if (group.text == "ENDSEC") return legacyRoad.finish();
+        const Road plainRoad = state.isRelease12() ? Road::kNotPlain : classRoad.readPlainEntity();
+        if (plainRoad == Road::kFailed) return false;
+        if (plainRoad == Road::kRead) continue;
         const int16_t type = kxdbLegacyTypeFromName(group.text);
         if (!(takesLegacyRoad(state, type)
                   ? legacyRoad.read(type)

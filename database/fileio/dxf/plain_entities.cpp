@@ -1,0 +1,343 @@
+// Entities of the common classes, read straight from their groups into their fields.
+//
+// A LINE, CIRCLE or ARC does nothing of its own while it reads itself: its classes take a few
+// points and reals, the entity class takes the properties that the filer absorbed, and the object
+// class takes the handle. In the form that this system writes, and that most files hold, those
+// groups stand in a fixed order, and this reader takes them as they come: the handle, the marker
+// of the entity class and the properties, then the marker and the groups of each class. Anything
+// else (extended data, reactors, an extension dictionary, an owner, a group of another kind, a
+// group twice, a point without all three coordinates, a group that cannot be read) sends the
+// entity back to its class, which reads it from its group 0 on and says what is wrong.
+
+#include <bitset>
+#include <string_view>
+
+#include "database/core/entity_impl.h"
+#include "database/entities/arc_impl.h"
+#include "database/entities/line_impl.h"
+#include "database/fileio/dxf/object_reader.h"
+#include "database/include/arc.h"
+#include "database/include/circle.h"
+#include "database/include/line.h"
+
+namespace {
+
+constexpr char kEntityClass[] = "KxDbEntity";
+constexpr int kNextCoordinate = KxDb::kDxfPointY - KxDb::kDxfPoint;
+constexpr int kSecondPoint = KxDb::kDxfPoint + 1;
+constexpr int kRadius = KxDb::kDxfReal;
+constexpr int kStartAngle = KxDb::kDxfAngle;
+constexpr int kEndAngle = KxDb::kDxfAngle + 1;
+
+/// The fields that the classes of a plain entity take from their groups.
+enum class Field : uint8_t {
+    kThickness,
+    kFirstPoint,
+    kSecondPoint,
+    kRadius,
+    kStartAngle,
+    kEndAngle,
+    kNormal,
+    kCount
+};
+
+using Fields = std::bitset<static_cast<size_t>(Field::kCount)>;
+
+constexpr unsigned long bitOf(Field field) {
+    return 1ul << static_cast<unsigned>(field);
+}
+
+/// The properties of the entity class, which the filer would absorb.
+enum class Property : uint8_t {
+    kPaperSpace,
+    kLayer,
+    kLinetype,
+    kColor,
+    kLinetypeScale,
+    kVisibility,
+    kCount
+};
+
+/// What the groups of one plain entity gave.
+struct PlainGroups {
+    KxDbCommonDxfGroups common;
+    KxGePoint3d firstPoint;
+    KxGePoint3d secondPoint;
+    double radius = 0;
+    double startAngle = 0;
+    double endAngle = 0;
+    KxGeVector3d normal = KxGeVector3d::kZAxis;
+};
+
+/// The groups of one class of an entity, after its marker.
+struct ClassSection {
+    const char* marker = nullptr;  ///< Null past the last class.
+    unsigned long fields = 0;      ///< The bits of the fields that it may hold.
+    unsigned long mandatory = 0;   ///< Those that must come, as the class asks.
+};
+
+/// A class whose entities take the plain road, and how its fields are stored.
+struct PlainClass {
+    std::string_view dxfName;
+    KxRxClass* (*rxClass)();
+    ClassSection sections[2];
+    void (*store)(KxDbEntity& entity, const PlainGroups& groups);
+};
+
+constexpr unsigned long kExtrusion = bitOf(Field::kThickness) | bitOf(Field::kNormal);
+constexpr unsigned long kCircleMandatory = bitOf(Field::kFirstPoint) | bitOf(Field::kRadius);
+
+void storeLine(KxDbEntity& entity, const PlainGroups& groups) {
+    auto& line = static_cast<KxDbImpLine&>(*entity.imp());
+    line.storePoints(groups.firstPoint, groups.secondPoint);
+    line.storeExtrusion(groups.common.thickness, groups.normal);
+}
+
+void storeCircle(KxDbEntity& entity, const PlainGroups& groups) {
+    auto& circle = static_cast<KxDbImpCircle&>(*entity.imp());
+    circle.storeEcsCenterAndRadius(groups.firstPoint, groups.radius);
+    circle.storeExtrusion(groups.common.thickness, groups.normal);
+}
+
+void storeArc(KxDbEntity& entity, const PlainGroups& groups) {
+    storeCircle(entity, groups);
+    static_cast<KxDbImpArc&>(*entity.imp()).storeAngles(groups.startAngle, groups.endAngle);
+}
+
+// The thickness stands only in the first class, as it is written; the filer would absorb it
+// anywhere, and a class after the first would store it again.
+const PlainClass kPlainClasses[] = {
+    {"LINE",
+     &KxDbLine::desc,
+     {{"KxDbLine", kExtrusion | bitOf(Field::kFirstPoint) | bitOf(Field::kSecondPoint),
+       bitOf(Field::kFirstPoint) | bitOf(Field::kSecondPoint)}},
+     &storeLine},
+    {"CIRCLE",
+     &KxDbCircle::desc,
+     {{"KxDbCircle", kExtrusion | kCircleMandatory, kCircleMandatory}},
+     &storeCircle},
+    {"ARC",
+     &KxDbArc::desc,
+     {{"KxDbCircle", kExtrusion | kCircleMandatory, kCircleMandatory},
+      {"KxDbArc", bitOf(Field::kStartAngle) | bitOf(Field::kEndAngle),
+       bitOf(Field::kStartAngle) | bitOf(Field::kEndAngle)}},
+     &storeArc},
+};
+
+const PlainClass* plainClassNamed(std::string_view dxfName) {
+    for (const PlainClass& plain : kPlainClasses) {
+        if (plain.dxfName == dxfName) return &plain;
+    }
+    return nullptr;
+}
+
+/// Takes the groups of one plain entity, from the one after its group 0 to the next group 0,
+/// which is then the current group.
+class PlainGroupReader {
+public:
+    PlainGroupReader(KxDbDxfReaderOps& reader, PlainGroups& groups)
+        : m_reader(reader), m_group(reader.group), m_groups(groups) {}
+
+    /// False where the groups are not all of the plain form.
+    bool read(const PlainClass& plain) {
+        if (!next() || m_group.code != KxDb::kDxfHandle || !readHandle()) return false;
+        if (!next() || !isMarker(kEntityClass)) return false;
+        while (next() && m_group.code != KxDb::kDxfSubclass) {
+            if (!takeProperty()) return false;
+        }
+        for (const ClassSection& section : plain.sections) {
+            if (!section.marker) break;
+            if (!readSection(section)) return false;
+        }
+        return m_isRead && m_group.code == KxDb::kDxfObjectType;
+    }
+
+private:
+    bool next() {
+        m_isRead = m_reader.readGroup();
+        return m_isRead;
+    }
+
+    bool isMarker(const char* className) const {
+        return m_isRead && m_group.code == KxDb::kDxfSubclass && m_group.text == className;
+    }
+
+    bool readHandle() {
+        m_groups.common.handle = KxDbHandle(m_group.text.c_str());
+        return !m_groups.common.handle.isNull();
+    }
+
+    /// The current group is the class's marker. Reads up to the next marker or group 0.
+    bool readSection(const ClassSection& section) {
+        if (!isMarker(section.marker)) return false;
+        Fields seen;
+        while (next() && m_group.code != KxDb::kDxfSubclass &&
+               m_group.code != KxDb::kDxfObjectType) {
+            const Field field = fieldOf(m_group.code);
+            const unsigned long bit = field == Field::kCount ? 0 : bitOf(field);
+            if ((section.fields & bit) == 0 || seen[static_cast<size_t>(field)]) return false;
+            seen.set(static_cast<size_t>(field));
+            if (!takeField(field)) return false;
+        }
+        return m_isRead && (seen.to_ulong() & section.mandatory) == section.mandatory;
+    }
+
+    static Field fieldOf(int code) {
+        switch (code) {
+            case KxDb::kDxfThickness:
+                return Field::kThickness;
+            case KxDb::kDxfPoint:
+                return Field::kFirstPoint;
+            case kSecondPoint:
+                return Field::kSecondPoint;
+            case kRadius:
+                return Field::kRadius;
+            case kStartAngle:
+                return Field::kStartAngle;
+            case kEndAngle:
+                return Field::kEndAngle;
+            case KxDb::kDxfNormal:
+                return Field::kNormal;
+            default:
+                return Field::kCount;
+        }
+    }
+
+    bool takeField(Field field) {
+        switch (field) {
+            case Field::kThickness:
+                m_groups.common.thickness = m_group.z;
+                return true;
+            case Field::kFirstPoint:
+                return readPoint(m_groups.firstPoint);
+            case Field::kSecondPoint:
+                return readPoint(m_groups.secondPoint);
+            case Field::kRadius:
+                m_groups.radius = m_group.z;
+                return true;
+            case Field::kStartAngle:
+                m_groups.startAngle = m_group.angle;
+                return true;
+            case Field::kEndAngle:
+                m_groups.endAngle = m_group.angle;
+                return true;
+            case Field::kNormal: {
+                KxGePoint3d normal;
+                if (!readPoint(normal)) return false;
+                m_groups.normal = normal.asVector();
+                return true;
+            }
+            case Field::kCount:
+                break;
+        }
+        return false;
+    }
+
+    /// The current group is the x of a point; its y and z must follow.
+    bool readPoint(KxGePoint3d& point) {
+        const int code = m_group.code;
+        point.x = m_group.x;
+        if (!next() || m_group.code != code + kNextCoordinate) return false;
+        point.y = m_group.y;
+        if (!next() || m_group.code != code + 2 * kNextCoordinate) return false;
+        point.z = m_group.z;
+        return true;
+    }
+
+    bool takeProperty() {
+        KxDbCommonDxfGroups& common = m_groups.common;
+        const Property property = propertyOf(m_group.code);
+        if (property == Property::kCount || m_properties[static_cast<size_t>(property)])
+            return false;
+        m_properties.set(static_cast<size_t>(property));
+        switch (property) {
+            case Property::kPaperSpace:
+                common.paperSpace = static_cast<int16_t>(m_group.shortValue);
+                break;
+            case Property::kLayer:
+                common.layerName = m_group.text;
+                break;
+            case Property::kLinetype:
+                common.linetypeName = m_group.text;
+                break;
+            case Property::kColor:
+                common.color = static_cast<int16_t>(m_group.shortValue);
+                break;
+            case Property::kLinetypeScale:
+                common.linetypeScale = m_group.z;
+                break;
+            case Property::kVisibility:
+                common.visibility = static_cast<int16_t>(m_group.shortValue);
+                break;
+            case Property::kCount:
+                break;
+        }
+        return true;
+    }
+
+    static Property propertyOf(int code) {
+        switch (code) {
+            case KxDb::kDxfPaperSpace:
+                return Property::kPaperSpace;
+            case KxDb::kDxfLayerName:
+                return Property::kLayer;
+            case KxDb::kDxfLinetypeName:
+                return Property::kLinetype;
+            case KxDb::kDxfColor:
+                return Property::kColor;
+            case KxDb::kDxfLinetypeScale:
+                return Property::kLinetypeScale;
+            case KxDb::kDxfVisibility:
+                return Property::kVisibility;
+            default:
+                return Property::kCount;
+        }
+    }
+
+    KxDbDxfReaderOps& m_reader;
+    const KxDbDxfGroup& m_group;
+    PlainGroups& m_groups;
+    bool m_isRead = false;
+    std::bitset<static_cast<size_t>(Property::kCount)> m_properties;
+};
+
+}  // namespace
+
+KxDbDxfPlainRoad& kxdbDxfPlainRoad() {
+    static KxDbDxfPlainRoad road;
+    return road;
+}
+
+KxDbDxfClassEntityReader::Road KxDbDxfClassEntityReader::readPlainEntity() {
+    KxDbDxfPlainRoad& road = kxdbDxfPlainRoad();
+    const PlainClass* plain = road.isTaken ? plainClassNamed(m_state.group.text) : nullptr;
+    if (!plain) return Road::kNotPlain;
+    KxRxClass* rxClass = nullptr;
+    // The drawing may give the name to a class of its own.
+    if (!findClass(m_state.group.text, rxClass) || rxClass != plain->rxClass())
+        return Road::kNotPlain;
+
+    const KxDbDxfGroup entityType = m_state.group;
+    const KxDbDxfReaderOps::Position start = m_state.reader.tell();
+    const auto sendBack = [&] {
+        m_state.reader.seek(start);
+        m_state.group = entityType;
+        m_filer.rewindFiler();
+        return Road::kNotPlain;
+    };
+    PlainGroups groups;
+    if (!PlainGroupReader(m_state.reader, groups).read(*plain)) return sendBack();
+
+    KxDbOpened<> entity = kxdbDxfCreateObject(rxClass, m_state);
+    if (!entity) return sendBack();
+    m_filer.rewindFiler();
+    m_filer.commonGroups() = groups.common;
+    auto& added = static_cast<KxDbEntity&>(*entity);
+    // A property that the drawing refuses is said by the class's own reading.
+    if (added.imp()->dxfInProperties(&m_filer) != Ozra::eOk) return sendBack();
+    plain->store(added, groups);
+
+    ++road.entitiesRead;
+    if (!giveHandle(entity)) return Road::kFailed;
+    return append(entity, std::string(plain->dxfName)) ? Road::kRead : Road::kFailed;
+}

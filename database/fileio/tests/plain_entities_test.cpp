@@ -1,0 +1,158 @@
+// The reader takes lines, circles and arcs straight from their groups. These read the same files
+// that way and by the entities' own classes, and find the same database, the same file written and
+// the same messages.
+
+#include <gmock/gmock.h>
+
+#include "database/fileio/dxf/object_reader.h"
+#include "database/fileio/tests/database_state.h"
+#include "database/fileio/tests/file_fixture.h"
+#include "database/fileio/tests/timing/million_lines.h"
+
+namespace {
+
+constexpr int kEntities = 3'000;
+constexpr int kBlocks = 20;
+
+/// Everything that a read leaves to see.
+struct ReadResult {
+    Ozra::ErrorStatus status = Ozra::eOk;
+    std::string messages;
+    std::string text;
+    std::string binary;
+    std::map<std::string, test::StubState> states;
+    std::map<std::string, std::vector<std::string>> spaces;
+    int64_t plainEntities = 0;  ///< Read by the plain road.
+};
+
+class PlainEntities : public FileTest {
+protected:
+    ~PlainEntities() override { kxdbDxfPlainRoad().isTaken = true; }
+
+    ReadResult read(const std::string& path, bool isPlainTaken) {
+        KxDbDxfPlainRoad& road = kxdbDxfPlainRoad();
+        road.isTaken = isPlainTaken;
+        const int64_t before = road.entitiesRead;
+        ReadResult result;
+        messages.clear();
+        db = std::make_unique<KxDbDatabase>(false);
+        result.status = db->dxfIn(path.c_str());
+        result.plainEntities = road.entitiesRead - before;
+        result.messages = messages;
+        if (result.status != Ozra::eOk) return result;
+        result.text = dxfWithoutClocks(savedDxf());
+        result.binary = savedBinary();
+        result.states = test::statesOf(*db);
+        result.spaces = test::spacesOf(*db);
+        return result;
+    }
+
+    /// Reads the file both ways, and answers how many entities took the plain road.
+    int64_t expectTheSameBothWays(const std::string& path) {
+        const ReadResult own = read(path, false);
+        const ReadResult plain = read(path, true);
+        EXPECT_EQ(own.plainEntities, 0);
+        EXPECT_EQ(plain.status, own.status);
+        EXPECT_EQ(plain.messages, own.messages);
+        expectSameText(plain.text, own.text);
+        EXPECT_TRUE(plain.binary == own.binary);
+        EXPECT_EQ(plain.states, own.states);
+        EXPECT_EQ(plain.spaces, own.spaces);
+        return plain.plainEntities;
+    }
+
+    static void expectSameText(const std::string& plain, const std::string& own) {
+        const auto [plainEnd, ownEnd] = std::ranges::mismatch(plain, own);
+        EXPECT_TRUE(plainEnd == plain.end() && ownEnd == own.end())
+            << std::string(plainEnd, plain.end()).substr(0, 200) << "\n---- its own class:\n"
+            << std::string(ownEnd, own.end()).substr(0, 200);
+    }
+
+    /// The drawing as binary DXF, but the two clocks of its header, which are never the same.
+    std::string savedBinary() {
+        EXPECT_EQ(db->dxfOut(pathOf("out.dxf").c_str(), -1), Ozra::eOk);
+        const std::string bytes = bytesOf("out.dxf");
+        const size_t tables = bytes.find("TABLES");
+        return tables == std::string::npos ? bytes : bytes.substr(tables);
+    }
+
+    /// The bench's drawing, written by this system as binary and as release-14 text.
+    void writeOwnFiles(bool isMixed, std::string& binary, std::string& text) {
+        ASSERT_EQ(readDxf(timing::drawingOfEntities(kEntities, isMixed, kBlocks)), Ozra::eOk)
+            << messages;
+        binary = pathOf("binary.dxf");
+        text = pathOf("text.dxf");
+        ASSERT_EQ(db->dxfOut(binary.c_str(), -1), Ozra::eOk);
+        ASSERT_EQ(db->dxfOut(text.c_str(), 16), Ozra::eOk);
+    }
+};
+
+}  // namespace
+
+TEST_F(PlainEntities, TheBenchDrawingsReadTheSameEitherWay) {
+    for (const bool isMixed : {false, true}) {
+        std::string binary;
+        std::string text;
+        writeOwnFiles(isMixed, binary, text);
+        // A fifth of the mixed drawing is lines and another circles, and each block has a circle.
+        const int64_t expected = isMixed ? 2 * kEntities / 5 + kBlocks : kEntities;
+        EXPECT_EQ(expectTheSameBothWays(binary), expected) << isMixed;
+        EXPECT_EQ(expectTheSameBothWays(text), expected) << isMixed;
+    }
+}
+
+TEST_F(PlainEntities, WhatTheirFormLacksTheirClassesRead) {
+    const struct {
+        const char* groups;
+        int64_t plainEntities;  ///< Beside the line before it.
+    } cases[] = {
+        {"0=LINE 5=30 100=KxDbEntity 8=WALL 100=KxDbLine 10=1 20=2 30=3 11=4 21=5 31=6", 1},
+        {"0=LINE 5=30 100=KxDbEntity 67=1 8=WALL 6=DASHED 62=3 48=2.5 60=1 100=KxDbLine 39=2 "
+         "10=1 20=2 30=3 11=4 21=5 31=6 210=0 220=0.6 230=0.8",
+         1},
+        {"0=CIRCLE 5=30 100=KxDbEntity 8=NEW 100=KxDbCircle 10=1 20=2 30=0 40=3 210=1 220=0 230=0",
+         1},
+        {"0=ARC 5=30 100=KxDbEntity 8=0 100=KxDbCircle 39=1.5 10=1 20=2 30=0 40=3 "
+         "100=KxDbArc 50=10 51=200",
+         1},
+        // Extended data, reactors, an extension dictionary, an owner.
+        {"0=LINE 5=30 100=KxDbEntity 8=0 100=KxDbLine 10=1 20=2 30=3 11=4 21=5 31=6 "
+         "1001=OZRA 1000=note",
+         0},
+        {"0=LINE 5=30 102={OZRA_REACTORS 330=A 102=} 100=KxDbEntity 8=0 100=KxDbLine "
+         "10=1 20=2 30=3 11=4 21=5 31=6",
+         0},
+        {"0=CIRCLE 5=30 102={OZRA_XDICTIONARY 360=B 102=} 100=KxDbEntity 8=0 100=KxDbCircle "
+         "10=1 20=2 30=0 40=3",
+         0},
+        {"0=LINE 5=30 330=16 100=KxDbEntity 8=0 100=KxDbLine 10=1 20=2 30=3 11=4 21=5 31=6", 0},
+        // Groups out of their places, twice, or of another kind.
+        {"0=LINE 5=30 100=KxDbEntity 100=KxDbLine 10=1 20=2 30=3 11=4 21=5 31=6 8=WALL 62=5", 0},
+        {"0=LINE 5=30 100=KxDbEntity 8=0 8=WALL 100=KxDbLine 10=1 20=2 30=3 11=4 21=5 31=6", 0},
+        {"0=LINE 5=30 100=KxDbEntity 8=0 100=KxDbLine 10=1 20=2 30=3 10=7 20=2 30=3 11=4 21=5 "
+         "31=6",
+         0},
+        {"0=ARC 5=30 100=KxDbEntity 8=0 100=KxDbCircle 10=1 20=2 30=0 40=3 "
+         "100=KxDbArc 39=1.5 50=10 51=200",
+         0},
+        {"0=LINE 5=30 100=KxDbEntity 8=0 370=25 100=KxDbLine 10=1 20=2 30=3 11=4 21=5 31=6", 1},
+        {"0=LINE 5=30 100=KxDbEntity 8=0 100=KxDbLine 10=1 20=2 11=4 21=5", 0},
+        {"0=LINE 100=KxDbEntity 8=0 100=KxDbLine 10=1 20=2 30=3 11=4 21=5 31=6", 0},
+        // Damage, which the classes say.
+        {"0=LINE 5=0 100=KxDbEntity 8=0 100=KxDbLine 10=1 20=2 30=3 11=4 21=5 31=6", 0},
+        {"0=LINE 5=30 100=KxDbEntity 8=0 100=KxDbLine 10=1 20=2 30=3 11=4 31=6", 0},
+        {"0=LINE 5=30 100=KxDbEntity 8=0 100=KxDbLine 10=1 20=2 30=3 40=4", 0},
+        {"0=CIRCLE 5=30 100=KxDbEntity 8=0 100=KxDbCircle 10=1 20=2 30=0", 0},
+        {"0=ARC 5=30 100=KxDbEntity 8=0 100=KxDbCircle 10=1 20=2 30=0 40=3 50=10 51=20", 0},
+        {"0=LINE 5=30 100=KxDbEntity 8=0 62=999 100=KxDbLine 10=1 20=2 30=3 11=4 21=5 31=6", 0},
+        {"0=LINE 5=30 100=KxDbEntity 8=0 6=NOSUCH 100=KxDbLine 10=1 20=2 30=3 11=4 21=5 31=6", 0},
+        {"0=LINE 5=30 100=KxDbEntity 8=0 100=KxDbCircle 10=1 20=2 30=3 40=4", 0},
+    };
+    for (const auto& [groups, plainEntities] : cases) {
+        // A plain line first. The line of the block has no z, which sends it to its class.
+        const std::string entities =
+            dxfEntity("LINE", "2F", "0", "Line", "10=0 20=0 30=0 11=1 21=1 31=0") + groups + " ";
+        const std::string path = writeFile("case.dxf", dxfText(release14Groups(entities)));
+        EXPECT_EQ(expectTheSameBothWays(path), 1 + plainEntities) << groups;
+    }
+}
