@@ -129,11 +129,15 @@ Ozra::ErrorStatus KxDbImpEntity::dxfInLayer(BaseDxfInFiler& input, const std::st
 
 Ozra::ErrorStatus KxDbImpEntity::dxfInProperties(KxDbDxfFiler* filer) {
     auto* input = dynamic_cast<BaseDxfInFiler*>(filer);
-    if (!input) return filer->filerStatus();
-    const KxDbCommonDxfGroups& groups = input->commonGroups();
+    return input ? dxfInProperties(*input) : filer->filerStatus();
+}
+
+Ozra::ErrorStatus KxDbImpEntity::dxfInProperties(BaseDxfInFiler& input) {
+    KxDbDxfFiler* const filer = &input;
+    const KxDbCommonDxfGroups& groups = input.commonGroups();
 
     if (groups.layerName) {
-        const Ozra::ErrorStatus status = dxfInLayer(*input, *groups.layerName);
+        const Ozra::ErrorStatus status = dxfInLayer(input, *groups.layerName);
         if (status != Ozra::eOk) return refuse(filer, status, kBadLayer, groups.layerName->c_str());
     }
     if (groups.color != KxDb::kColorNotSet && setColorIndex(groups.color, true) != Ozra::eOk) {

@@ -141,7 +141,7 @@ public:
 
     /// Takes the properties of the groups that a DXF input filer absorbed; a property that the
     /// drawing refuses fails the filer with its message.
-    Ozra::ErrorStatus dxfInProperties(KxDbDxfFiler* filer);
+    Ozra::ErrorStatus dxfInProperties(BaseDxfInFiler& input);
 
     /// Whether files carry a picture of the entity for readers that do not know its class.
     bool needsProxyGraphics() const;
@@ -175,6 +175,7 @@ private:
     void dwgInLayerAndLinetype(KxDbDwgFiler* filer);
     Ozra::ErrorStatus dwgOutLinks(KxDbDwgFiler* filer) const;
     void dwgInLinks(KxDbDwgFiler* filer);
+    Ozra::ErrorStatus dxfInProperties(KxDbDxfFiler* filer);
     Ozra::ErrorStatus dxfInLayer(BaseDxfInFiler& input, const std::string& name);
     Ozra::ErrorStatus dxfInGraphics(KxDbDxfFiler* filer);
     Ozra::ErrorStatus dxfOutGraphics(KxDbDxfFiler* filer) const;

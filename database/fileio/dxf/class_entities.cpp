@@ -54,7 +54,10 @@ bool KxDbDxfClassEntityReader::kxdbDxfReadClassEntity(bool hasRelease12Form) {
     if (!m_state.entitiesOnly && entity->imp()->extensionDictionary()) {
         m_state.transformCandidates.push_back(entity->objectId());
     }
-    return append(entity, name);
+    const KxDbObjectId id = entity->objectId();
+    if (!append(entity, name)) return false;
+    noteStackingPlace(id);
+    return true;
 }
 
 /// False for an entity that lacks the marker which would tell its class.
@@ -119,7 +122,6 @@ bool KxDbDxfClassEntityReader::append(KxDbOpened<>& entity, const std::string& n
                            : scandrAddEntityToSpace(context, added, toPaperSpace, false);
     if (result != 0) return kxdbDxfFail(KxDxf::kEntityNotAppended, name.c_str());
     m_state.noteStored(id);
-    noteStackingPlace(id);
     return true;
 }
 

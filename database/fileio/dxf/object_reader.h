@@ -2,6 +2,8 @@
 
 // Objects of DXF files from release 13 on, which their classes make and which read themselves.
 
+#include <array>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -88,9 +90,14 @@ private:
     void followWidths(KxDbObject& entity, const std::string& name, const VertexWidths& inherited);
     bool append(KxDbOpened<>& entity, const std::string& name);
     void noteStackingPlace(KxDbObjectId id);
+    /// The class that the drawing gives the name of the common class of that place.
+    KxRxClass* plainClassAt(size_t place, const std::string& name);
 
     KxDbDxfReadState& m_state;
     KxDbDxfInFileFiler m_filer;
     std::unordered_map<std::string, KxRxClass*> m_classByName;
     VertexWidths m_defaultWidths;  ///< Of the 2D polyline whose vertices are being read.
+    static constexpr size_t kPlainClassCount = 3;
+    /// Those of the common classes that were looked up, by their place in plain_entities.cpp.
+    std::array<std::optional<KxRxClass*>, kPlainClassCount> m_plainClasses;
 };

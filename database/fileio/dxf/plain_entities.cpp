@@ -124,11 +124,11 @@ const PlainClass kPlainClasses[] = {
      &storeArc},
 };
 
-const PlainClass* plainClassNamed(std::string_view dxfName) {
-    for (const PlainClass& plain : kPlainClasses) {
-        if (plain.dxfName == dxfName) return &plain;
-    }
-    return nullptr;
+/// The place in kPlainClasses of the class of that name, or its size.
+size_t placeOfPlainClass(std::string_view dxfName) {
+    size_t place = 0;
+    while (place < std::size(kPlainClasses) && kPlainClasses[place].dxfName != dxfName) ++place;
+    return place;
 }
 
 /// Takes the groups of one plain entity, from the one after its group 0 to the next group 0,
@@ -308,14 +308,21 @@ KxDbDxfPlainRoad& kxdbDxfPlainRoad() {
     return road;
 }
 
+KxRxClass* KxDbDxfClassEntityReader::plainClassAt(size_t place, const std::string& name) {
+    static_assert(std::size(kPlainClasses) == kPlainClassCount);
+    std::optional<KxRxClass*>& known = m_plainClasses[place];
+    if (!known) findClass(name, known.emplace());
+    return *known;
+}
+
 KxDbDxfClassEntityReader::Road KxDbDxfClassEntityReader::readPlainEntity() {
     KxDbDxfPlainRoad& road = kxdbDxfPlainRoad();
-    const PlainClass* plain = road.isTaken ? plainClassNamed(m_state.group.text) : nullptr;
-    if (!plain) return Road::kNotPlain;
-    KxRxClass* rxClass = nullptr;
+    const size_t place = road.isTaken ? placeOfPlainClass(m_state.group.text) : kPlainClassCount;
+    if (place == kPlainClassCount) return Road::kNotPlain;
+    const PlainClass* plain = &kPlainClasses[place];
+    KxRxClass* const rxClass = plainClassAt(place, m_state.group.text);
     // The drawing may give the name to a class of its own.
-    if (!findClass(m_state.group.text, rxClass) || rxClass != plain->rxClass())
-        return Road::kNotPlain;
+    if (rxClass != plain->rxClass()) return Road::kNotPlain;
 
     const KxDbDxfGroup entityType = m_state.group;
     const KxDbDxfReaderOps::Position start = m_state.reader.tell();
@@ -334,7 +341,7 @@ KxDbDxfClassEntityReader::Road KxDbDxfClassEntityReader::readPlainEntity() {
     m_filer.commonGroups() = groups.common;
     auto& added = static_cast<KxDbEntity&>(*entity);
     // A property that the drawing refuses is said by the class's own reading.
-    if (added.imp()->dxfInProperties(&m_filer) != Ozra::eOk) return sendBack();
+    if (added.imp()->dxfInProperties(m_filer) != Ozra::eOk) return sendBack();
     plain->store(added, groups);
 
     ++road.entitiesRead;
