@@ -100,7 +100,9 @@ DwgEntConverter::DwgEntConverter(ViewRecord* view, KxDbEntity* entity, int type)
 }
 
 void DwgEntConverter::restart(ViewRecord* view, KxDbEntity* entity) {
-    dwgEntFree(&m_record);
+    // Only the header's extended data can be memory of the record's own: the rest of the record
+    // is never written here.
+    if (m_record.header.eed) dwgEntFree(&m_record);
     DwgEntHeader& header = m_record.header;
     const int type = header.type;
     header = {};
