@@ -124,16 +124,19 @@ Factory rememberedFactoryFor(const KxRxClass* entityClass) {
         Factory factory = nullptr;
     };
     constexpr std::size_t kRemembered = 16;
-    thread_local std::array<Remembered, kRemembered> remembered;
-    thread_local std::size_t nextToReplace = 0;
+    struct Factories {
+        std::array<Remembered, kRemembered> slots;
+        std::size_t nextToReplace = 0;
+    };
+    thread_local Factories remembered;
 
     const char* name = entityClass ? entityClass->name() : nullptr;
-    for (const Remembered& known : remembered) {
+    for (const Remembered& known : remembered.slots) {
         if (known.factory && known.entityClass == entityClass && known.name == name)
             return known.factory;
     }
-    Remembered& slot = remembered[nextToReplace];
-    nextToReplace = (nextToReplace + 1) % kRemembered;
+    Remembered& slot = remembered.slots[remembered.nextToReplace];
+    remembered.nextToReplace = (remembered.nextToReplace + 1) % kRemembered;
     slot = {entityClass, name, factoryFor(entityClass)};
     return slot.factory;
 }

@@ -85,14 +85,6 @@ void useLinetype(ViewRecord& view, int linetype) {
     }
 }
 
-bool isModelSpaceShown(const ViewRecord& view);
-
-bool isHidden(const ViewRecord& view, const KxDbEntity& entity, EntityKind kind) {
-    if (kind == EntityKind::Viewport) return false;
-    if (entity.visibility() == KxDb::kInvisible) return true;
-    return kind != EntityKind::BlockReference && isAtLayoutLevel(view) && !isModelSpaceShown(view);
-}
-
 bool isFilteredOut(DwgRecord& dwg, EntityKind kind, int layer, bool paperSpace) {
     if (kind == EntityKind::Viewport || kind == EntityKind::BlockReference) return false;
     return !(paperSpace ? passesSheetLayerFilter(dwg, layer) : passesLayerFilter(dwg, layer));
@@ -193,16 +185,25 @@ private:
 /// Those of the picture that is being drawn; null outside a picture's walk.
 constinit thread_local PictureConverters* t_pictureConverters = nullptr;
 
-bool isModelSpaceShown(const ViewRecord& view) {
-    if (t_pictureConverters) return t_pictureConverters->isModelSpaceShown(view);
+bool isModelSpaceShown(const ViewRecord& view, PictureConverters* picture) {
+    if (picture) return picture->isModelSpaceShown(view);
     return viewDwg13GetBlockVisibilityFromName(&view, kModelSpaceName) != 0;
+}
+
+bool isHidden(const ViewRecord& view, const KxDbEntity& entity, EntityKind kind,
+              PictureConverters* picture) {
+    if (kind == EntityKind::Viewport) return false;
+    if (entity.visibility() == KxDb::kInvisible) return true;
+    return kind != EntityKind::BlockReference && isAtLayoutLevel(view) &&
+           !isModelSpaceShown(view, picture);
 }
 
 /// The converter of one entity: one of the picture's, else one made for it alone. Null when
 /// memory fails.
 class EntityConverter {
 public:
-    EntityConverter(ViewRecord& view, KxDbEntity* entity) : m_picture(t_pictureConverters) {
+    EntityConverter(ViewRecord& view, KxDbEntity* entity, PictureConverters* picture)
+        : m_picture(picture) {
         if (m_picture && entity->isA() == KxDbLine::desc()) {
             m_converter = m_picture->lineConverter(view, entity);
         }
@@ -235,7 +236,8 @@ int drawEntity(ViewRecord& view, KxDbObjectId id, bool paperSpace) {
     KxDbOpened<KxDbEntity> entity(id, KxDb::kForRead);
     if (!entity) return DWG_OK;
     const EntityKind kind = kindOf(*entity);
-    if (isHidden(view, *entity, kind)) return DWG_OK;
+    PictureConverters* picture = t_pictureConverters;
+    if (isHidden(view, *entity, kind, picture)) return DWG_OK;
 
     DwgRecord& dwg = *drawingOf(view);
     const ScopedValue block(dwg.curBlock);
@@ -244,7 +246,7 @@ int drawEntity(ViewRecord& view, KxDbObjectId id, bool paperSpace) {
     const ScopedValue solidMode(view.solidControl.thirdMode);
     if (kind == EntityKind::Hatch && view.control.fill) view.solidControl.thirdMode = 1;
 
-    EntityConverter converter(view, entity.get());
+    EntityConverter converter(view, entity.get(), picture);
     DwgEntConverter* made = converter.get();
     if (!made) return DWG_OK;
     // A raster image's converter closes its entity, and may outlive this draw in a display list.
