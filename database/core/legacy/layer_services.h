@@ -5,12 +5,11 @@
 class KxDbLegacyContext;
 
 // The layer cache of a context of the engine, in use or not, for the drawing current there. The
-// forms without a context work in the context in use.
+// form without a context works in the context in use.
 
 /// The index of the drawing's layer of that name, which is added if it is missing; -1 for an
 /// invalid name.
 int32_t smioFindOrAddLayer(KxDbLegacyContext& context, const char* name);
-int32_t smioFindOrAddLayer(const char* name);
 
 /// Rebuilds the cache of layer colours and visibilities, and clears the layer-change mark.
 void smioRebuildLayerCache(KxDbLegacyContext& context);

@@ -96,12 +96,10 @@ private:
 /// The rotation that looks from a direction, with the world's z axis up.
 void kxdbViewDirMatrix(KxDbXform& xform, const KxGeVector3d& direction);
 
-// These work on the current view of an engine state; the forms without one, on that of the context
-// in use.
+// These work on the current view of an engine state.
 
 /// Recomputes the transforms from the target, the direction and the twist.
 void kxdbUpdateViewTransform(KxDbLegacyState& legacy);
-void kxdbUpdateViewTransform();
 void kxdbSetViewTransform(KxDbLegacyState& legacy, const KxDbXform& worldToView);
 void kxdbUpdateViewPlane(KxDbLegacyState& legacy);
 

@@ -46,10 +46,6 @@ int32_t smioFindOrAddLayer(KxDbLegacyContext& context, const char* name) {
     return index;
 }
 
-int32_t smioFindOrAddLayer(const char* name) {
-    return smioFindOrAddLayer(kxdbLegacyContext(), name);
-}
-
 void smioRebuildLayerCache(KxDbLegacyContext& context) {
     context.state().defpointsLayerIndex = KxDb::kUnknownTableIndex;
     passOverLayers(context, 0);

@@ -90,10 +90,6 @@ void kxdbUpdateViewTransform(KxDbLegacyState& legacy) {
     view.transformApplies = view.isPerspective() || !xform.isIdentity();
 }
 
-void kxdbUpdateViewTransform() {
-    kxdbUpdateViewTransform(kxdbLegacy());
-}
-
 void kxdbSetViewTransform(KxDbLegacyState& legacy, const KxDbXform& worldToView) {
     KxDbLegacyView& view = *legacy.currentView;
     view.worldToView = worldToView;
