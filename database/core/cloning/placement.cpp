@@ -24,7 +24,7 @@ Ozra::ErrorStatus transformOne(KxDbLegacyContext& context, KxDbObjectId id) {
     const Ozra::ErrorStatus status = e3xformEntity(context);
     if (status == Ozra::eOk) kxdbFromLegacyInDatabase(context, entity, entity->database());
     e3xformRestoreGlobals(context);
-    scandrReleaseEntity();
+    scandrReleaseEntity(kxdbScannerOf(context));
     return status;
 }
 

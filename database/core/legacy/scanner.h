@@ -64,12 +64,14 @@ struct KxDbScanner {
 
 class KxDbLegacyContext;
 
+/// The scanner of a context of the engine, in use or not.
+KxDbScanner& kxdbScannerOf(KxDbLegacyContext& context);
+
 // Each of these works on the scanner, the entity record and the drawing of the context that it is
 // given. The forms without one work on the context in use, for callers that have none at hand.
 
 /// Lets go of everything that the scanner knows of a drawing.
 void scandrReset(KxDbLegacyContext& context);
-void scandrReset();
 /// The same for a database that is about to be deleted, whether or not it is current.
 void scandrForgetDatabase(KxDbLegacyContext& context, const KxDbDatabase* database);
 void scandrForgetDatabase(const KxDbDatabase* database);
@@ -131,7 +133,6 @@ void scandrForgetCurrent(KxDbScanner& scanner);
 /// Reads an entity into the record and makes it the temporary current one. Answers `owns`.
 bool scandrLoadEntity(KxDbLegacyContext& context, KxDbEntity* entity, bool owns);
 void scandrReleaseEntity(KxDbScanner& scanner);
-void scandrReleaseEntity();
 
 /// Writes the record back into the current entity, which may change its class and its space.
 Ozra::ErrorStatus scandrWriteEntity(KxDbLegacyContext& context, bool moveAllowed);

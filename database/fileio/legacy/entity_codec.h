@@ -58,17 +58,14 @@ struct KxDbRecordBuffer {
 /// The buffer of the context in use. A caller with a context at hand takes its `recordBuffer()`.
 KxDbRecordBuffer& kxdbRecordBuffer();
 
-// Each of these works on the record buffer and the entity record of the context that it is given,
-// and the form without one on those of the context in use.
+// Each of these works on the record buffer and the entity record of the context that it is given.
 
 // These two answer 0; or -1 for damage, which the `damageMessage` of the context's state describes.
 
 /// Reads the next record into the buffer, and gives the legacy entity record its type and layer.
 int kxdbReadEntityRecord(KxDbLegacyContext& context, KxAfFile* file);
-int kxdbReadEntityRecord(KxAfFile* file);
 /// Fills the legacy entity record, and its extended data, from the buffer.
 int kxdbDecodeEntityRecord(KxDbLegacyContext& context);
-int kxdbDecodeEntityRecord();
 
 /// Fills the buffer from the legacy entity record, without its extended data. A jump is fatal.
 void kxdbEncodeEntityRecord(KxDbLegacyContext& context);
@@ -81,4 +78,3 @@ struct KxDbSavedEntityRecord {
 /// Takes the extended data away from the legacy entity record.
 KxDbSavedEntityRecord kxdbSaveEntityRecord(KxDbLegacyContext& context);
 void kxdbRestoreEntityRecord(KxDbLegacyContext& context, KxDbSavedEntityRecord&& saved);
-void kxdbRestoreEntityRecord(KxDbSavedEntityRecord&& saved);

@@ -372,17 +372,3 @@ void kxdbRestoreEntityRecord(KxDbLegacyContext& context, KxDbSavedEntityRecord&&
     context.entityRecord() = std::move(saved.values);
     context.entityXdata() = std::move(saved.xdata);
 }
-
-// The forms on the context in use -----------------------------------------------------------------
-
-int kxdbReadEntityRecord(KxAfFile* file) {
-    return kxdbReadEntityRecord(kxdbLegacyContext(), file);
-}
-
-int kxdbDecodeEntityRecord() {
-    return kxdbDecodeEntityRecord(kxdbLegacyContext());
-}
-
-void kxdbRestoreEntityRecord(KxDbSavedEntityRecord&& saved) {
-    kxdbRestoreEntityRecord(kxdbLegacyContext(), std::move(saved));
-}

@@ -257,10 +257,6 @@ std::span<const KxDbEntityField> kxdbEntityFields(const KxDbLegacyContext& conte
     return table[type];
 }
 
-std::span<const KxDbEntityField> kxdbEntityFields(int type) {
-    return kxdbEntityFields(kxdbLegacyContext(), type);
-}
-
 const char* kxdbLegacyTypeName(int type) {
     const bool isNamed = type >= 0 && type < std::ssize(kTypeNames) && !kTypeNames[type].empty();
     return isNamed ? kTypeNames[type].data() : kInvalidName;

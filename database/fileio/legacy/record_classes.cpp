@@ -150,13 +150,3 @@ Ozra::ErrorStatus kxdbUpdateEntityFromLegacy(KxDbLegacyContext& context, KxDbObj
 void kxdbObjectToLegacy(KxDbLegacyContext& context, const KxDbObject* object) {
     object->imp()->toLegacy(context);
 }
-
-// The forms on the context in use -----------------------------------------------------------------
-
-Ozra::ErrorStatus kxdbNewEntityForLegacyType(KxDbEntity*& entity) {
-    return kxdbNewEntityForLegacyType(kxdbLegacyContext(), entity);
-}
-
-Ozra::ErrorStatus kxdbUpdateEntityFromLegacy(KxDbObject*& object) {
-    return kxdbUpdateEntityFromLegacy(kxdbLegacyContext(), object);
-}

@@ -14,12 +14,10 @@ KxRxClass* kxdbClassForLegacyType(const KxDbEntityRecord& record);
 /// The new entity is the caller's. A record without a class gives eIllegalEntityType. The record is
 /// the context's.
 Ozra::ErrorStatus kxdbNewEntityForLegacyType(KxDbLegacyContext& context, KxDbEntity*& entity);
-Ozra::ErrorStatus kxdbNewEntityForLegacyType(KxDbEntity*& entity);
 
 /// Fills an object that is open for write from the context's record. When the record calls for
 /// another class, a new object takes the place of the old one, which is deleted.
 Ozra::ErrorStatus kxdbUpdateEntityFromLegacy(KxDbLegacyContext& context, KxDbObject*& object);
-Ozra::ErrorStatus kxdbUpdateEntityFromLegacy(KxDbObject*& object);
 
 /// Writes an object to the context's record.
 void kxdbObjectToLegacy(KxDbLegacyContext& context, const KxDbObject* object);

@@ -123,6 +123,10 @@ KxDbScanner& kxdbScanner() {
     return kxdbLegacyContext().scanner();
 }
 
+KxDbScanner& kxdbScannerOf(KxDbLegacyContext& context) {
+    return context.scanner();
+}
+
 void scandrReset(KxDbLegacyContext& context) {
     scandrCloseEntity(context.scanner());
     context.scanner() = {};
@@ -364,10 +368,6 @@ void scandrStubExtents(KxDbStub* stub, int32_t extents[6]) {
 
 // The forms on the context in use -----------------------------------------------------------------
 
-void scandrReset() {
-    scandrReset(kxdbLegacyContext());
-}
-
 void scandrForgetDatabase(const KxDbDatabase* database) {
     scandrForgetDatabase(kxdbLegacyContext(), database);
 }
@@ -398,8 +398,4 @@ KxDbObjectId scandrCurrentId() {
 
 void scandrCloseEntity() {
     scandrCloseEntity(kxdbScanner());
-}
-
-void scandrReleaseEntity() {
-    scandrReleaseEntity(kxdbScanner());
 }
