@@ -11,6 +11,7 @@
 #include "database/tables/table_classes.h"
 
 // fileio
+#include "database/fileio/legacy/legacy_context.h"
 #include "database/fileio/legacy/r12_header.h"
 #include "database/fileio/legacy/scratch_ellipse.h"
 
@@ -52,8 +53,8 @@ void kxdbRegisterFolderClasses() {
 }
 
 void kxdbStartFolderServices() {
-    // The tables of the legacy reader.
-    kxdbInitHeaderRegion();
+    // The tables of the legacy reader, in the library's own engine context.
+    kxdbInitHeaderRegion(kxdbLibraryLegacyContext());
 
     // The font map is read with the font catalog, when a font is first looked up.
 

@@ -46,7 +46,7 @@ struct Prefix {
     char text[kSize + 1] = {};
 };
 
-int identify(KxAfFile* file, Prefix& prefix) {
+int identify(KxDbLegacyContext& context, KxAfFile* file, Prefix& prefix) {
     if (!prefix.read(file)) return KxDwgFile::kUnreadable;
     const int index = prefix.versionIndex();
     if (index < 0)
@@ -66,7 +66,8 @@ int identify(KxAfFile* file, Prefix& prefix) {
 
     const int items[] = {kR12CodePageItem};
     KxDbR12HeaderValue values[] = {int32_t{0}};
-    if (const int status = kxdbReadR12HeaderVars(file, items, values); status != 0) return status;
+    if (const int status = kxdbReadR12HeaderVars(context, file, items, values); status != 0)
+        return status;
     const auto* stated = std::get_if<int32_t>(values);
     afsetcodepage(file, kxdbRelease12FileCodePage(stated ? *stated : 0));
     return release.support;
@@ -74,16 +75,17 @@ int identify(KxAfFile* file, Prefix& prefix) {
 
 }  // namespace
 
-int kxdbReadDwgFileHeader(KxAfFile* file) {
+int kxdbReadDwgFileHeader(KxDbLegacyContext& context, KxAfFile* file) {
     Prefix prefix;
-    return identify(file, prefix);
+    return identify(context, file, prefix);
 }
 
-bool kxdbGetDwgFileVersion(KxAfFile* file, int* version, int* maintenanceVersion) {
+bool kxdbGetDwgFileVersion(KxDbLegacyContext& context, KxAfFile* file, int* version,
+                           int* maintenanceVersion) {
     if (afsize(file) <= kxdbEmptyDwgHeaderSize()) return false;
     const int64_t position = aftell(file);
     Prefix prefix;
-    const int identity = identify(file, prefix);
+    const int identity = identify(context, file, prefix);
     const bool isReadable = identity == KxDwgFile::kReadable;
     *version = isReadable ? kxdbDwgVersionFromTag(prefix.text) : KxDwgVersion::kUnknown;
     *maintenanceVersion = isReadable && *version >= kDwgVersionR13 ? prefix.maintenance() : 0;
@@ -91,17 +93,18 @@ bool kxdbGetDwgFileVersion(KxAfFile* file, int* version, int* maintenanceVersion
            (isReadable || identity == KxDwgFile::kUnknownRelease);
 }
 
-bool kxdbIsR13DwgFile(KxAfFile* file) {
+bool kxdbIsR13DwgFile(KxDbLegacyContext& context, KxAfFile* file) {
     int version = 0;
     int maintenance = 0;
-    return kxdbGetDwgFileVersion(file, &version, &maintenance) && version >= kDwgVersionR13 &&
-           version != KxDwgVersion::kUnknown;
+    return kxdbGetDwgFileVersion(context, file, &version, &maintenance) &&
+           version >= kDwgVersionR13 && version != KxDwgVersion::kUnknown;
 }
 
-bool kxdbDwgFileIncomplete(KxAfFile* file) {
+bool kxdbDwgFileIncomplete(KxDbLegacyContext& context, KxAfFile* file) {
     if (afsize(file) <= kIncompleteMarkSize || kxdbEndsWithIncompleteMark(file)) return true;
-    if (kxdbIsR13DwgFile(file)) return false;
-    if (kxdbReadDwgFileHeader(file) >= 0 && afdwgversion(file) < KxDwgVersion::kFirstWithTrailer)
+    if (kxdbIsR13DwgFile(context, file)) return false;
+    if (kxdbReadDwgFileHeader(context, file) >= 0 &&
+        afdwgversion(file) < KxDwgVersion::kFirstWithTrailer)
         return false;
     return afsize(file) <= kTrailerSize || afseek(file, -kTrailerSize, SEEK_END) != 0 ||
            !kxdbCheckR12Trailer(file);

@@ -200,13 +200,13 @@ Ozra::ErrorStatus readFile(KxDbLegacyContext& context, KxDbDatabase& database, c
     KxAfFilePtr file(afopen(path, openTextOf(shareMode), !readsAll));
     if (!file)
         return fileFailure(errno == EMFILE ? Ozra::eFileTooManyOpen : Ozra::eFileInternalErr);
-    if (kxdbDwgFileIncomplete(file.get())) {
+    if (kxdbDwgFileIncomplete(context, file.get())) {
         kxdbReportReadFailure(kFileIncomplete);
         return Ozra::eBadDwgTrailer;
     }
     int version = 0;
     int maintenance = 0;
-    if (!kxdbGetDwgFileVersion(file.get(), &version, &maintenance) ||
+    if (!kxdbGetDwgFileVersion(context, file.get(), &version, &maintenance) ||
         version == KxDwgVersion::kUnknown) {
         return fileFailure(Ozra::eInvalidDwgVersion);
     }

@@ -69,14 +69,9 @@ using KxDbR12HeaderValue = std::variant<int32_t, double, KxDbR12TableRef, std::s
 /// and the file's position as they are. Answers 0, or -2 when the file is short.
 int kxdbReadR12HeaderVars(KxDbLegacyContext& context, KxAfFile* file, std::span<const int> items,
                           std::span<KxDbR12HeaderValue> values);
-/// The same, with the defaults of the context in use.
-int kxdbReadR12HeaderVars(KxAfFile* file, std::span<const int> items,
-                          std::span<KxDbR12HeaderValue> values);
 
-/// Gives the items that an older file lacks the defaults of a new drawing: in the context given, or
-/// in the context in use.
+/// Gives the items that an older file lacks the defaults of a new drawing, in the context given.
 void kxdbInitHeaderRegion(KxDbLegacyContext& context);
-void kxdbInitHeaderRegion();
 
 /// Gives the context those defaults for all items.
 void kxdbR12ResetHeader(KxDbLegacyContext& context);

@@ -241,7 +241,7 @@ void kxdbSetHeaderFallbackMark(KxDbLegacyContext& context, bool isSet) {
 }
 
 int kxdbReadR12Header(KxDbLegacyContext& context, KxAfFile* file) {
-    if (const int verdict = kxdbReadDwgFileHeader(file); verdict != 0) {
+    if (const int verdict = kxdbReadDwgFileHeader(context, file); verdict != 0) {
         if (kxdbDwgReadInProgress) kxdbNoteDamage(context.state(), kNotADrawing);
         return verdict;
     }
@@ -297,21 +297,12 @@ int kxdbReadR12HeaderVars(KxDbLegacyContext& context, KxAfFile* file, std::span<
     return 0;
 }
 
-int kxdbReadR12HeaderVars(KxAfFile* file, std::span<const int> items,
-                          std::span<KxDbR12HeaderValue> values) {
-    return kxdbReadR12HeaderVars(kxdbLegacyContext(), file, items, values);
-}
-
 void kxdbSelectR12HeaderItem(KxDbLegacyContext& context, int index) {
     itemStore(context).select(index);
 }
 
 void kxdbInitHeaderRegion(KxDbLegacyContext& context) {
     defaults(context) = {};
-}
-
-void kxdbInitHeaderRegion() {
-    kxdbInitHeaderRegion(kxdbLegacyContext());
 }
 
 void kxdbR12ResetHeader(KxDbLegacyContext& context) {
