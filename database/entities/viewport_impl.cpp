@@ -129,25 +129,28 @@ KxDbImpViewport::View& KxDbImpViewport::ownView() const {
     const KxDbDrawingContext served(database());
     const KxDbLegacyState& state = kxdbLegacyStateOf(served.context());
     m_view = std::make_unique<View>(*state.currentView);
-    if (state.currentDrawing && hasViewGroup())
+    if (state.currentDrawing && hasViewGroup(served.context()))
         kxdbReadVportXdata(served.context(), *extendedData(), *m_view);
     return *m_view;
 }
 
-bool KxDbImpViewport::hasViewGroup() const {
+bool KxDbImpViewport::hasViewGroup(KxDbLegacyContext& context) const {
     if (!extendedData()) return false;
     KxDbXdCursor cursor;
     xdReplaceList(cursor, *extendedData());
     KxDbLegacyXdataItem item;
-    return kxdbFindMviewXdata(cursor, item) == 0;
+    return kxdbFindMviewXdata(kxdbLegacyStateOf(context), cursor, item) == 0;
 }
 
 void KxDbImpViewport::subSetDatabaseDefaults(KxDbDatabase* owner) {
-    if (hasState(kIdsInFlux) || !owner || !owner->imp()->isCurrent() || hasViewGroup()) return;
+    if (hasState(kIdsInFlux) || !owner || !owner->imp()->isCurrent()) return;
+    KxDbLegacyContext& context = *owner->imp()->legacyContext();
+    if (hasViewGroup(context)) return;
 
     KxDbXdCursor cursor;
     resbuf* group = nullptr;
-    if (kxdbWriteNewVportXdata(cursor) != Ozra::eOk || xdList(cursor).toResBufs(group) != Ozra::eOk)
+    if (kxdbWriteNewVportXdata(context, cursor) != Ozra::eOk ||
+        xdList(cursor, owner).toResBufs(group) != Ozra::eOk)
         return;
     makeExtendedData().setFromResBufs(KxDbResBufChain(group).get(), owner, nullptr, false);
 }
@@ -156,7 +159,7 @@ void KxDbImpViewport::storeView() {
     // New extended data takes the current view and the frozen layers of the viewport's drawing.
     const KxDbDrawingContextInUse served(database());
     subSetDatabaseDefaults(database());
-    if (extendedData()) kxdbWriteVportXdata(*extendedData(), *m_view);
+    if (extendedData()) kxdbWriteVportXdata(served.context(), *extendedData(), *m_view);
 }
 
 // Closing ---------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "database/entities/entity_filing.h"
 #include "database/include/viewport.h"
 
+class KxDbLegacyContext;
 struct KxDbLegacyState;
 
 /// The settings that a viewport keeps in its extended data.
@@ -76,7 +77,7 @@ private:
     /// use; else null.
     KxDbLegacyState* currentDrawingState() const;
     View& ownView() const;
-    bool hasViewGroup() const;
+    bool hasViewGroup(KxDbLegacyContext& context) const;
     void storeView();
     bool isInOwnPaperSpace() const;
     Ozra::ErrorStatus makeVXRecord();

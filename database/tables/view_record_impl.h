@@ -62,11 +62,9 @@ public:
     int iconFlags() const;
     void setIconFlags(int flags);
 
-    /// All settings but the corners, to and from the current view of the engine's state given, or
-    /// of the context in use.
+    /// All settings but the corners, to and from the current view of the engine's state given.
     void toLegacyGlobals(KxDbLegacyState& legacy) const;
     void fromLegacyGlobals(KxDbLegacyState& legacy);
-    void fromLegacyGlobals();
 
     void toLegacyEntry(KxDbLegacyTableEntry& entry) override;
     Ozra::ErrorStatus fromLegacyEntry(const KxDbLegacyTableEntry& entry) override;

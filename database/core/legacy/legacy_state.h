@@ -124,16 +124,12 @@ inline bool kxdbDxfTablesDone(const KxDbLegacyState& reader) {
     return reader.dxfEntitiesOnly;
 }
 
-/// Copy the dimension variables to the legacy engine, and back from it: that of the context in use,
-/// or the given one.
-Ozra::ErrorStatus kxdbDimVarsToLegacy(const KxDbDimStyleData& data);
+/// Copy the dimension variables to the legacy engine of the context given, and back from it.
 Ozra::ErrorStatus kxdbDimVarsToLegacy(KxDbLegacyContext& context, const KxDbDimStyleData& data);
-Ozra::ErrorStatus kxdbDimVarsFromLegacy(KxDbDimStyleData& data);
 Ozra::ErrorStatus kxdbDimVarsFromLegacy(KxDbLegacyContext& context, KxDbDimStyleData& data);
 
-/// Hands the engine's units to the functions that write numbers while the context is in use: those
-/// of the context in use, or of the given one. Call it after changing them.
-void kxdbUpdateUnitSettings();
+/// Hands the engine's units of the context given to the functions that write numbers while it is in
+/// use. Call it after changing them.
 void kxdbUpdateUnitSettings(KxDbLegacyContext& context);
 
 /// Leaves the context without a current drawing and with no id of it, without handing the engine's

@@ -13,24 +13,20 @@ class KxDbLegacyContext;
 struct KxDbLegacyState;
 
 // Each works in the context or the state given, in use or not, whose state then names the failed
-// check; the forms without one work in the context in use.
+// check.
 
 /// Moves the cursor past "MVIEW" and its opening brace. Answers 0, or -1 when they are not there.
 int kxdbFindMviewXdata(KxDbLegacyState& legacy, KxDbXdCursor& cursor, KxDbLegacyXdataItem& item);
-int kxdbFindMviewXdata(KxDbXdCursor& cursor, KxDbLegacyXdataItem& item);
 
 Ozra::ErrorStatus kxdbReadVportXdata(KxDbLegacyContext& context, const KxDbXData& data,
                                      KxDbLegacyView& view);
-Ozra::ErrorStatus kxdbReadVportXdata(const KxDbXData& data, KxDbLegacyView& view);
 /// Replaces the view, and keeps the frozen layers.
 Ozra::ErrorStatus kxdbWriteVportXdata(KxDbLegacyContext& context, KxDbXData& data,
                                       const KxDbLegacyView& view);
-Ozra::ErrorStatus kxdbWriteVportXdata(KxDbXData& data, const KxDbLegacyView& view);
 
 /// Writes the group anew: the context's current view, and the layers of its current drawing that
 /// are frozen in new viewports.
 Ozra::ErrorStatus kxdbWriteNewVportXdata(KxDbLegacyContext& context, KxDbXdCursor& cursor);
-Ozra::ErrorStatus kxdbWriteNewVportXdata(KxDbXdCursor& cursor);
 /// Stores the context's current view in its entity record's extended data, and its number in the
 /// record.
 Ozra::ErrorStatus kxdbStoreHostVportXdata(KxDbLegacyContext& context);

@@ -31,18 +31,10 @@ void KxDbLegacyDimVars::cutTexts() {
     }
 }
 
-Ozra::ErrorStatus kxdbDimVarsToLegacy(const KxDbDimStyleData& data) {
-    return kxdbDimVarsToLegacy(kxdbLegacyContext(), data);
-}
-
 Ozra::ErrorStatus kxdbDimVarsToLegacy(KxDbLegacyContext& context, const KxDbDimStyleData& data) {
     const Ozra::ErrorStatus status = context.state().dimVars.takeFrom(data);
     kxdbUpdateUnitSettings(context);
     return status;
-}
-
-Ozra::ErrorStatus kxdbDimVarsFromLegacy(KxDbDimStyleData& data) {
-    return kxdbDimVarsFromLegacy(kxdbLegacyContext(), data);
 }
 
 Ozra::ErrorStatus kxdbDimVarsFromLegacy(KxDbLegacyContext& context, KxDbDimStyleData& data) {
@@ -51,10 +43,6 @@ Ozra::ErrorStatus kxdbDimVarsFromLegacy(KxDbLegacyContext& context, KxDbDimStyle
     return kxdbIndexField(&KxDbDimStyleData::dimtxsty, legacy.textStyleIndex, KxDb::kTextStyleIndex,
                           context.state().currentDrawing)
         .fromLegacy(data);
-}
-
-void kxdbUpdateUnitSettings() {
-    kxdbUpdateUnitSettings(kxdbLegacyContext());
 }
 
 void kxdbUpdateUnitSettings(KxDbLegacyContext& context) {

@@ -394,10 +394,6 @@ void KxDbImpViewportTableRecord::toLegacyGlobals(KxDbLegacyState& legacy) const 
     viewportToLegacy(*this, *legacy.currentView);
 }
 
-void KxDbImpViewportTableRecord::fromLegacyGlobals() {
-    fromLegacyGlobals(kxdbLegacy());
-}
-
 void KxDbImpViewportTableRecord::fromLegacyGlobals(KxDbLegacyState& legacy) {
     assertWriteEnabled();
     KxDbLegacyView& view = *legacy.currentView;

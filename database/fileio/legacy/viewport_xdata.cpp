@@ -324,21 +324,3 @@ Ozra::ErrorStatus kxdbStoreHostVportXdata(KxDbLegacyContext& context) {
     if (status == Ozra::eOk) context.entityRecord().viewportIndex = view.viewportNumber;
     return status;
 }
-
-// The forms on the context in use -----------------------------------------------------------------
-
-int kxdbFindMviewXdata(KxDbXdCursor& cursor, Item& item) {
-    return kxdbFindMviewXdata(kxdbLegacy(), cursor, item);
-}
-
-Ozra::ErrorStatus kxdbReadVportXdata(const KxDbXData& data, KxDbLegacyView& view) {
-    return kxdbReadVportXdata(kxdbLegacyContext(), data, view);
-}
-
-Ozra::ErrorStatus kxdbWriteVportXdata(KxDbXData& data, const KxDbLegacyView& view) {
-    return kxdbWriteVportXdata(kxdbLegacyContext(), data, view);
-}
-
-Ozra::ErrorStatus kxdbWriteNewVportXdata(KxDbXdCursor& cursor) {
-    return kxdbWriteNewVportXdata(kxdbLegacyContext(), cursor);
-}

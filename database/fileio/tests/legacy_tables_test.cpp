@@ -221,20 +221,21 @@ TEST_F(LegacyTables, AnEmptyListIsMadeAgainFromItsSource) {
 TEST_F(LegacyTables, AViewportsViewIsRewrittenAndAllElseKept) {
     const int32_t other = append(tables.regApp, "OTHER");
     const int32_t frozen = append(tables.layer, "FROZEN", 0x02);
+    KxDbLegacyContext& context = kxdbLegacyContext();
     KxDbXdCursor cursor;
     write(cursor, {{Item::kApplication, other}, {Item::kInt32, 7}});
     KxDbLegacyView view;
-    EXPECT_NE(kxdbReadVportXdata(*cursor.list, view), Ozra::eOk);
-    EXPECT_EQ(kxdbLegacy().viewportFault, "!VPORT 21");
+    EXPECT_NE(kxdbReadVportXdata(context, *cursor.list, view), Ozra::eOk);
+    EXPECT_EQ(context.state().viewportFault, "!VPORT 21");
 
-    ASSERT_EQ(kxdbWriteNewVportXdata(cursor), Ozra::eOk);
+    ASSERT_EQ(kxdbWriteNewVportXdata(context, cursor), Ozra::eOk);
     view.height = 42;
     view.target = {1, 2, 3};
     view.hiddenInPlot = 1;
     KxDbXData data = *cursor.list;
-    ASSERT_EQ(kxdbWriteVportXdata(data, view), Ozra::eOk);
+    ASSERT_EQ(kxdbWriteVportXdata(context, data, view), Ozra::eOk);
     KxDbLegacyView back;
-    ASSERT_EQ(kxdbReadVportXdata(data, back), Ozra::eOk);
+    ASSERT_EQ(kxdbReadVportXdata(context, data, back), Ozra::eOk);
     EXPECT_EQ(std::tie(back.height, back.target, back.hiddenInPlot),
               std::tie(view.height, view.target, view.hiddenInPlot));
 
@@ -248,9 +249,9 @@ TEST_F(LegacyTables, AViewportsViewIsRewrittenAndAllElseKept) {
                    {Item::kControl, 0},
                    {Item::kInt16, 16},
                    {Item::kControl, 1}});
-    EXPECT_NE(kxdbReadVportXdata(*cursor.list, back), Ozra::eOk);
-    EXPECT_NE(kxdbWriteVportXdata(*cursor.list, back), Ozra::eOk);
-    EXPECT_EQ(kxdbLegacy().viewportFault, "!VPORT 16");
+    EXPECT_NE(kxdbReadVportXdata(context, *cursor.list, back), Ozra::eOk);
+    EXPECT_NE(kxdbWriteVportXdata(context, *cursor.list, back), Ozra::eOk);
+    EXPECT_EQ(context.state().viewportFault, "!VPORT 16");
 }
 
 TEST_F(LegacyTables, WorldPointsAreTakenIntoTheUcs) {
