@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "viewengine/render/devices/surface_driver.h"
 #include "viewengine/render/display_list/dl_device.h"
 #include "viewengine/render/plane_geometry.h"
 
@@ -103,7 +104,11 @@ void ShiftWindow::keepWithinAll(const ShiftWindow& other, Vec2 nearest, Vec2 far
 std::optional<DeviceGrid> DeviceGrid::of(DevRecord& dev) {
     DeviceGrid grid;
     grid.clip = orderedClip(dev);
-    if (isSurface(dev)) return grid;
+    grid.reach = grid.clip;
+    if (isSurface(dev)) {
+        grid.reach = surface::guardOf(&dev);
+        return grid;
+    }
     DLDevice* list = DLDevice::of(&dev);
     if (!list) return std::nullopt;
     grid.isDisplayList = true;
@@ -149,19 +154,28 @@ void DeviceGrid::keepWithinCell(int axis, std::pair<double, double> cell, double
     window.keepWithin(axis, cell.first + margin - value, cell.second - margin - value);
 }
 
-bool DeviceGrid::keepCoordinate(int axis, double value, ShiftWindow& window) const {
-    const double clipLow = axis == 0 ? clip.x0 : clip.y0;
-    const double clipHigh = axis == 0 ? clip.x1 : clip.y1;
-    if (!(value > clipLow && value < clipHigh)) return false;
-    keepWithinCell(axis, {clipLow, clipHigh}, value, window);
+bool DeviceGrid::keepCoordinate(int axis, double value, const Rect2& area,
+                                ShiftWindow& window) const {
+    const double areaLow = axis == 0 ? area.x0 : area.y0;
+    const double areaHigh = axis == 0 ? area.x1 : area.y1;
+    if (!(value > areaLow && value < areaHigh)) return false;
+    keepWithinCell(axis, {areaLow, areaHigh}, value, window);
 
     const auto cell = isDisplayList ? nearestCell(value) : truncatedCell(value);
     keepWithinCell(axis, cell, value, window);
     return !isDisplayList || keepFiled(axis, value, window);
 }
 
+bool DeviceGrid::keepWithin(Vec2 point, const Rect2& area, ShiftWindow& window) const {
+    return keepCoordinate(0, point.x, area, window) && keepCoordinate(1, point.y, area, window);
+}
+
 bool DeviceGrid::keepPoint(Vec2 point, ShiftWindow& window) const {
-    return keepCoordinate(0, point.x, window) && keepCoordinate(1, point.y, window);
+    return keepWithin(point, reach, window);
+}
+
+bool DeviceGrid::keepDot(Vec2 point, ShiftWindow& window) const {
+    return keepWithin(point, clip, window);
 }
 
 bool DeviceGrid::keepCircle(const Rect2& bounds, ShiftWindow& window) const {

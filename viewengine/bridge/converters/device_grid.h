@@ -48,10 +48,13 @@ public:
     /// provably the same when moved.
     static std::optional<DeviceGrid> of(DevRecord& dev);
 
-    /// Narrows the window to the shifts that keep the point's coordinates within their cells,
-    /// and within the device's clip. False where that cannot be shown: the point lies outside the
-    /// clip, where the device cuts figures across both axes, or is not a number.
+    /// Narrows the window to the shifts that keep the coordinates of a point of a figure (a line,
+    /// a polygon) within their cells, and within the area where the device takes them as they
+    /// are. False where that cannot be shown: the point lies beyond that area, where the device
+    /// cuts the figure across both axes, or is not a number.
     bool keepPoint(Vec2 point, ShiftWindow& window) const;
+    /// The same for a dot, which the device draws only inside its clip.
+    bool keepDot(Vec2 point, ShiftWindow& window) const;
     /// The same for a circle given by its bounds, which the two kinds of device round apart.
     bool keepCircle(const Rect2& bounds, ShiftWindow& window) const;
 
@@ -64,6 +67,9 @@ private:
 
     bool isDisplayList = false;
     Rect2 clip{};
+    /// Where the coordinates of a figure pass to whole pixels as they are: a surface takes them
+    /// so within its guard and clips the whole pixels; the list, within its clip.
+    Rect2 reach{};
     /// The map into display-list units, while the list files what is drawn.
     std::optional<std::array<AxisMap, kAxisCount>> filing;
 
@@ -71,7 +77,8 @@ private:
     /// along the axis where it lies within the margin.
     static void keepWithinCell(int axis, std::pair<double, double> cell, double value,
                                ShiftWindow& window);
-    bool keepCoordinate(int axis, double value, ShiftWindow& window) const;
+    bool keepCoordinate(int axis, double value, const Rect2& area, ShiftWindow& window) const;
+    bool keepWithin(Vec2 point, const Rect2& area, ShiftWindow& window) const;
     bool keepFiled(int axis, double value, ShiftWindow& window) const;
 };
 

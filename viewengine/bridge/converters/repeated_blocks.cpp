@@ -220,7 +220,7 @@ struct DeviceWatch {
         saved().rawLineTo(dev, point);
     }
     static void point(DevRecord* dev, Vec2 point) {
-        copies().noteMove(point, false);
+        copies().noteMove(point, false, RepeatedBlocks::PointKind::dot);
         saved().point(dev, point);
     }
     static void polyline(DevRecord* dev, int count, const Vec2* points) {
@@ -393,15 +393,16 @@ RepeatedBlocks::Frame RepeatedBlocks::endFrame() {
     return frame;
 }
 
-void RepeatedBlocks::notePoint(Vec2 point) {
+void RepeatedBlocks::notePoint(Vec2 point, PointKind kind) {
     if (m_frames.empty()) return;
     Frame& frame = m_frames.back();
     frame.gaveAny = true;
     if (!frame.isMovable) return;
-    if (!m_grid || !m_grid->keepPoint(point, frame.window)) frame.isMovable = false;
+    const auto keep = kind == PointKind::dot ? &DeviceGrid::keepDot : &DeviceGrid::keepPoint;
+    if (!m_grid || !((*m_grid).*keep)(point, frame.window)) frame.isMovable = false;
 }
 
-void RepeatedBlocks::noteMove(Vec2 point, bool isDashed) {
+void RepeatedBlocks::noteMove(Vec2 point, bool isDashed, PointKind kind) {
     if (m_frames.empty()) return;
     Frame& frame = m_frames.back();
     // A run that goes on from the place where the copy began is drawn as one with what came
@@ -410,7 +411,7 @@ void RepeatedBlocks::noteMove(Vec2 point, bool isDashed) {
     const bool goesOn = point.x == position.x && point.y == position.y;
     if (isDashed || (!frame.hasPosition && goesOn)) frame.isMovable = false;
     frame.hasPosition = true;
-    notePoint(point);
+    notePoint(point, kind);
 }
 
 void RepeatedBlocks::noteLine(Vec2 point, bool isDashed) {

@@ -11,10 +11,11 @@
 // the cell that the device rounds it to (a `ShiftWindow` of the device's `DeviceGrid`), and when
 // nothing of another colour was painted since that copy began: painting the same pixels in the
 // colour that they already have leaves them as they are. A copy whose output cannot be shown to
-// move so (text, images, dashes, what meets the clip, a device of another kind) is passed over
-// only where it is drawn again in its own place. Whatever could break that (a change of colour,
-// of drawing mode or of the palette, an image, an inverted or erased rectangle) is watched for on
-// the device while the outermost reference is drawn.
+// move so (text, images, dashes, what meets the display list's clip or a surface's guard, a dot
+// outside the clip, a device of another kind) is passed over only where it is drawn again in its
+// own place. Whatever could break that (a change of colour, of drawing mode or of the palette, an
+// image, an inverted or erased rectangle) is watched for on the device while the outermost
+// reference is drawn.
 
 #include <array>
 #include <cstdint>
@@ -169,8 +170,11 @@ private:
     void beginFrame();
     Frame endFrame();
     /// What the frame of the copy being drawn learns of the device's output.
-    void notePoint(Vec2 point);
-    void noteMove(Vec2 point, bool isDashed);
+    /// A point of a figure, which the device may clip as whole pixels, or a dot, which it draws
+    /// only inside its clip.
+    enum class PointKind { ofFigure, dot };
+    void notePoint(Vec2 point, PointKind kind = PointKind::ofFigure);
+    void noteMove(Vec2 point, bool isDashed, PointKind kind = PointKind::ofFigure);
     void noteLine(Vec2 point, bool isDashed);
     void noteCircle(const Rect2& bounds);
     void noteUnmovable();

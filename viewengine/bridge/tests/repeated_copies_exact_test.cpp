@@ -3,6 +3,7 @@
 // drawing is held against the same drawing in which every copy is a block of its own, which no
 // copy can stand in for, reached through the same INSERTs.
 
+#include <chrono>
 #include <cmath>
 #include <numbers>
 #include <set>
@@ -234,8 +235,8 @@ protected:
     }
     ~RepeatedCopiesExactTest() override { dwgTerm(); }
 
-    /// The drawing's extents on a picture, as a window shows them.
-    canvas::Image pictureOf(const std::string& text) const {
+    /// The drawing's extents on a picture, as a window shows them, or `zoom` times closer.
+    canvas::Image pictureOf(const std::string& text, double zoom = 1) const {
         const std::string path = folder.write("drawing.dxf", text);
         const Drawing dwg(dxfLoad(path.c_str(), nullptr, 0));
         EXPECT_TRUE(dwg);
@@ -250,6 +251,9 @@ protected:
         mapSetWindow(map, &window);
         ViewRecord* view = viewDwgNew(dwg.get(), dev, map);
         EXPECT_EQ(viewDwgExtents(view), DWG_OK);
+        if (zoom != 1) {
+            EXPECT_EQ(mapZoomFactor(map, zoom), DWG_OK);
+        }
         EXPECT_EQ(viewDwgDraw(view), DWG_OK);
         viewDwgFree(view);
         mapFree(map);
@@ -293,6 +297,34 @@ TEST_F(RepeatedCopiesExactTest, NestedCopiesShowWhatEveryCopyDrawnAloneShows) {
             EXPECT_EQ(differingPixels(picture, plain), 0) << figures.what << ", " << copying.what;
         }
     }
+}
+
+TEST_F(RepeatedCopiesExactTest, CopiesThatTheViewCutsShowWhatEveryCopyDrawnAloneShows) {
+    // Closer in, the edges of the view cut across the copies.
+    constexpr int kLevels = 3;
+    constexpr double kTopStep = 0.061;
+    constexpr double kZoom = 3.3;
+    for (const Figures& figures : kFigures) {
+        for (const Copying& copying : {kCopyings[0], kCopyings[1]}) {
+            const canvas::Image picture =
+                pictureOf(nestText(figures, copying, kLevels, kTopStep, false), kZoom);
+            const canvas::Image plain =
+                pictureOf(nestText(figures, copying, kLevels, kTopStep, true), kZoom);
+            EXPECT_EQ(differingPixels(picture, plain), 0) << figures.what << ", " << copying.what;
+        }
+    }
+}
+
+TEST_F(RepeatedCopiesExactTest, BillionsOfCopiesThatTheViewCutsShowTheirPictureInBoundedWork) {
+    // The line of each copy reaches beyond the top and the bottom of the view.
+    constexpr double kZoom = 4;
+    constexpr double kTopStep = 1e-4;
+    const auto started = std::chrono::steady_clock::now();
+    const canvas::Image picture = pictureOf(subPixelNestDxf(8, kTopStep), kZoom);
+    const auto took = std::chrono::steady_clock::now() - started;
+    const canvas::Image plain = pictureOf(subPixelNestPlainDxf(4, kTopStep), kZoom);
+    EXPECT_EQ(differingPixels(picture, plain), 0);
+    EXPECT_LT(took, std::chrono::seconds(5));
 }
 
 TEST_F(RepeatedCopiesExactTest, TheCellsOfAnArrayShowWhatEveryCellDrawnAloneShows) {

@@ -38,6 +38,10 @@ inline canvas::Rect withFarEdges(const canvas::Rect& area) {
     return {area.left, area.top, area.right + 1, area.bottom + 1};
 }
 
+/// Where the device takes a figure's coordinates to whole pixels as they are, and leaves the
+/// surface to clip them: what reaches beyond is cut off first.
+Rect2 guardOf(const DevRecord* dev);
+
 void installFigureOps(DevOps& ops);
 void installMarkerOps(DevOps& ops);
 void installTextOps(DevOps& ops);

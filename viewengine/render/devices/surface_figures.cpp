@@ -16,10 +16,6 @@ constexpr double kGuardMargin = 16000;
 /// The largest circle that is left to the surface.
 constexpr Rect2 kCircleRange{-1e8, -1e8, 1e8, 1e8};
 
-Rect2 guardOf(const DevRecord* dev) {
-    return inflated(dev->rect, kGuardMargin);
-}
-
 bool containsAll(const Rect2& rect, std::span<const Vec2> points) {
     return std::ranges::all_of(points, [&](Vec2 point) { return contains(rect, point); });
 }
@@ -182,6 +178,10 @@ void setLinetype(DevRecord* dev, const LtypePattern* pattern) {
 }
 
 }  // namespace
+
+Rect2 tarvos::surface::guardOf(const DevRecord* dev) {
+    return inflated(dev->rect, kGuardMargin);
+}
 
 void tarvos::surface::installFigureOps(DevOps& ops) {
     shared::installFigureOps(ops);
