@@ -664,22 +664,29 @@ TEST_F(DxfReader, TheModelSpaceIsMeasuredAsItStandsWhateverChangedAfterTheRead) 
     const std::string polyline =
         "0=POLYLINE 8=0 66=1 0=VERTEX 8=0 10=0 20=-7 "
         "0=VERTEX 8=0 10=5 20=-7 0=SEQEND ";
+    // The same model space as a later release writes it, whose lines and circles the reader takes
+    // straight from their groups.
+    const std::string release14 =
+        release14Groups(dxfEntity("LINE", "30", "0", "Line", "10=0 20=0 30=0 11=10 21=5 31=0") +
+                        dxfEntity("CIRCLE", "31", "0", "Circle", "10=20 20=0 30=0 40=2") +
+                        dxfEntity("POINT", "32", "0", "Point", "10=-3 20=4 30=0"));
     const struct {
         const char* what;
-        std::string more;
+        std::string groups;
         std::function<void()> change;
         KxGePoint3d low;
         KxGePoint3d high;
         bool isKeptByTheRead;
     } cases[] = {
-        {"as read", {}, [] {}, {-3, -2, 0}, {22, 5, 0}, true},
-        {"a line moved", {}, moveLine, {-3, -2, 0}, {30, 40, 0}, false},
-        {"the circle erased", {}, eraseCircle, {-3, 0, 0}, {10, 5, 0}, false},
-        {"a line appended", {}, appendLine, {-100, -100, 0}, {22, 5, 0}, false},
-        {"with a polyline", polyline, [] {}, {-3, -7, 0}, {22, 5, 0}, false},
+        {"as read", withWrongExtents(), [] {}, {-3, -2, 0}, {22, 5, 0}, true},
+        {"a later release", release14, [] {}, {-3, -2, 0}, {22, 5, 0}, true},
+        {"a line moved", withWrongExtents(), moveLine, {-3, -2, 0}, {30, 40, 0}, false},
+        {"the circle erased", withWrongExtents(), eraseCircle, {-3, 0, 0}, {10, 5, 0}, false},
+        {"a line appended", withWrongExtents(), appendLine, {-100, -100, 0}, {22, 5, 0}, false},
+        {"with a polyline", withWrongExtents(polyline), [] {}, {-3, -7, 0}, {22, 5, 0}, false},
     };
-    for (const auto& [what, more, change, low, high, isKeptByTheRead] : cases) {
-        ASSERT_EQ(readDxf(dxfText(withWrongExtents(more))), Ozra::eOk) << what << messages;
+    for (const auto& [what, groups, change, low, high, isKeptByTheRead] : cases) {
+        ASSERT_EQ(readDxf(dxfText(groups)), Ozra::eOk) << what << messages;
         change();
         EXPECT_EQ(db->imp()->keptExtents().kept() != nullptr, isKeptByTheRead) << what;
         EXPECT_EQ(db->updateExt(), Ozra::eOk) << what;
