@@ -316,15 +316,26 @@ TEST_F(RepeatedCopiesExactTest, CopiesThatTheViewCutsShowWhatEveryCopyDrawnAlone
 }
 
 TEST_F(RepeatedCopiesExactTest, BillionsOfCopiesThatTheViewCutsShowTheirPictureInBoundedWork) {
-    // The line of each copy reaches beyond the top and the bottom of the view.
+    // The line of each copy, and the circle of each cell, reach beyond the edges of the view. The
+    // plain array's circles take every place of the big one's upper cells.
     constexpr double kZoom = 4;
-    constexpr double kTopStep = 1e-4;
-    const auto started = std::chrono::steady_clock::now();
-    const canvas::Image picture = pictureOf(subPixelNestDxf(8, kTopStep), kZoom);
-    const auto took = std::chrono::steady_clock::now() - started;
-    const canvas::Image plain = pictureOf(subPixelNestPlainDxf(4, kTopStep), kZoom);
-    EXPECT_EQ(differingPixels(picture, plain), 0);
-    EXPECT_LT(took, std::chrono::seconds(5));
+    constexpr int kPlainSide = 130;
+    constexpr int kCellsPerPlainCell = (kLargestArraySide - 1) / (kPlainSide - 1);
+    const struct {
+        std::string drawing;
+        std::string plain;
+    } cases[] = {
+        {subPixelNestDxf(8, 1e-4), subPixelNestPlainDxf(4, 1e-4)},
+        {spacedArrayDxf(kLargestArraySide, 1e-9),
+         spacedArrayPlainDxf(kPlainSide, kCellsPerPlainCell * 1e-9)},
+    };
+    for (const auto& [drawing, plain] : cases) {
+        const auto started = std::chrono::steady_clock::now();
+        const canvas::Image picture = pictureOf(drawing, kZoom);
+        const auto took = std::chrono::steady_clock::now() - started;
+        EXPECT_EQ(differingPixels(picture, pictureOf(plain, kZoom)), 0);
+        EXPECT_LT(took, std::chrono::seconds(5));
+    }
 }
 
 TEST_F(RepeatedCopiesExactTest, TheCellsOfAnArrayShowWhatEveryCellDrawnAloneShows) {
