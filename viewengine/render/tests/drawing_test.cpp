@@ -1,3 +1,7 @@
+#include <cmath>
+#include <limits>
+
+#include "viewengine/render/drawing/projection.h"
 #include "viewengine/render/tests/recorder.h"
 #include "viewengine/render/tests/test_view.h"
 
@@ -43,6 +47,34 @@ TEST_F(DrawingView, MapsBothWaysFromAnyDirection) {
     mapPixTo3D(map, &pixel, &point);
     map3DToPix(map, &point, &back);
     EXPECT_LT(lengthOf(back - pixel), 1e-9);
+}
+
+TEST_F(DrawingView, APointOfTheEntitysPlaneLandsOnTheSamePixelByEitherRoad) {
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    mapSpin(map, 0.3, 0.4, 0.5);
+    const Mat4 spun = map->worldToPixel;
+    Mat4 tilted = spun;
+    tilted.m[8] = 0.7;
+    tilted.m[9] = -1.3;
+    Mat4 perspective = spun;
+    perspective.m[11] = 0.001;
+    Mat4 endless = spun;
+    endless.m[8] = kInfinity;
+    const Mat4 matrices[] = {spun, tilted, perspective, endless};
+    const Vec2 points[] = {{0, 0}, {0.25, -3.5}, {123.456, 78.9}, {-1e6, 2e-7}};
+    const auto isSame = [](double a, double b) {
+        return a == b || (std::isnan(a) && std::isnan(b));
+    };
+    for (const Mat4& matrix : matrices) {
+        map->entityToPixel = matrix;
+        for (const Vec2 point : points) {
+            const Vec2 whole = localPixel(*view, {point.x, point.y, 0});
+            const Vec2 plane = localPlanePixel(*view, point);
+            EXPECT_TRUE(isSame(whole.x, plane.x) && isSame(whole.y, plane.y))
+                << point.x << ", " << point.y << ": " << whole.x << " against " << plane.x;
+        }
+    }
+    map->entityToPixel = map->worldToPixel;
 }
 
 TEST_F(DrawingView, AnArrayOfASelfInsertingBlockIsDrawnAndPickedAsOne) {

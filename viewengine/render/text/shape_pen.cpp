@@ -15,6 +15,7 @@ ShapePen::ShapePen(ViewRecord& view, const DwgEntHeader& text)
 }
 
 Vec2 ShapePen::pixelOf(Vec2 point, double height) const {
+    if (height == 0) return localPlanePixel(m_view, point);
     return localPixel(m_view, {point.x, point.y, height});
 }
 
