@@ -381,7 +381,7 @@ bool KxGiExplodeGeometry::ray(const KxGePoint3d& start, const KxGePoint3d& throu
 void KxGiExplodeGeometry::endlessLine(const KxGePoint3d& first, const KxGePoint3d& second,
                                       bool isRay) {
     const KxDbLegacyView& view = *state().currentView;
-    KxDbLegacyDrawState& state = kxdbLegacyDrawState();
+    KxDbLegacyDrawState& state = kxgiServedContext(m_legacy).drawState();
     KxGePoint3d ends[] = {state.current.xform * first, state.current.xform * second};
     if (state.extents.isEmpty()) {
         for (KxGePoint3d& end : ends) end = view.worldToView * end;

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "database/annotation/hatch/hatch_impl.h"
+#include "database/core/database_impl.h"
 #include "database/core/legacy/legacy_texts.h"
 #include "database/include/block_reference.h"
 #include "database/include/database.h"
@@ -397,15 +398,19 @@ Ozra::ErrorStatus makeBlock(KxDbDatabase* db, const char* name,
     return Ozra::eOk;
 }
 
-/// The entities that the graphics of a solid fill explode into.
+/// The entities that the graphics of a solid fill explode into. They are drawn for the hatch's
+/// drawing, in the engine context that it is current in; a hatch of a drawing current nowhere is
+/// drawn in the context in use.
 std::vector<std::unique_ptr<KxDbEntity>> explodedGraphics(KxDbImpHatch& hatch) {
     KxRxGenTypedSet made(false);
     KxGiExplodeTraits traits;
     traits.setColor(int16_t(hatch.colorIndex()));
     traits.setLayer(hatch.layerId());
     traits.setLineType(hatch.linetypeId());
-    KxGiImpWorldDraw draw;
-    KxGiExplodeGeometry geometry(&draw, &traits, &made);
+    KxDbDatabase* drawing = hatch.database();
+    KxDbLegacyContext* served = drawing ? drawing->imp()->legacyContext() : nullptr;
+    KxGiImpWorldDraw draw(served);
+    KxGiExplodeGeometry geometry(&draw, &traits, &made, served);
     draw.setGeometry(&geometry);
     draw.setSubEntityTraits(&traits);
     draw.setRegenType(kRegenForExplode);

@@ -51,7 +51,7 @@ double fitLabel(const std::string& label, const KxGePoint3d& low, KxGePoint3d& h
 
 class Recording {
 public:
-    explicit Recording(KxGiRegenType regenType) {
+    Recording(KxGiRegenType regenType, KxDbLegacyContext* served) : draw(served) {
         geometry.setMetafile(&metafile);
         m_traits.setMetafile(&metafile);
         draw.setGeometry(&geometry);
@@ -71,8 +71,14 @@ bool savesFullGraphics(const KxDbEntity& entity) {
     return headerValuesOf(entity.database()).saveproxygraphics != 0;
 }
 
+/// The engine context that a drawing is current in, for the draw that records an entity of it;
+/// null for a drawing current nowhere, which is recorded in the context in use.
+KxDbLegacyContext* servedContextOf(const KxDbDatabase* drawing) {
+    return drawing ? drawing->imp()->legacyContext() : nullptr;
+}
+
 KxDbProxyGraphics recordProxy(KxDbEntity& proxy) {
-    Recording recording(kRegenDisplay);
+    Recording recording(kRegenDisplay, servedContextOf(proxy.database()));
     const KxDb::ProxyShowMode shown =
         std::exchange(kxdbProxyShowMode,
                       savesFullGraphics(proxy) ? KxDb::kProxyGraphics : KxDb::kProxyBoundingBox);
@@ -86,7 +92,8 @@ KxDbProxyGraphics recordProxy(KxDbEntity& proxy) {
 }
 
 KxDbProxyGraphics recordEntity(KxDbEntity& entity) {
-    Recording recording(kRegenForProxyGraphics);
+    const KxDbDatabase* database = entity.imp()->workingDatabase();
+    Recording recording(kRegenForProxyGraphics, servedContextOf(database));
     KxDbExtents extents;
     if (savesFullGraphics(entity) || entity.getGeomExtents(extents) != Ozra::eOk) {
         entity.saveAs(&recording.draw, KxDb::kR14Save);
@@ -96,7 +103,6 @@ KxDbProxyGraphics recordEntity(KxDbEntity& entity) {
         recording.metafile.clear();
     }
 
-    const KxDbDatabase* database = entity.imp()->workingDatabase();
     const int32_t number = entity.imp()->dwgClassNumber();
     const KxDbClassDictionaryEntry* entry =
         database ? database->imp()->classDictionary().entryByNumber(number) : nullptr;

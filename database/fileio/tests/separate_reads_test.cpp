@@ -1,6 +1,7 @@
 // Reads that overlap in time: each drawing comes out as it does when it is read alone.
 
 #include "database/annotation/dim_style_data.h"
+#include "database/annotation/hatch/hatch_impl.h"
 #include "database/core/database_impl.h"
 #include "database/core/filers/bit_stream_filer.h"
 #include "database/core/filers/object_from_resbufs.h"
@@ -22,6 +23,7 @@
 #include "database/include/dim_style_table.h"
 #include "database/include/entity.h"
 #include "database/include/fcf.h"
+#include "database/include/hatch.h"
 #include "database/include/layer_table.h"
 #include "database/include/leader.h"
 #include "database/include/line.h"
@@ -717,6 +719,68 @@ TEST_F(SeparateReads, EachContextKeepsItsOwnUcsTransforms) {
     EXPECT_EQ(kxdbXformInsertionBase(kxdbUcsTransforms(turned), {10, 2, 5}), KxGePoint3d(2, 0, 5));
     EXPECT_DOUBLE_EQ(kxdbUcsTransforms(turned).rotationAngle, KxGe::kHalfPi);
     EXPECT_EQ(kxdbXformInsertionBase(kxdbUcsTransforms(plain), {10, 2, 5}), KxGePoint3d(10, 2, 5));
+}
+
+/// The pieces that a solid fill of an elliptic circle of radius 10 is drawn as in the block that
+/// takes its place in a release-12 file of the drawing.
+size_t solidCirclePieces(KxDbDatabase& drawing) {
+    auto* made = new KxDbHatch;
+    made->setDatabaseDefaults(&drawing);
+    const KxGeVoidPointerArray edges{new KxGeEllipArc2d(
+        KxGePoint2d(0, 0), KxGeVector2d(1, 0), KxGeVector2d(0, 1), 10, 10, 0, KxGe::kTwoPi)};
+    EXPECT_EQ(made->appendLoop(0, edges, KxGeIntArray{KxDbHatch::kEllipseEdge}), Ozra::eOk);
+    EXPECT_EQ(made->setPattern(KxDbHatch::kPatternStandard, "SOLID"), Ozra::eOk);
+    KxDbObjectId id;
+    {
+        const KxDbOpened<KxDbBlockTableRecord> space(drawing.imp()->modelSpaceBlockId(),
+                                                     KxDb::kForWrite);
+        EXPECT_EQ(space->appendKxDbEntity(id, made), Ozra::eOk);
+        made->close();
+    }
+    KxDbObject* replacement = nullptr;
+    KxDbObjectId replacementId;
+    bool exchange = true;
+    {
+        const KxDbOpened<KxDbHatch> hatch(id, KxDb::kForWrite);
+        EXPECT_EQ(hatch->imp()->decomposeForSave(KxDbDwgVersion(16), replacement, replacementId,
+                                                 exchange),
+                  Ozra::eOk);
+    }
+    const KxDbOpened<KxDbBlockReference> reference(replacementId, KxDb::kForRead);
+    EXPECT_TRUE(reference);
+    if (!reference) return 0;
+    size_t count = 0;
+    const KxDbObject* block = kxdbPeek(reference->blockTableRecord());
+    for (KxDbEntitySpaceIterator walk(*block->imp()->entitySpace()); !walk.done(); walk.step())
+        ++count;
+    return count;
+}
+
+void setPixelSize(KxDbLegacyState& state, double size) {
+    KxDbLegacyView& view = *state.currentView;
+    view.unitsPerPixel = {size, size};
+    view.minDeviation = 0;
+    view.circleZoomPercent = 100;
+}
+
+TEST_F(SeparateReads, ASolidFillIsDrawnForARelease12FileByTheViewOfItsOwnDrawing) {
+    constexpr double kCoarsePixel = 4;
+    constexpr double kFinePixel = 0.01;
+    const auto current = std::make_unique<KxDbDatabase>();
+    setPixelSize(kxdbLegacyStateOf(*current->imp()->legacyContext()), kCoarsePixel);
+    KxDbLegacyContext own;
+    const auto drawing = drawingMadeIn(own);
+    setPixelSize(own.state(), kFinePixel);
+    ASSERT_EQ(kxdbCurDwg(), current.get());
+
+    const size_t notInUse = solidCirclePieces(*drawing);
+    size_t inUse = 0;
+    {
+        const KxDbLegacyContext::Use use(own);
+        inUse = solidCirclePieces(*drawing);
+    }
+    EXPECT_EQ(notInUse, inUse);
+    EXPECT_LT(solidCirclePieces(*current), inUse);
 }
 
 }  // namespace
