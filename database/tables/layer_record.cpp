@@ -79,7 +79,7 @@ Ozra::ErrorStatus applyCurDwgLayerTableChanges() {
         if (!layer) return layer.status();
     }
     layers.close();
-    smioRebuildLayerCache();
+    smioRebuildLayerCache(*drawing->imp()->legacyContext());
     return Ozra::eOk;
 }
 

@@ -258,7 +258,8 @@ Ozra::ErrorStatus Insertion::finish() {
         return m_status;
     }
     kxedEditor()->insertDone(&m_destination);
-    if (m_destination.imp()->isCurrent()) smioRebuildLayerCache();
+    if (m_destination.imp()->isCurrent())
+        smioRebuildLayerCache(*m_destination.imp()->legacyContext());
     return Ozra::eOk;
 }
 

@@ -52,10 +52,6 @@ void smioRebuildLayerCache(KxDbLegacyContext& context) {
     context.state().layerChange = KxDbLegacyState::kLayersUnchanged;
 }
 
-void smioRebuildLayerCache() {
-    smioRebuildLayerCache(kxdbLegacyContext());
-}
-
 void smioUpdateLayerCache(KxDbLegacyContext& context) {
     const bool hasRun = context.hasLayerPassRun();
     passOverLayers(context, hasRun ? smioEntryCount(context.state().tables.layer) - 1 : 0);
