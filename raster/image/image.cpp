@@ -317,11 +317,11 @@ bool LmImgRep::anyTileMeeting(const LmRect& area, Visit&& visit) const {
         return tile && tile->x0() <= stored.x1 && tile->x1() >= stored.x0 &&
                tile->y0() <= stored.y1 && tile->y1() >= stored.y0;
     };
-    const auto visitGrid = [&meetsArea, &visit](const LmTileGrid* grid) {
+    const auto visitGrid = [&meetsArea, &visit, &stored](const LmTileGrid* grid) {
         if (!grid) return false;
         for (std::int32_t index = 0; index < grid->tileCount(); ++index) {
             LmTile* tile = grid->tileAt(index);
-            if (meetsArea(tile) && visit(*tile)) return true;
+            if (meetsArea(tile) && visit(*tile, stored)) return true;
         }
         return false;
     };
@@ -333,12 +333,14 @@ bool LmImgRep::anyTileMeeting(const LmRect& area, Visit&& visit) const {
 }
 
 bool LmImgRep::hasFailedRead(const LmRect& area) const {
-    return anyTileMeeting(area, [](const LmTile& tile) { return tile.readFailed(); });
+    return anyTileMeeting(area, [](const LmTile& tile, const LmRect& stored) {
+        return tile.readFailedWithin(stored.y0, stored.y1);
+    });
 }
 
 void LmImgRep::markFailedRead(const LmRect& area) {
-    anyTileMeeting(area, [](LmTile& tile) {
-        tile.markReadFailed();
+    anyTileMeeting(area, [](LmTile& tile, const LmRect& stored) {
+        tile.markReadFailedRows(stored.y0, stored.y1);
         return false;
     });
 }

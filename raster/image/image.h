@@ -105,12 +105,12 @@ public:
                                    std::int32_t copyOnWrite);
     void unlockTile(const LmSize& tileIndex);
     std::int32_t isTileInMemory(const LmSize& tileIndex) const;
-    /// Whether a tile of any plane that meets `area` (in the image as shown, whatever the
-    /// orientation that the file stores it in) could not be read from its source, so that its
-    /// pixels there are zeros in place of the picture.
+    /// Whether a row of a tile of any plane that meets `area` (in the image as shown, whatever
+    /// the orientation that the file stores it in) could not be read from its source, so that
+    /// its pixels there are zeros in place of the picture.
     bool hasFailedRead(const LmRect& area) const;
-    /// Marks the tiles that meet `area` (as shown) as holding pixels that could not be read, as
-    /// when they were copied from a source that failed there.
+    /// Marks the rows of the tiles that meet `area` (as shown) as holding pixels that could not
+    /// be read, as when they were copied from a source that failed there.
     void markFailedRead(const LmRect& area);
     void tileOrigin(const LmSize& tileIndex, LmSize& position) const;
     void tileIndexOf(const LmSize& position, LmSize* offsetInTile, LmSize& tileIndex) const;
@@ -144,7 +144,8 @@ public:
     CsSpace& colorSpaceStorage() { return m_colorSpace; }
 
 private:
-    /// Whether `visit` answers true for a tile of any plane that meets `area` (as shown).
+    /// Whether `visit` answers true for a tile of any plane that meets `area` (as shown); it is
+    /// given the tile and the area as the tiles lie.
     template <typename Visit>
     bool anyTileMeeting(const LmRect& area, Visit&& visit) const;
     LmAccessor* newAccessor(std::int32_t firstSlot, std::int32_t lastSlot, const LmSize& blockSize,

@@ -43,7 +43,7 @@ void markFailedRows(LmTiledRep& tiled, int32_t first, int32_t last) {
         if (!grid) continue;
         for (int32_t index = 0; index < grid->tileCount(); ++index) {
             LmTile* tile = grid->tileAt(index);
-            if (tile && tile->y0() <= last && tile->y1() >= first) tile->markReadFailed();
+            if (tile) tile->markReadFailedRows(first, last);
         }
     }
 }

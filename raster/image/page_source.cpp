@@ -510,7 +510,22 @@ bool LmPageSource::readNextStrips() {
     m_rowsLeftInStrip = m_rowsPerStrip;
     // A strip that could not be read is told here; its decoder's failure is not told again.
     m_stripFailed = !read;
+    m_soundRowsInStrip = read ? m_rowsPerStrip : soundRowsOfFailedStrip();
     return read;
+}
+
+int32_t LmPageSource::soundRowsOfFailedStrip() {
+    // Only a strip of stored rows as the library keeps them can be read up to where it ends.
+    const bool isPlainStrip =
+        m_storedRowsUsable && m_columns.size() == 1 && !m_columns.front().decoder;
+    if (!isPlainStrip) return 0;
+    ColumnReader& reader = m_columns.front();
+    const int32_t number = m_stripCounter - 1;
+    const int32_t sound = storedRowsOfStrip(number, reader.strip.data(), reader.strip.size());
+    const size_t soundBytes = std::min(reader.strip.size(), size_t(sound) * m_rowBytes);
+    std::fill(reader.strip.begin() + static_cast<std::ptrdiff_t>(soundBytes), reader.strip.end(),
+              uint8_t{0});
+    return sound;
 }
 
 void LmPageSource::copyColumns(uint8_t* row) {
@@ -526,6 +541,7 @@ void LmPageSource::copyColumns(uint8_t* row) {
                 std::fill(reader.decodedRow.begin(), reader.decodedRow.end(), 0);
                 if (!m_stripFailed) reportReadError();
                 m_stripFailed = true;
+                m_soundRowsInStrip = std::min(m_soundRowsInStrip, rowInStrip());
             }
             std::memcpy(target, reader.decodedRow.data(), reader.copyBytes);
             continue;
@@ -544,7 +560,7 @@ void LmPageSource::readNextRow(uint8_t* row) {
         if (m_columns.empty()) makeColumnReaders();
         if (m_rowsLeftInStrip == 0 && !readNextStrips()) reportReadError();
         copyColumns(row);
-        if (m_stripFailed) noteFailedRow(m_rowsRead);
+        if (m_stripFailed && rowInStrip() >= m_soundRowsInStrip) noteFailedRow(m_rowsRead);
         --m_rowsLeftInStrip;
     } else {
         if (!m_channel->readRow(imageRowToStored(m_rowsRead), row, m_rowBytes)) {
@@ -569,14 +585,28 @@ void LmPageSource::noteFailedRow(int32_t row) {
 }
 
 bool LmPageSource::readStrip(int32_t number, uint8_t* buffer, int64_t capacity) {
-    if (m_throughCodec || m_storedRowsUsable || number == kLmWholePage) {
+    int32_t soundRows = 0;
+    return readStripRows(number, buffer, capacity, soundRows);
+}
+
+bool LmPageSource::readStripRows(int32_t number, uint8_t* buffer, int64_t capacity,
+                                 int32_t& soundRows) {
+    soundRows = 0;
+    const bool isStored = m_throughCodec || m_storedRowsUsable || number == kLmWholePage;
+    if (isStored) {
         const int64_t bytes = number == kLmWholePage ? capacity : storedBytes(number);
-        if (bytes <= 0 || bytes > capacity ||
-            !m_channel->readStrip(number, buffer, static_cast<int32_t>(bytes))) {
+        if (bytes <= 0 || bytes > capacity) {
             reportReadError();
             return false;
         }
-        return true;
+        if (m_channel->readStrip(number, buffer, static_cast<int32_t>(bytes))) return true;
+        reportReadError();
+        // Stored rows that the library uses as they are can still be had one by one up to where
+        // the file was cut short; coded data decodes only whole.
+        if (m_storedRowsUsable && !m_throughCodec && number != kLmWholePage) {
+            soundRows = storedRowsOfStrip(number, buffer, static_cast<size_t>(capacity));
+        }
+        return false;
     }
     const int32_t first = number * m_rowsPerStrip;
     const int32_t rows = std::min(m_rowsPerStrip, m_height - first);
@@ -587,9 +617,25 @@ bool LmPageSource::readStrip(int32_t number, uint8_t* buffer, int64_t capacity) 
         std::memset(place + m_rowBytes - 4, 0, 4);
         if (!m_channel->readRow(imageRowToStored(imageRow), place, m_rowBytes)) {
             reportReadError();
+            soundRows = index;
             return false;
         }
         m_converter.convert(place, m_width);
     }
+    soundRows = rows;
     return true;
+}
+
+int32_t LmPageSource::storedRowsOfStrip(int32_t number, uint8_t* buffer, size_t capacity) {
+    const int32_t first = number * m_rowsPerStrip;
+    const int64_t fitting = m_rowBytes > 0 ? static_cast<int64_t>(capacity) / m_rowBytes : 0;
+    const int32_t rows = static_cast<int32_t>(
+        std::min<int64_t>({m_rowsPerStrip, int64_t{m_height} - first, fitting}));
+    int32_t sound = 0;
+    while (sound < rows) {
+        uint8_t* place = buffer + static_cast<size_t>(sound) * m_rowBytes;
+        if (!m_channel->readRow(imageRowToStored(first + sound), place, m_rowBytes)) break;
+        ++sound;
+    }
+    return sound;
 }

@@ -49,6 +49,9 @@ public:
     virtual int32_t beginPageHook();
     /// A strip or tile as the tiled images keep it, into `buffer` of `capacity` bytes.
     virtual bool readStrip(int32_t number, uint8_t* buffer, int64_t capacity);
+    /// The same; where it fails, `soundRows` is the number of the strip's first rows that were
+    /// read whole (none of a strip that is decoded whole or not at all).
+    bool readStripRows(int32_t number, uint8_t* buffer, int64_t capacity, int32_t& soundRows);
     virtual int32_t channelReset();
     /// Per inch.
     virtual double xResolution() const;
@@ -105,6 +108,12 @@ public:
     int32_t lastFailedRow() const { return m_lastFailedRow; }
 
 private:
+    /// The rows of a stored strip that can be read one by one from its start, into `buffer`; how
+    /// many were read.
+    int32_t storedRowsOfStrip(int32_t number, uint8_t* buffer, size_t capacity);
+    /// The rows of the strip just read, which failed, that could still be had whole.
+    int32_t soundRowsOfFailedStrip();
+    int32_t rowInStrip() const { return m_rowsPerStrip - m_rowsLeftInStrip; }
     void noteFailedRow(int32_t row);
 
     struct ColumnReader;
@@ -167,6 +176,8 @@ private:
     int32_t m_photometric = 1;
     bool m_invert = false;
     bool m_stripFailed = false;
+    /// The first rows of the current strip that were read whole, though the strip failed.
+    int32_t m_soundRowsInStrip = 0;
     int32_t m_firstFailedRow = 0;
     int32_t m_lastFailedRow = -1;
 };

@@ -41,8 +41,8 @@ public:
     }
 
     bool readTile(std::int32_t, std::int32_t, std::int32_t number, std::uint8_t* into,
-                  std::size_t bytes) override {
-        return m_page.readStrip(number, into, static_cast<int64_t>(bytes));
+                  std::size_t bytes, std::int32_t& soundRows) override {
+        return m_page.readStripRows(number, into, static_cast<int64_t>(bytes), soundRows);
     }
 
     LmCodecHandle* tileDecoder() override {

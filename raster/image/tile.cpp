@@ -193,15 +193,17 @@ void LmTile::expandConstant() {
     m_constant = false;
 }
 
-bool LmTile::readFromSource(std::uint8_t* into, std::size_t bytes) {
+bool LmTile::readFromSource(std::uint8_t* into, std::size_t bytes, std::int32_t& soundRows) {
+    soundRows = 0;
     LmTileSource* source = m_header->source.get();
-    return source &&
-           source->readTile(m_header->page, m_header->subPage, m_fileTileIndex, into, bytes);
+    return source && source->readTile(m_header->page, m_header->subPage, m_fileTileIndex, into,
+                                      bytes, soundRows);
 }
 
 /// Brings the pixels of the tile's best copy, of state `from`, into the raw buffer, which has just
 /// been allocated.
-bool LmTile::fillRaw(State from) {
+bool LmTile::fillRaw(State from, std::int32_t& soundRows) {
+    soundRows = 0;
     const std::size_t bytes = m_header->tileBytes;
     switch (from) {
         case kConstant:
@@ -212,7 +214,10 @@ bool LmTile::fillRaw(State from) {
         case kInFileCompressed:
             if (!setCompressed(nullptr, m_compressedSize)) return false;
             m_compressedFromFile = true;
-            if (!readFromSource(m_compressed, m_compressedSize)) return false;
+            if (!readFromSource(m_compressed, m_compressedSize, soundRows)) {
+                soundRows = 0;
+                return false;
+            }
             return decompress(decoderFor(true));
         case kInCheckpointCompressed:
             if (!setCompressed(nullptr, m_compressedSize)) return false;
@@ -222,7 +227,7 @@ bool LmTile::fillRaw(State from) {
             }
             return decompress(decoderFor(false));
         case kInFileRaw:
-            return readFromSource(m_raw, bytes);
+            return readFromSource(m_raw, bytes, soundRows);
         case kInCheckpointRaw:
             return m_instance && m_instance->checkpoint.read(m_reservation, m_raw);
         default:
@@ -247,10 +252,46 @@ std::uint8_t* LmTile::lockForRead() {
         return nullptr;
     }
     // Pixels that cannot be had read as zeros; the failure has been reported, and the tile keeps
-    // it so that whoever draws from it can tell a blank from a picture.
-    m_readFailed = !fillRaw(from);
-    if (m_readFailed) std::memset(m_raw, 0, m_header->tileBytes);
+    // the rows it lost so that whoever draws from it can tell a blank from a picture, and can
+    // still draw the rows that were read.
+    std::int32_t soundRows = 0;
+    if (fillRaw(from, soundRows)) {
+        clearReadFailure();
+    } else {
+        keepFailureAfter(soundRows);
+    }
     return m_raw;
+}
+
+void LmTile::keepFailureAfter(std::int32_t soundRows) {
+    const std::int32_t kept = std::clamp(soundRows, 0, rows());
+    const std::size_t soundBytes =
+        std::min(m_header->tileBytes, static_cast<std::size_t>(kept) * m_header->tileRowBytes);
+    std::memset(m_raw + soundBytes, 0, m_header->tileBytes - soundBytes);
+    clearReadFailure();
+    if (kept < rows()) markReadFailedRows(m_y0 + kept, m_y1);
+}
+
+void LmTile::clearReadFailure() {
+    m_failedFirstRow = 0;
+    m_failedLastRow = -1;
+}
+
+void LmTile::markReadFailedRows(std::int32_t firstRow, std::int32_t lastRow) {
+    const std::int32_t first = std::max(firstRow, m_y0);
+    const std::int32_t last = std::min(lastRow, m_y1);
+    if (first > last) return;
+    if (!readFailed()) {
+        m_failedFirstRow = first;
+        m_failedLastRow = last;
+        return;
+    }
+    m_failedFirstRow = std::min(m_failedFirstRow, first);
+    m_failedLastRow = std::max(m_failedLastRow, last);
+}
+
+bool LmTile::readFailedWithin(std::int32_t firstRow, std::int32_t lastRow) const {
+    return readFailed() && m_failedFirstRow <= lastRow && m_failedLastRow >= firstRow;
 }
 
 std::uint8_t* LmTile::lockForWrite(bool discard) {
@@ -263,7 +304,7 @@ std::uint8_t* LmTile::lockForWrite(bool discard) {
         }
         pixels = m_raw;
         // The writer gives every pixel: none is left of what could not be read.
-        m_readFailed = false;
+        clearReadFailure();
     } else {
         pixels = lockForRead();
         if (!pixels) return nullptr;
@@ -282,7 +323,7 @@ void LmTile::unlock() {
 
 void LmTile::setConstant(std::uint32_t value) {
     m_fillValue = value;
-    m_readFailed = false;
+    clearReadFailure();
     forgetOutsideCopies();
     if (m_lockCount > 0 && m_raw) {
         expandConstant();
@@ -295,7 +336,7 @@ void LmTile::setConstant(std::uint32_t value) {
 
 void LmTile::discard() {
     if (m_lockCount == 0) releaseRaw();
-    m_readFailed = false;
+    clearReadFailure();
     forgetOutsideCopies();
     m_constant = false;
     updateFreeable();
@@ -413,7 +454,8 @@ LmTile* LmTile::copyForWriting(bool withContents) {
     std::uint8_t* source = lockForRead();
     if (source && copy->allocateRaw()) {
         std::memcpy(copy->m_raw, source, m_header->tileBytes);
-        copy->m_readFailed = m_readFailed;
+        copy->m_failedFirstRow = m_failedFirstRow;
+        copy->m_failedLastRow = m_failedLastRow;
     }
     if (source) unlock();
     m_busy = false;

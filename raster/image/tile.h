@@ -100,11 +100,17 @@ public:
     /// Gives up memory by the page-out rule.
     void pageOut(Mode mode, bool force);
     bool isInMemory() const { return m_raw != nullptr; }
-    /// The last read of the tile's pixels failed: its raw buffer holds zeros in their place. Stays
-    /// set until the pixels are read again whole or written.
-    bool readFailed() const { return m_readFailed; }
+    /// The last read of the tile's pixels failed: its raw buffer holds zeros in place of the rows
+    /// that could not be read. Stays set until the pixels are read again whole or written.
+    bool readFailed() const { return m_failedFirstRow <= m_failedLastRow; }
+    /// Whether a row from `firstRow` to `lastRow` (of the grid, as the tile's own y0 and y1 are)
+    /// is one that could not be read.
+    bool readFailedWithin(std::int32_t firstRow, std::int32_t lastRow) const;
     /// A copy made from a reading that could not read all of the tile's pixels.
-    void markReadFailed() { m_readFailed = true; }
+    void markReadFailed() { markReadFailedRows(m_y0, m_y1); }
+    /// The same for the rows from `firstRow` to `lastRow` of the grid, which join those already
+    /// known.
+    void markReadFailedRows(std::int32_t firstRow, std::int32_t lastRow);
     State state() const;
     /// The tile's part of `LmLibrary::memoryStatistic`.
     std::uint64_t statistic(std::int32_t code) const;
@@ -151,8 +157,11 @@ private:
     void releaseCompressed();
     bool setCompressed(const std::uint8_t* data, std::size_t bytes);
     void expandConstant();
-    bool fillRaw(State from);
-    bool readFromSource(std::uint8_t* into, std::size_t bytes);
+    bool fillRaw(State from, std::int32_t& soundRows);
+    bool readFromSource(std::uint8_t* into, std::size_t bytes, std::int32_t& soundRows);
+    /// Zeros the rows from `soundRows` on, which could not be read, and keeps their failure.
+    void keepFailureAfter(std::int32_t soundRows);
+    void clearReadFailure();
     bool decompress(LmCodecHandle* decoder);
     void compress();
     bool writeToCheckpoint(const std::uint8_t* data, std::size_t bytes);
@@ -187,5 +196,7 @@ private:
     bool m_inCheckpoint = false;
     std::int32_t m_lockCount = 0;
     std::int32_t m_accessCount = 0;
-    bool m_readFailed = false;
+    /// The grid's rows of the tile that could not be read; first above last when none.
+    std::int32_t m_failedFirstRow = 0;
+    std::int32_t m_failedLastRow = -1;
 };

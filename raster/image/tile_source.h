@@ -35,9 +35,11 @@ public:
     virtual std::size_t compressedTileSize(std::int32_t page, std::int32_t subPage,
                                            std::int32_t tileNumber) = 0;
     /// Reads the tile's stored bytes: `bytes` of compressed data, or the tile's rows in the
-    /// library's layout (rows of the grid's tile row bytes). False when the file cannot give them.
+    /// library's layout (rows of the grid's tile row bytes). False when the file cannot give them
+    /// all; `soundRows` then tells how many of the tile's first rows it gave whole (none of
+    /// compressed data, which decodes only whole).
     virtual bool readTile(std::int32_t page, std::int32_t subPage, std::int32_t tileNumber,
-                          std::uint8_t* into, std::size_t bytes) = 0;
+                          std::uint8_t* into, std::size_t bytes, std::int32_t& soundRows) = 0;
     /// The decoder of the page's compressed tiles, or null.
     virtual LmCodecHandle* tileDecoder() = 0;
 };

@@ -347,7 +347,8 @@ public:
     }
     std::size_t compressedTileSize(std::int32_t, std::int32_t, std::int32_t) override { return 0; }
     bool readTile(std::int32_t, std::int32_t, std::int32_t number, std::uint8_t* into,
-                  std::size_t bytes) override {
+                  std::size_t bytes, std::int32_t& soundRows) override {
+        soundRows = 0;
         ++m_reads;
         if (number == m_failing) {
             std::memset(into, 0xAB, bytes / 2);

@@ -443,10 +443,11 @@ std::string writeGrayDirectoryFirst(const ScratchFolder& folder, uint16_t width,
     entry(TIFFTAG_BITSPERSAMPLE, kShort, 1, 8);
     entry(TIFFTAG_COMPRESSION, kShort, 1, COMPRESSION_NONE);
     entry(TIFFTAG_PHOTOMETRIC, kShort, 1, PHOTOMETRIC_MINISBLACK);
-    entry(TIFFTAG_STRIPOFFSETS, kLong, strips, offsetsAt);
+    // A single value stands in the entry itself.
+    entry(TIFFTAG_STRIPOFFSETS, kLong, strips, strips == 1 ? pixelsAt : offsetsAt);
     entry(TIFFTAG_ORIENTATION, kShort, 1, orientation);
     entry(TIFFTAG_ROWSPERSTRIP, kShort, 1, stripRows);
-    entry(TIFFTAG_STRIPBYTECOUNTS, kLong, strips, countsAt);
+    entry(TIFFTAG_STRIPBYTECOUNTS, kLong, strips, strips == 1 ? stripBytes : countsAt);
     put32(0);
     for (uint32_t strip = 0; strip < strips; ++strip) put32(pixelsAt + strip * stripBytes);
     for (uint32_t strip = 0; strip < strips; ++strip) put32(stripBytes);
@@ -488,6 +489,40 @@ TEST(TiffFiles, AnImageOfACutFileKeepsTheFailureOfTheTilesItCouldNotRead) {
         }
         EXPECT_FALSE(image->hasFailedRead({shape.width, 0, shape.width + 5, 5})) << shape.width;
         EXPECT_FALSE(session.takeReports().empty()) << shape.width;
+    }
+}
+
+TEST(TiffFiles, AnImageOfASingleStripCutShortKeepsTheRowsThatWereRead) {
+    // One strip for the whole image, which the image takes as its one tile, or copies when it is
+    // too wide for that; the file ends halfway down, and a few bytes into a row.
+    constexpr uint16_t kHeight = 64;
+    constexpr uint16_t kSoundRows = kHeight / 2;
+    constexpr uintmax_t kBytesIntoARow = 5;
+    for (const uint16_t width : {uint16_t{64}, uint16_t{128}}) {
+        RasterSession session;
+        ScratchFolder folder;
+        const std::string path = writeGrayDirectoryFirst(folder, width, kHeight, kHeight);
+        const auto lost = uintmax_t{width} * (kHeight - kSoundRows) - kBytesIntoARow;
+        std::filesystem::resize_file(path, std::filesystem::file_size(path) - lost);
+        std::unique_ptr<LmFileDesc> descriptor(
+            lmFileDescConstructor2(path.c_str(), nullptr, kLmModeRead));
+        ASSERT_TRUE(descriptor && descriptor->isOpen());
+        LmImg image(lmImgRepConstructor7(*descriptor, 0, lmSizeAny));
+        ASSERT_TRUE(image.isValid());
+        const std::unique_ptr<Lmf> reader(image->newReader(lmSizeFull, lmOffsetOrigin, 0, -1));
+        ASSERT_TRUE(reader);
+        for (int32_t row = 0; row < kHeight; ++row) {
+            const auto* pixels = static_cast<const uint8_t*>(reader->getNextRow());
+            ASSERT_TRUE(pixels) << width << " row " << row;
+            const uint8_t expected = row < kSoundRows ? static_cast<uint8_t>(0x80 + row) : 0;
+            EXPECT_EQ(pixels[0], expected) << width << " row " << row;
+            EXPECT_EQ(pixels[width - 1], expected) << width << " row " << row;
+        }
+        const int32_t right = width - 1;
+        EXPECT_FALSE(image->hasFailedRead({0, 0, right, kSoundRows - 1})) << width;
+        EXPECT_TRUE(image->hasFailedRead({0, kSoundRows, right, kSoundRows})) << width;
+        EXPECT_TRUE(image->hasFailedRead({0, 0, right, kHeight - 1})) << width;
+        EXPECT_FALSE(session.takeReports().empty()) << width;
     }
 }
 
