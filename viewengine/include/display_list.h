@@ -74,6 +74,11 @@ int VelithDLDraw(ViewRecord* view);
 int VelithDLDrawableCount(ViewRecord* view);
 /// Whether the lists of the space that shows hold the whole picture.
 int VelithDLIsValid(ViewRecord* view);
+/// Whether the lists hold every figure that was drawn while they were filled. 0 where copies of
+/// a block that painted the pixels of one drawn before were passed over though they would have
+/// been filed apart: such lists show no window but the one they were filled for, which is drawn
+/// anew instead of replayed.
+int VelithDLHoldsEveryFigure(ViewRecord* view);
 /// 0 drops every list.
 void VelithDLSetValid(ViewRecord* view, int valid);
 /// Whether what is drawn is filed too.

@@ -19,6 +19,7 @@
 #include "geometry/foundation/context.h"
 #include "tests/widgets/program.h"
 #include "viewengine/bridge/tests/repeated_blocks_dxf.h"
+#include "viewengine/include/display_list.h"
 #include "viewer/docview/main_view.h"
 #include "viewer/docview/tests/drawing_view_fixture.h"
 #include "viewer/resources/command_ids.h"
@@ -83,6 +84,41 @@ protected:
         return pixels.copy(pixels.bounds());
     }
 
+    /// What the window shows of the drawing at its extents, and after each step of a walk through
+    /// it: a zoom in, a zoom out, a pan by a share of the window, a rebuilt display list, and a
+    /// paint with nothing changed. `drawnAnew` rebuilds the list before each picture, so that
+    /// none is a replay.
+    std::vector<canvas::Image> walked(const std::string& path, bool drawnAnew) {
+        CQvView& view = open(path);
+        std::vector<canvas::Image> pictures;
+        const auto take = [&] {
+            QCoreApplication::processEvents();
+            if (drawnAnew) run(cmd::kRebuild);
+            QCoreApplication::processEvents();
+            view.viewport()->repaint();
+            const canvas::Image& pixels = view.windowImage().image();
+            pictures.push_back(pixels.copy(pixels.bounds()));
+        };
+        for (const cmd::Id step : {cmd::kZoomExtents, cmd::kZoomIn, cmd::kZoomOut}) {
+            run(step);
+            take();
+        }
+        Rect2 window = windowOf(view);
+        const double across = (window.x1 - window.x0) * kPanShare;
+        const double up = (window.y1 - window.y0) * kPanShare;
+        window = {window.x0 + across, window.y0 + up, window.x1 + across, window.y1 + up};
+        mapSetWindow(view.GetEngView()->viewMap, &window);
+        view.Redraw();
+        take();
+        run(cmd::kRebuild);
+        take();
+        take();
+        return pictures;
+    }
+
+    /// Pans by a share of the window that is no whole number of pixels.
+    static constexpr double kPanShare = 0.1037;
+
     /// Prints the drawing with the print switch into a PDF file, and answers its page in pixels,
     /// without smoothing, so that a line drawn twice looks as a line drawn once.
     QImage printed(const std::string& path, qint64& milliseconds) const {
@@ -129,6 +165,60 @@ TEST_F(BoundedWork, TheWindowShowsCopiesCloserThanTheListsUnitsAsTheirPlainVersi
         const canvas::Image plain =
             shown(write(std::string(repeated.name) + "-plain", repeated.plain));
         EXPECT_TRUE(isSame(drawing, plain)) << repeated.name;
+    }
+}
+
+TEST_F(BoundedWork, TheWindowShowsCopiesCloserThanAPixelAsThePlainVersionAfterEveryZoomAndPan) {
+    // The copies lie closer than a pixel and farther apart than the display list's units, so
+    // the list holds only what the window shows, and every other window is drawn anew. The nest
+    // of 10^8 copies against its upper levels; the smaller ones against every copy drawn. The
+    // plain versions are drawn anew for each picture too: a list replays a circle from its own
+    // units, which may light other pixels than drawing it does.
+    constexpr int kSmallLevels = 4;
+    constexpr int kSmallSide = 60;
+    constexpr double kSmallSpacing = 1e-5;
+    const Repeated drawings[] = {subPixelDrawings().front(),
+                                 {"small-nested", subPixelNestDxf(kSmallLevels, kSubPixelTopStep),
+                                  subPixelNestPlainDxf(kSmallLevels, kSubPixelTopStep)},
+                                 {"small-array", spacedArrayDxf(kSmallSide, kSmallSpacing),
+                                  spacedArrayPlainDxf(kSmallSide, kSmallSpacing)}};
+    for (const Repeated& repeated : drawings) {
+        QElapsedTimer timer;
+        timer.start();
+        const std::vector<canvas::Image> drawing =
+            walked(write(repeated.name, repeated.drawing), false);
+        EXPECT_LT(timer.elapsed(), kMostPrintMilliseconds) << repeated.name;
+        const std::vector<canvas::Image> plain =
+            walked(write(std::string(repeated.name) + "-plain", repeated.plain), true);
+        ASSERT_EQ(drawing.size(), plain.size());
+        for (size_t step = 0; step < drawing.size(); ++step) {
+            EXPECT_TRUE(isSame(drawing[step], plain[step])) << repeated.name << " step " << step;
+        }
+    }
+}
+
+TEST_F(BoundedWork, TheWindowShowsAnArrayOfABillionCopiesCloserThanAPixelAtEveryZoomAndPan) {
+    const Repeated array = subPixelDrawings().back();
+    QElapsedTimer timer;
+    timer.start();
+    const std::vector<canvas::Image> pictures = walked(write(array.name, array.drawing), false);
+    EXPECT_LT(timer.elapsed(), kMostPrintMilliseconds);
+    // A rebuilt list, and a paint with nothing changed, show what the pan showed.
+    ASSERT_EQ(pictures.size(), size_t{6});
+    EXPECT_TRUE(isSame(pictures[3], pictures[4]));
+    EXPECT_TRUE(isSame(pictures[4], pictures[5]));
+    EXPECT_TRUE(isSame(pictures[0], pictures[2])) << "the zoom out shows the extents again";
+}
+
+TEST_F(BoundedWork, TheListOfAnOrdinaryDrawingHoldsEveryFigureAndIsReplayed) {
+    for (const char* name : {"plan.dwg", "gallery.dwg", "solids.dwg"}) {
+        const std::filesystem::path sample = std::filesystem::path(BRISCA_SAMPLES_FOLDER) / name;
+        CQvView& view = open(sample.string());
+        run(cmd::kZoomIn);
+        QCoreApplication::processEvents();
+        view.viewport()->repaint();
+        EXPECT_TRUE(VelithDLIsValid(view.GetEngView()->view)) << name;
+        EXPECT_TRUE(VelithDLHoldsEveryFigure(view.GetEngView()->view)) << name;
     }
 }
 

@@ -66,10 +66,11 @@ bool isSurface(const DevRecord& dev) {
 }  // namespace
 
 ShiftWindow ShiftWindow::unbounded() {
-    return {{-kUnbounded, -kUnbounded}, {kUnbounded, kUnbounded}, {false, false}};
+    const Level all{{-kUnbounded, -kUnbounded}, {kUnbounded, kUnbounded}, {false, false}};
+    return {all, all};
 }
 
-bool ShiftWindow::holds(Vec2 shift) const {
+bool ShiftWindow::Level::holds(Vec2 shift) const {
     const double shifts[kAxisCount] = {shift.x, shift.y};
     for (int axis = 0; axis < kAxisCount; ++axis) {
         const double along = shifts[axis];
@@ -79,17 +80,13 @@ bool ShiftWindow::holds(Vec2 shift) const {
     return true;
 }
 
-void ShiftWindow::keepWithin(int axis, double axisLow, double axisHigh) {
+void ShiftWindow::Level::keepWithin(int axis, double axisLow, double axisHigh) {
     if (!(axisLow < 0 && axisHigh > 0)) fix(axis);
     low[axis] = std::max(low[axis], axisLow);
     high[axis] = std::min(high[axis], axisHigh);
 }
 
-void ShiftWindow::keepWithin(const ShiftWindow& other, Vec2 offset) {
-    keepWithinAll(other, offset, offset);
-}
-
-void ShiftWindow::keepWithinAll(const ShiftWindow& other, Vec2 nearest, Vec2 farthest) {
+void ShiftWindow::Level::keepWithinAll(const Level& other, Vec2 nearest, Vec2 farthest) {
     const double nearestAlong[kAxisCount] = {nearest.x, nearest.y};
     const double farthestAlong[kAxisCount] = {farthest.x, farthest.y};
     for (int axis = 0; axis < kAxisCount; ++axis) {
@@ -99,6 +96,30 @@ void ShiftWindow::keepWithinAll(const ShiftWindow& other, Vec2 nearest, Vec2 far
         const double most = std::max(nearestAlong[axis], farthestAlong[axis]);
         keepWithin(axis, other.low[axis] - least, other.high[axis] - most);
     }
+}
+
+void ShiftWindow::keepWithin(int axis, double axisLow, double axisHigh) {
+    shown.keepWithin(axis, axisLow, axisHigh);
+    filed.keepWithin(axis, axisLow, axisHigh);
+}
+
+void ShiftWindow::keepFiledWithin(int axis, double axisLow, double axisHigh) {
+    filed.keepWithin(axis, axisLow, axisHigh);
+}
+
+void ShiftWindow::fix(int axis) {
+    shown.fix(axis);
+    filed.fix(axis);
+}
+
+void ShiftWindow::keepWithin(const ShiftWindow& other, Vec2 offset) {
+    keepWithinAll(other, offset, offset);
+}
+
+void ShiftWindow::keepWithinAll(const ShiftWindow& other, Vec2 nearest, Vec2 farthest) {
+    shown.keepWithinAll(other.shown, nearest, farthest);
+    // An offset that the other's filed shifts do not hold leaves no filed shift along its axis.
+    filed.keepWithinAll(other.filed, nearest, farthest);
 }
 
 std::optional<DeviceGrid> DeviceGrid::of(DevRecord& dev) {
@@ -119,6 +140,7 @@ std::optional<DeviceGrid> DeviceGrid::of(DevRecord& dev) {
     const Mat2& toEye = *list->pixelToEye;
     // Only a map that keeps the axes apart files each axis by its own coordinate.
     if (toEye.b != 0 || toEye.c != 0) return std::nullopt;
+    grid.filingManager = &list->manager;
     const DL::Mapping& toList = space->eyeToDL();
     grid.filing = std::array<AxisMap, kAxisCount>{
         AxisMap{toEye.a * toList.scale.x, toEye.e * toList.scale.x + toList.offset.x},
@@ -135,13 +157,17 @@ bool DeviceGrid::keepFiled(int axis, double value, ShiftWindow& window) const {
     const double margin = marginAt(filed) + kMarginPerUnit * std::abs(map.offset);
     const auto [first, second] = truncatedCell(filed);
     if (!isWithin({first, second}, filed, margin)) {
-        window.fix(axis);
+        window.fixFiled(axis);
         return true;
     }
     const double toFirst = (first + margin - map.offset) / map.scale - value;
     const double toSecond = (second - margin - map.offset) / map.scale - value;
-    window.keepWithin(axis, std::min(toFirst, toSecond), std::max(toFirst, toSecond));
+    window.keepFiledWithin(axis, std::min(toFirst, toSecond), std::max(toFirst, toSecond));
     return true;
+}
+
+void DeviceGrid::noteFiledAsShown() const {
+    if (filingManager) filingManager->holdOnlyWhatIsShown();
 }
 
 void DeviceGrid::keepWithinCell(int axis, std::pair<double, double> cell, double value,
@@ -203,7 +229,7 @@ bool DeviceGrid::keepCircle(const Rect2& bounds, ShiftWindow& window) const {
         if (!filing) continue;
         const double filedSize = (*filing)[axis].scale * sizes[axis];
         const double filedMargin = sizeMargin * std::abs((*filing)[axis].scale);
-        if (!isWithin(truncatedCell(filedSize), filedSize, filedMargin)) window.fix(axis);
+        if (!isWithin(truncatedCell(filedSize), filedSize, filedMargin)) window.fixFiled(axis);
     }
     return true;
 }

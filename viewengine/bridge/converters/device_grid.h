@@ -13,23 +13,42 @@
 
 #include "viewengine/include/tarvos.h"
 
+class DLManager;
+
 namespace tarvos {
 
 inline constexpr int kAxisCount = 2;
 
-/// The shifts along each device axis by which a figure can move and still be drawn and filed as
-/// it was: an open interval about 0 on each axis, or on an axis where a coordinate lies on the
-/// edge of its cell, no shift at all. A copy that is not moved along an axis gives the device
-/// the same coordinates along it to the bit. It starts unbounded.
+/// The shifts along each device axis by which a figure can move and still be drawn as it was: an
+/// open interval about 0 on each axis, or on an axis where a coordinate lies on the edge of its
+/// cell, no shift at all. A copy that is not moved along an axis gives the device the same
+/// coordinates along it to the bit. Within it lie the shifts that also keep what a display list
+/// files as it was. It starts unbounded.
 struct ShiftWindow {
-    std::array<double, kAxisCount> low;
-    std::array<double, kAxisCount> high;
-    std::array<bool, kAxisCount> isFixed;
+    /// The shifts along each axis of one of the two levels.
+    struct Level {
+        std::array<double, kAxisCount> low;
+        std::array<double, kAxisCount> high;
+        std::array<bool, kAxisCount> isFixed;
+
+        bool holds(Vec2 shift) const;
+        void keepWithin(int axis, double axisLow, double axisHigh);
+        void keepWithinAll(const Level& other, Vec2 nearest, Vec2 farthest);
+        void fix(int axis) { isFixed[axis] = true; }
+    };
+
+    /// What the device paints.
+    Level shown;
+    /// What it paints and files.
+    Level filed;
 
     static ShiftWindow unbounded();
 
-    /// Whether a move by `shift` stays strictly within the window on both axes.
-    bool holds(Vec2 shift) const;
+    /// Whether a move by `shift` stays strictly within the window on both axes: the device paints
+    /// the same.
+    bool holds(Vec2 shift) const { return shown.holds(shift); }
+    /// The same, and the device files the same.
+    bool holdsFiled(Vec2 shift) const { return filed.holds(shift); }
     /// Keeps only the shifts of this window that are also in `other`, once `other` is moved back
     /// by `offset`: what a copy moved by `offset` from the one that `other` belongs to allows.
     void keepWithin(const ShiftWindow& other, Vec2 offset);
@@ -38,7 +57,10 @@ struct ShiftWindow {
     void keepWithinAll(const ShiftWindow& other, Vec2 nearest, Vec2 farthest);
     /// Keeps the shifts from `axisLow` to `axisHigh`; none, when they do not reach about 0.
     void keepWithin(int axis, double axisLow, double axisHigh);
-    void fix(int axis) { isFixed[axis] = true; }
+    /// The same for what is filed only.
+    void keepFiledWithin(int axis, double axisLow, double axisHigh);
+    void fix(int axis);
+    void fixFiled(int axis) { filed.fix(axis); }
 };
 
 /// The roundings of one device, read from it when a copy begins.
@@ -58,6 +80,11 @@ public:
     /// The same for a circle given by its bounds, which the two kinds of device round apart.
     bool keepCircle(const Rect2& bounds, ShiftWindow& window) const;
 
+    /// Tells a display list that it files copies passed over because they paint what one drawn
+    /// before painted, though they would have filed other places: it then holds only what the
+    /// window it was drawn for shows.
+    void noteFiledAsShown() const;
+
 private:
     /// Display-list units along one axis, a x + b, from pixels.
     struct AxisMap {
@@ -66,6 +93,8 @@ private:
     };
 
     bool isDisplayList = false;
+    /// The list that files what is drawn, while it does.
+    DLManager* filingManager = nullptr;
     Rect2 clip{};
     /// Where the coordinates of a figure pass to whole pixels as they are: a surface takes them
     /// so within its guard and clips the whole pixels; the list, within its clip.

@@ -437,6 +437,10 @@ void RepeatedBlocks::noteUnmovable() {
 }
 
 void RepeatedBlocks::noteWindow(const ShiftWindow& window, Vec2 nearest, Vec2 farthest) {
+    // The filed shifts are an interval on each axis: holding both ends, they hold every offset
+    // between.
+    const bool isFiledAlike = window.holdsFiled(nearest) && window.holdsFiled(farthest);
+    if (m_grid && !isFiledAlike) m_grid->noteFiledAsShown();
     if (m_frames.empty()) return;
     Frame& frame = m_frames.back();
     frame.gaveAny = true;

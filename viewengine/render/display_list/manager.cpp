@@ -200,6 +200,7 @@ void DLManager::setPopulate(bool populate) {
     if (!populate || isValid()) return;
     // They may hold the part of a picture whose drawing was interrupted.
     currentList().spaces.clear();
+    currentList().holdsEveryFigure = true;
     m_currentSpace = nullptr;
 }
 

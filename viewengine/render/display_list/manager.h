@@ -67,6 +67,12 @@ public:
     bool isValid() const { return currentList().valid; }
     /// False drops every space.
     void setValid(bool valid);
+    /// Whether the lists hold every figure drawn into them while they were filled. Copies of a
+    /// block that paint the pixels of one drawn before are passed over also where they would
+    /// have been filed in other places; the lists then hold only what the window they were
+    /// filled for shows, and are no picture of any other window.
+    bool holdsEveryFigure() const { return currentList().holdsEveryFigure; }
+    void holdOnlyWhatIsShown() { currentList().holdsEveryFigure = false; }
 
     /// What touches a rectangle of pixels; nothing if there is no selector to be had.
     std::optional<std::vector<Hit>> pick(const DL::Bounds& pixels, std::size_t capacity);
@@ -75,6 +81,7 @@ private:
     struct SpaceList {
         std::map<int, std::unique_ptr<DLSpace>> spaces;
         bool valid = false;
+        bool holdsEveryFigure = true;
     };
 
     SpaceList& currentList() { return m_tilemode ? m_model : m_paper; }

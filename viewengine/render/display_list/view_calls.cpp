@@ -35,6 +35,11 @@ int VelithDLIsValid(ViewRecord* view) {
     return device && device->manager.isValid();
 }
 
+int VelithDLHoldsEveryFigure(ViewRecord* view) {
+    const DLDevice* device = deviceOf(view);
+    return device && device->manager.holdsEveryFigure();
+}
+
 void VelithDLSetValid(ViewRecord* view, int valid) {
     if (DLDevice* device = deviceOf(view)) device->manager.setValid(valid != 0);
 }

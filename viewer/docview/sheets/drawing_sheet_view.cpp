@@ -176,12 +176,20 @@ int CQvOzraVw::drawDirectly(bool isPrinting) {
 }
 
 int CQvOzraVw::drawThroughList(bool isPrinting) {
+    // Lists that hold only what the window they were filled for showed are drawn anew for every
+    // picture: replayed, they could differ from the drawing.
+    const bool isReplayable = VelithDLHoldsEveryFigure(m_binding.view) != 0;
+    if (!isPrinting && IsDisplayListValid() && !isReplayable) {
+        VelithDLSetValid(m_binding.view, 0);
+        devClear(m_binding.device.device);
+    }
     int status = DWG_OK;
     if (isPrinting || !IsDisplayListValid()) {
         status = populateDisplayList(isPrinting);
         const CDLOptGroup& options =
             m_pView ? m_pView->m_displayListOptions : QvApp().m_displayListOptions;
-        if (isPrinting || options.m_nDL5) return status;
+        const bool isShown = VelithDLHoldsEveryFigure(m_binding.view) == 0;
+        if (isPrinting || options.m_nDL5 || isShown) return status;
     }
     replayDisplayList();
     return status;
