@@ -211,7 +211,8 @@ TEST_F(BoundedWork, TheWindowShowsAnArrayOfABillionCopiesCloserThanAPixelAtEvery
 }
 
 TEST_F(BoundedWork, TheListOfAnOrdinaryDrawingHoldsEveryFigureAndIsReplayed) {
-    for (const char* name : {"plan.dwg", "gallery.dwg", "solids.dwg"}) {
+    for (const char* name : {"plan.dwg", "plan.dxf", "plan-revision.dxf", "gallery.dwg",
+                             "gallery.dxf", "solids.dwg", "solids.dxf", "terrain.dxf"}) {
         const std::filesystem::path sample = std::filesystem::path(BRISCA_SAMPLES_FOLDER) / name;
         CQvView& view = open(sample.string());
         run(cmd::kZoomIn);
