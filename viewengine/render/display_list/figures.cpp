@@ -7,6 +7,7 @@
 #include "platform/system/code_page.h"
 #include "viewengine/render/display_list/dl_device.h"
 #include "viewengine/render/display_list/image_drawable.h"
+#include "viewengine/render/plane_geometry.h"
 
 namespace {
 
@@ -68,9 +69,7 @@ Vec2 DLDevice::toEye(Vec2 pixel) const {
     // Without a map the point stays in its registers: a copy in memory that the map would write
     // into costs a stall at every point.
     if (!pixelToEye) return pixel;
-    Vec2 eye;
-    mat2XformPoint(&eye, &pixel, &*pixelToEye);
-    return eye;
+    return pixel * *pixelToEye;
 }
 
 DL::Place DLDevice::toDL(Vec2 pixel) const {

@@ -191,13 +191,15 @@ bool ShapeInterpreter::pop() {
 }
 
 bool ShapeInterpreter::drawSegments(Frame& frame, bool hasBulges, bool isList) {
+    // Nothing in a list of segments changes the scale.
+    const double scale = scaleOf(frame);
     do {
         const Vec2 step = readDisplacement(frame.bytes);
         if (isList && step == Vec2{}) return true;
         const double bulge = hasBulges ? frame.bytes.read<int8_t>() * kBulgeUnit : 0;
         if (frame.bytes.failed()) return false;
 
-        const Vec2 end = m_pen.position() + step * scaleOf(frame);
+        const Vec2 end = m_pen.position() + step * scale;
         if (bulge == 0 || step == Vec2{}) {
             m_pen.goTo(end);
         } else if (!m_pen.bulgeTo(end, bulge)) {
