@@ -4,6 +4,7 @@
 
 #include "database/core/database_impl.h"
 #include "database/core/fatal.h"
+#include "database/core/legacy/legacy_services.h"
 #include "database/core/object_impl.h"
 #include "database/include/dictionary.h"
 #include "database/include/editor.h"
@@ -19,7 +20,7 @@ KxDbDatabase::KxDbDatabase(bool buildDefaultDrawing)
 
     kxdbRequire("dbdbi", m_imp->initContents(true));
     m_imp->makeCurrent(true);
-    kxdbEnsureCurrentDimStyle();
+    kxdbEnsureCurrentDimStyle(*m_imp->legacyContext());
     m_imp->noteInitialHandseed();
 }
 
