@@ -4,11 +4,23 @@
 // overlap, and an array of copies that all lie on one another. Each comes with a plainly drawn
 // version that shows the same picture with one entity for each distinct line or circle.
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "tests/support/address_sanitizer.h"
+
 namespace test {
+
+/// How long a picture of one of these drawings may take, when its work is bounded by what the
+/// device can show: drawing every copy would take hours. The sanitizers make the same work
+/// several times longer, and more on a loaded machine.
+#ifdef BRISCA_ADDRESS_SANITIZER
+constexpr auto kBoundedPictureTime = std::chrono::seconds(30);
+#else
+constexpr auto kBoundedPictureTime = std::chrono::seconds(5);
+#endif
 
 /// Copies of a block inside the block above it, and their distance along x, in drawing units.
 constexpr int kCopiesPerLevel = 10;

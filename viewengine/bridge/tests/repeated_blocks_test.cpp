@@ -93,7 +93,7 @@ TEST_F(RepeatedBlocksTest, NestedBlocksShowThePictureOfTheirDistinctLinesInBound
         const canvas::Image plain = pictureOf(nestedBlocksPlainDxf(levels));
         EXPECT_GT(inkedPixels(plain), 0) << levels;
         EXPECT_EQ(differingPixels(nested, plain), 0) << levels;
-        EXPECT_LT(took, std::chrono::seconds(5)) << levels;
+        EXPECT_LT(took, kBoundedPictureTime) << levels;
 
         const size_t distinctLines = (kCopiesPerLevel - 1) * levels + 1;
         const size_t strokes = strokesOf(nestedBlocksDxf(levels)).size();
@@ -155,7 +155,7 @@ TEST_F(RepeatedBlocksTest, BillionsOfCopiesCloserThanAPixelShowTheirPictureInBou
         const canvas::Image plainPicture = pictureOf(plain);
         EXPECT_GT(inkedPixels(plainPicture), 0);
         EXPECT_EQ(differingPixels(picture, plainPicture), 0);
-        EXPECT_LT(took, std::chrono::seconds(5));
+        EXPECT_LT(took, kBoundedPictureTime);
     }
 }
 

@@ -334,7 +334,7 @@ TEST_F(RepeatedCopiesExactTest, BillionsOfCopiesThatTheViewCutsShowTheirPictureI
         const canvas::Image picture = pictureOf(drawing, kZoom);
         const auto took = std::chrono::steady_clock::now() - started;
         EXPECT_EQ(differingPixels(picture, pictureOf(plain, kZoom)), 0);
-        EXPECT_LT(took, std::chrono::seconds(5));
+        EXPECT_LT(took, kBoundedPictureTime);
     }
 }
 
