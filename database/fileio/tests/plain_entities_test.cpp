@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <utility>
+
 #include "database/fileio/dxf/object_reader.h"
 #include "database/fileio/tests/database_state.h"
 #include "database/fileio/tests/file_fixture.h"
@@ -23,6 +25,10 @@ struct ReadResult {
     std::map<std::string, test::StubState> states;
     std::map<std::string, std::vector<std::string>> spaces;
     int64_t plainEntities = 0;  ///< Read by the plain road.
+    bool hasKeptExtents = false;
+    std::pair<KxGePoint3d, KxGePoint3d> keptExtents;  ///< As the read gathered them.
+    std::pair<KxGePoint3d, KxGePoint3d>
+        walkedExtents;  ///< As a walk over the model space finds them.
 };
 
 class PlainEntities : public FileTest {
@@ -44,7 +50,19 @@ protected:
         result.binary = savedBinary();
         result.states = test::statesOf(*db);
         result.spaces = test::spacesOf(*db);
+        measureExtents(result);
         return result;
+    }
+
+    /// The model space's extents as the read kept them, and as a walk measures them.
+    void measureExtents(ReadResult& result) {
+        KxDbKeptExtents& kept = db->imp()->keptExtents();
+        result.hasKeptExtents = kept.kept() != nullptr;
+        EXPECT_EQ(db->updateExt(), Ozra::eOk);
+        result.keptExtents = {db->extmin(), db->extmax()};
+        kept.forget();
+        EXPECT_EQ(db->updateExt(), Ozra::eOk);
+        result.walkedExtents = {db->extmin(), db->extmax()};
     }
 
     /// Reads the file both ways, and answers how many entities took the plain road.
@@ -58,6 +76,9 @@ protected:
         EXPECT_TRUE(plain.binary == own.binary);
         EXPECT_EQ(plain.states, own.states);
         EXPECT_EQ(plain.spaces, own.spaces);
+        EXPECT_EQ(plain.hasKeptExtents, own.hasKeptExtents);
+        EXPECT_EQ(plain.keptExtents, plain.walkedExtents);
+        EXPECT_EQ(plain.walkedExtents, own.walkedExtents);
         return plain.plainEntities;
     }
 
@@ -147,6 +168,16 @@ TEST_F(PlainEntities, WhatTheirFormLacksTheirClassesRead) {
         {"0=LINE 5=30 100=KxDbEntity 8=0 62=999 100=KxDbLine 10=1 20=2 30=3 11=4 21=5 31=6", 0},
         {"0=LINE 5=30 100=KxDbEntity 8=0 6=NOSUCH 100=KxDbLine 10=1 20=2 30=3 11=4 21=5 31=6", 0},
         {"0=LINE 5=30 100=KxDbEntity 8=0 100=KxDbCircle 10=1 20=2 30=3 40=4", 0},
+        // Values that cannot be read, or that a double cannot hold.
+        {"0=LINE 5=30 100=KxDbEntity 8=0 100=KxDbLine 10=1 20=two 30=3 11=4 21=5 31=6", 0},
+        {"0=LINE 5=30 100=KxDbEntity 8=0 62=red 100=KxDbLine 10=1 20=2 30=3 11=4 21=5 31=6", 0},
+        {"0=CIRCLE 5=30 100=KxDbEntity 8=0 100=KxDbCircle 10=1 20=2 30=0 40=1e999", 0},
+        {"0=ARC 5=30 100=KxDbEntity 8=0 100=KxDbCircle 10=1 20=2 30=0 40=3 100=KxDbArc 50=1e-999 "
+         "51=-0",
+         1},
+        {"0=LINE 5=ZZ 100=KxDbEntity 8=0 100=KxDbLine 10=1 20=2 30=3 11=4 21=5 31=6", 0},
+        {"0=LINE 5=30 100=KxDbEntity 8= 100=KxDbLine 10=1 20=2 30=3 11=4 21=5 31=6", 0},
+        {"0=LINE 5=2F 100=KxDbEntity 8=0 100=KxDbLine 10=1 20=2 30=3 11=4 21=5 31=6", 1},
     };
     for (const auto& [groups, plainEntities] : cases) {
         // A plain line first. The line of the block has no z, which sends it to its class.
@@ -154,5 +185,53 @@ TEST_F(PlainEntities, WhatTheirFormLacksTheirClassesRead) {
             dxfEntity("LINE", "2F", "0", "Line", "10=0 20=0 30=0 11=1 21=1 31=0") + groups + " ";
         const std::string path = writeFile("case.dxf", dxfText(release14Groups(entities)));
         EXPECT_EQ(expectTheSameBothWays(path), 1 + plainEntities) << groups;
+    }
+}
+
+// A file cut anywhere within its entities reads alike both ways: the plain road leaves what it
+// cannot finish to the classes.
+TEST_F(PlainEntities, AFileCutShortReadsTheSameEitherWay) {
+    const std::string entities =
+        dxfEntity("LINE", "30", "WALL", "Line", "10=1 20=2 30=3 11=4 21=5 31=6") +
+        dxfEntity("CIRCLE", "31", "0", "Circle", "10=1 20=2 30=0 40=3") +
+        "0=ARC 5=32 100=KxDbEntity 8=0 100=KxDbCircle 10=1 20=2 30=0 40=3 100=KxDbArc 50=10 51=20 ";
+    const std::string whole = dxfText(release14Groups(entities));
+    const size_t first = whole.find("ENTITIES");
+    const size_t last = whole.find("ENDSEC", first);
+    ASSERT_NE(last, std::string::npos);
+    for (size_t length = first; length < last; ++length) {
+        const std::string path = writeFile("cut.dxf", whole.substr(0, length));
+        expectTheSameBothWays(path);
+        if (HasFailure()) {
+            ADD_FAILURE() << "cut after " << length << " bytes";
+            return;
+        }
+    }
+}
+
+// A name with a zero byte in it, which a text file may hold, reads the same either way, also
+// where the drawing refuses what is left of it.
+TEST_F(PlainEntities, ANameWithAZeroByteReadsTheSameEitherWay) {
+    const struct {
+        const char* property;  ///< With @ for the zero byte.
+        int64_t plainEntities;
+    } cases[] = {{"8=WA@LL", 1}, {"6=DA@SHED", 0}, {"8=@", 0}};
+    for (const auto& [property, plainEntities] : cases) {
+        std::string entities = "0=LINE 5=30 100=KxDbEntity " + std::string(property) +
+                               " 100=KxDbLine 10=1 20=2 30=3 11=4 21=5 31=6 ";
+        std::ranges::replace(entities, '@', '\0');
+        const std::string path = writeFile("zero.dxf", dxfText(release14Groups(entities)));
+        EXPECT_EQ(expectTheSameBothWays(path), plainEntities) << property;
+    }
+}
+
+TEST_F(PlainEntities, TheSampleDrawingsReadTheSameEitherWay) {
+    for (const char* name :
+         {"gallery.dxf", "plan.dxf", "plan-revision.dxf", "solids.dxf", "terrain.dxf"}) {
+        expectTheSameBothWays(std::string(BRISCA_SAMPLES_FOLDER) + "/" + name);
+        if (HasFailure()) {
+            ADD_FAILURE() << name;
+            return;
+        }
     }
 }
