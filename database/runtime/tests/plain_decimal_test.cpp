@@ -8,6 +8,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -93,6 +94,22 @@ TEST(PlainDecimal, GivesWhatFromCharsGivesToTheLastBit) {
         }
         expectSameAsFromChars(text);
         expectSameAsFromChars("0.00000" + text.substr(count % 2, 9));
+        if (HasFailure()) return;
+    }
+}
+
+/// Strings of digits, points, signs, exponent marks and blanks in any order, many of them not
+/// numbers at all: whatever the plain reading takes, it takes as from_chars does.
+TEST(PlainDecimal, TakesNothingThatFromCharsReadsOtherwise) {
+    constexpr std::string_view kCharacters = "0000123456789..--+eE x";
+    std::mt19937_64 random(31122026);
+    std::uniform_int_distribution<size_t> length(1, 20);
+    std::uniform_int_distribution<size_t> character(0, kCharacters.size() - 1);
+    constexpr int kStrings = 200'000;
+    for (int count = 0; count < kStrings; ++count) {
+        std::string text;
+        for (size_t at = length(random); at > 0; --at) text += kCharacters[character(random)];
+        expectSameAsFromChars(text);
         if (HasFailure()) return;
     }
 }
