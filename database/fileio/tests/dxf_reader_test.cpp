@@ -661,6 +661,14 @@ TEST_F(DxfReader, TheModelSpaceIsMeasuredAsItStandsWhateverChangedAfterTheRead) 
         ASSERT_EQ(space->appendKxDbEntity(line.get()), Ozra::eOk);
         line.release()->close();
     };
+    // A change given up comes back as the object was, but the extents are measured again.
+    const auto moveLineAndCancel = [&] {
+        db->imp()->setUndoRecording(true);
+        KxDbLine* line = nullptr;
+        ASSERT_EQ(kxdbOpenObject(line, entityAt(0), KxDb::kForWrite), Ozra::eOk);
+        line->setEndPoint({30, 40, 0});
+        EXPECT_EQ(line->cancel(), Ozra::eOk);
+    };
     const std::string polyline =
         "0=POLYLINE 8=0 66=1 0=VERTEX 8=0 10=0 20=-7 "
         "0=VERTEX 8=0 10=5 20=-7 0=SEQEND ";
@@ -683,6 +691,7 @@ TEST_F(DxfReader, TheModelSpaceIsMeasuredAsItStandsWhateverChangedAfterTheRead) 
         {"a line moved", withWrongExtents(), moveLine, {-3, -2, 0}, {30, 40, 0}, false},
         {"the circle erased", withWrongExtents(), eraseCircle, {-3, 0, 0}, {10, 5, 0}, false},
         {"a line appended", withWrongExtents(), appendLine, {-100, -100, 0}, {22, 5, 0}, false},
+        {"a move given up", withWrongExtents(), moveLineAndCancel, {-3, -2, 0}, {22, 5, 0}, false},
         {"with a polyline", withWrongExtents(polyline), [] {}, {-3, -7, 0}, {22, 5, 0}, false},
     };
     for (const auto& [what, groups, change, low, high, isKeptByTheRead] : cases) {
@@ -692,6 +701,25 @@ TEST_F(DxfReader, TheModelSpaceIsMeasuredAsItStandsWhateverChangedAfterTheRead) 
         EXPECT_EQ(db->updateExt(), Ozra::eOk) << what;
         EXPECT_EQ(db->extmin(), low) << what;
         EXPECT_EQ(db->extmax(), high) << what;
+    }
+}
+
+// A model space that the read leaves empty, with or without entities in paper space, keeps the
+// extents that a walk over it measures.
+TEST_F(DxfReader, AnEmptyModelSpaceKeepsWhatAWalkMeasures) {
+    for (const char* entities : {"", "0=LINE 8=0 67=1 10=100 20=100 11=200 21=200 "}) {
+        const std::string groups = std::string("0=SECTION 2=HEADER 9=$OZRAVER 1=KX1009 0=ENDSEC ") +
+                                   "0=SECTION 2=ENTITIES " + entities + "0=ENDSEC 0=EOF";
+        ASSERT_EQ(readDxf(dxfText(groups)), Ozra::eOk) << entities << messages;
+        KxDbKeptExtents& kept = db->imp()->keptExtents();
+        EXPECT_NE(kept.kept(), nullptr) << entities;
+        ASSERT_EQ(db->updateExt(), Ozra::eOk);
+        const KxGePoint3d keptLow = db->extmin();
+        const KxGePoint3d keptHigh = db->extmax();
+        kept.forget();
+        ASSERT_EQ(db->updateExt(), Ozra::eOk);
+        EXPECT_EQ(db->extmin(), keptLow) << entities;
+        EXPECT_EQ(db->extmax(), keptHigh) << entities;
     }
 }
 
