@@ -93,6 +93,9 @@ Ozra::ErrorStatus BaseDxfInFiler::rewindFiler() {
     m_impliesMarkers = false;
     m_isInImpliedEntity = false;
     m_common = {};
+    // A failure of the next object must not be told in the words of where the last one stopped.
+    m_message = kxdbString(kStringBadDxfObject);
+    m_pendingMessage = PendingMessage::kNone;
     return Ozra::eNotImplemented;
 }
 

@@ -31,8 +31,8 @@ public:
     BaseDxfInFiler();
     ~BaseDxfInFiler() override;
 
-    /// Makes the filer ready for the next object. It answers eNotImplemented, as the position
-    /// does not move.
+    /// Makes the filer ready for the next object, with the message of a failure that nothing has
+    /// told yet. It answers eNotImplemented, as the position does not move.
     Ozra::ErrorStatus rewindFiler() override;
     Ozra::ErrorStatus filerStatus() const override;
     void resetFilerStatus() override { m_status = Ozra::eOk; }

@@ -178,6 +178,8 @@ TEST_F(PlainEntities, WhatTheirFormLacksTheirClassesRead) {
         {"0=LINE 5=ZZ 100=KxDbEntity 8=0 100=KxDbLine 10=1 20=2 30=3 11=4 21=5 31=6", 0},
         {"0=LINE 5=30 100=KxDbEntity 8= 100=KxDbLine 10=1 20=2 30=3 11=4 21=5 31=6", 0},
         {"0=LINE 5=2F 100=KxDbEntity 8=0 100=KxDbLine 10=1 20=2 30=3 11=4 21=5 31=6", 1},
+        // Told in its own words, not in those of where the line before it stopped.
+        {"0=LINE 51=200 5=30 100=KxDbEntity 8=0 100=KxDbLine 10=1 20=2 30=3 11=4 21=5 31=6", 0},
     };
     for (const auto& [groups, plainEntities] : cases) {
         // A plain line first. The line of the block has no z, which sends it to its class.
