@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <random>
+#include <sstream>
 #include <utility>
 
 #include "database/fileio/dxf/object_reader.h"
@@ -233,6 +235,79 @@ TEST_F(PlainEntities, TheSampleDrawingsReadTheSameEitherWay) {
         expectTheSameBothWays(std::string(BRISCA_SAMPLES_FOLDER) + "/" + name);
         if (HasFailure()) {
             ADD_FAILURE() << name;
+            return;
+        }
+    }
+}
+
+namespace {
+
+/// The groups of a few plain entities, one "code=value" each.
+std::vector<std::string> plainEntityGroups() {
+    const std::string text =
+        "0=LINE 5=30 100=KxDbEntity 8=WALL 6=DASHED 62=3 100=KxDbLine 39=2 10=1 20=2 30=3 11=4 "
+        "21=5 31=6 210=0 220=0.6 230=0.8 "
+        "0=CIRCLE 5=31 100=KxDbEntity 67=1 8=0 48=2.5 100=KxDbCircle 10=1 20=2 30=0 40=3 "
+        "0=ARC 5=32 100=KxDbEntity 8=0 60=1 100=KxDbCircle 39=1.5 10=1 20=2 30=0 40=3 "
+        "100=KxDbArc 50=10 51=200 "
+        "0=LINE 5=33 100=KxDbEntity 8=0 100=KxDbLine 10=-1 20=-2 30=-3 11=0 21=0 31=0 ";
+    std::istringstream words(text);
+    std::vector<std::string> groups;
+    for (std::string word; words >> word;) groups.push_back(word);
+    return groups;
+}
+
+/// Groups that the plain road leaves to the classes, or that its fields take.
+constexpr const char* kStrangers[] = {"370=25", "1001=OZRA", "999=note", "39=1",      "38=2",
+                                      "330=16", "5=34",      "8=WALL",   "62=999",    "40=-1",
+                                      "10=7",   "20=8",      "30=9",     "210=0",     "100=KxDbArc",
+                                      "0=LINE", "51=1e999",  "6=NOSUCH", "102={OZRA", "102=}"};
+/// Values that a group may be given in place of its own.
+constexpr const char* kOddValues[] = {"x", "1e999", "-0", "+5", "1.", ".5", "0x10", "99999999999"};
+
+}  // namespace
+
+// Files of plain entities with groups taken out, doubled, swapped, of odd values or foreign to
+// them read the same either way.
+TEST_F(PlainEntities, ShuffledGroupsReadTheSameEitherWay) {
+    const std::vector<std::string> original = plainEntityGroups();
+    std::mt19937 random(20261231);
+    constexpr int kFiles = 300;
+    constexpr int kChangesPerFile = 3;
+    for (int file = 0; file < kFiles; ++file) {
+        std::vector<std::string> groups = original;
+        for (int change = 0; change < kChangesPerFile; ++change) {
+            const size_t at = std::uniform_int_distribution<size_t>(1, groups.size() - 1)(random);
+            switch (std::uniform_int_distribution<int>(0, 4)(random)) {
+                case 0:
+                    groups.erase(groups.begin() + static_cast<std::ptrdiff_t>(at));
+                    break;
+                case 1:
+                    groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(at), groups[at]);
+                    break;
+                case 2:
+                    std::swap(groups[at], groups[at - 1]);
+                    break;
+                case 3: {
+                    const size_t value =
+                        std::uniform_int_distribution<size_t>(0, std::size(kOddValues) - 1)(random);
+                    groups[at] = groups[at].substr(0, groups[at].find('=') + 1) + kOddValues[value];
+                    break;
+                }
+                default: {
+                    const size_t stranger =
+                        std::uniform_int_distribution<size_t>(0, std::size(kStrangers) - 1)(random);
+                    groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(at),
+                                  kStrangers[stranger]);
+                }
+            }
+        }
+        std::string entities;
+        for (const std::string& group : groups) entities += group + " ";
+        const std::string path = writeFile("shuffled.dxf", dxfText(release14Groups(entities)));
+        expectTheSameBothWays(path);
+        if (HasFailure()) {
+            ADD_FAILURE() << entities;
             return;
         }
     }
