@@ -81,11 +81,9 @@ void scandrForgetDatabase(const KxDbDatabase* database);
 
 /// Goes to the first entity of model space, or else of paper space. False when there is none.
 bool scandrStart(KxDbLegacyContext& context);
-bool scandrStart();
 /// Reads the next entity that is not erased into the record. Answers 0, or 1 at the end.
 /// The control points of a splined polyline are read only with SPLFRAME on, or when asked for.
 int scandrReadNext(KxDbLegacyContext& context, bool withSplineFrames = false);
-int scandrReadNext(bool withSplineFrames = false);
 /// Reads that entity, erased or not; the walk goes on after it.
 Ozra::ErrorStatus scandrReadEntityById(KxDbLegacyContext& context, KxDbObjectId id);
 
@@ -101,7 +99,6 @@ struct KxDbScanPosition {
 
 KxDbScanPosition scandrSavePosition(const KxDbScanner& scanner);
 void scandrRestorePosition(KxDbLegacyContext& context, const KxDbScanPosition& position);
-void scandrRestorePosition(const KxDbScanPosition& position);
 
 /// The record, the walk and the current entity, for a caller who interrupts another's work.
 struct KxDbScanState;
@@ -119,7 +116,6 @@ void scandrRestoreState(KxDbScanStatePtr state);
 // The current entity.
 
 KxDbObjectId scandrCurrentId(const KxDbScanner& scanner);
-KxDbObjectId scandrCurrentId();
 /// Of the current entity, or of the one that was current last.
 const KxDbLegacyScanRecord& scandrScanRecord(KxDbScanner& scanner);
 /// Closes the entity behind the legacy entity record.

@@ -372,28 +372,12 @@ void scandrForgetDatabase(const KxDbDatabase* database) {
     scandrForgetDatabase(kxdbLegacyContext(), database);
 }
 
-bool scandrStart() {
-    return scandrStart(kxdbLegacyContext());
-}
-
-int scandrReadNext(bool withSplineFrames) {
-    return scandrReadNext(kxdbLegacyContext(), withSplineFrames);
-}
-
-void scandrRestorePosition(const KxDbScanPosition& position) {
-    scandrRestorePosition(kxdbLegacyContext(), position);
-}
-
 KxDbScanStatePtr scandrSaveState() {
     return scandrSaveState(kxdbLegacyContext());
 }
 
 void scandrRestoreState(KxDbScanStatePtr state) {
     scandrRestoreState(kxdbLegacyContext(), std::move(state));
-}
-
-KxDbObjectId scandrCurrentId() {
-    return scandrCurrentId(kxdbScanner());
 }
 
 void scandrCloseEntity() {

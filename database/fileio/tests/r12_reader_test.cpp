@@ -75,8 +75,9 @@ protected:
 
     static std::vector<int> typesFrom(const KxDbScanPosition& start = {}) {
         std::vector<int> types;
-        for (scandrRestorePosition(start); scandrReadNext() == 0;)
-            types.push_back(kxdbEntityRecord().type);
+        KxDbLegacyContext& context = kxdbLegacyContext();
+        for (scandrRestorePosition(context, start); scandrReadNext(context) == 0;)
+            types.push_back(context.entityRecord().type);
         return types;
     }
 
@@ -119,8 +120,8 @@ TEST_F(R12Reader, HeaderTablesBlocksAndEntitiesArrive) {
     smioFindEntry(db->viewportTableId(), "*ACTIVE", entry);
     EXPECT_EQ(entry.view.height, 25);
 
-    scandrStart();
-    scandrReadNext();
+    scandrStart(kxdbLegacyContext());
+    scandrReadNext(kxdbLegacyContext());
     EXPECT_EQ(kxdbEntityRecord().layerIndex, 1);
     EXPECT_EQ(kxdbEntityRecord().points[1], KxGePoint3d(7, 2, 3));
     typesInFirstBlock();
@@ -146,7 +147,9 @@ TEST_F(R12Reader, HandlesAreKeptUnlessTheyAreTaken) {
     ASSERT_EQ(read(drawing.content()), Ozra::eOk);
 
     std::vector<uint64_t> handles;
-    while (scandrReadNext() == 0) handles.push_back(scandrCurrentId().handle().value());
+    KxDbLegacyContext& context = kxdbLegacyContext();
+    while (scandrReadNext(context) == 0)
+        handles.push_back(scandrCurrentId(context.scanner()).handle().value());
     EXPECT_THAT(handles, ElementsAre(5, testing::Gt(0x10), 0xF0));
     EXPECT_EQ(db->handseed(), KxDbHandle(0xF1));
 }
