@@ -100,6 +100,7 @@ int DwgInsertConverter::draw() {
 
     const std::string name = nameOf(*block);
     const RepeatedBlocks copies(*m_view);
+    m_beginsTheWalk = copies.beginsTheWalk();
     const ScopedValue sequence(m_view->state.sequence, VIEW_SEQUENCE_ATTRIBUTES);
     const InheritedProperties inherited(*m_view);
     const int status = drawContents(*block, name);
@@ -118,6 +119,9 @@ int DwgInsertConverter::drawContents(const KxDbBlockTableRecord& block, const st
 }
 
 int DwgInsertConverter::drawBlock(const std::string& name, KxDbObjectId id) {
+    // Nothing drawn after the outermost copy belongs to its walk, so nothing can be passed over
+    // as that copy: only the copies inside it are watched.
+    if (m_beginsTheWalk) return drawUnlessHidden(m_view, name, id);
     return drawUnlessRepeated(m_view, name, id);
 }
 
@@ -185,6 +189,8 @@ int DwgMInsertConverter::drawArray(const std::string& name, KxDbObjectId id) {
     // Painting a cell again where it was just painted changes nothing, unless the device was
     // asked for paint that a second pass undoes.
     RepeatedBlocks* copies = RepeatedBlocks::of(*m_view);
+    // Each cell may be met by the ones after it.
+    if (copies) copies->watch();
     const uint64_t unrepeatableBefore = copies ? copies->unrepeatableCount() : 0;
     const auto repeatsChangeNothing = [&] {
         return copies && copies->isRepeatable(unrepeatableBefore);

@@ -31,6 +31,8 @@ private:
     void drawAttribute(KxDbAttribute& attribute) const;
 
     int16_t m_savedByBlockColour;
+    /// Whether the reference being drawn is the outermost of its walk.
+    bool m_beginsTheWalk = false;
 };
 
 class DwgMInsertConverter : public DwgInsertConverter {

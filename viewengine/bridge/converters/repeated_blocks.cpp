@@ -292,13 +292,18 @@ RepeatedBlocks::RepeatedBlocks(ViewRecord& view) : m_view(view), m_isOutermost(!
     if (!m_isOutermost) return;
     g_outermost = this;
     m_grid = DeviceGrid::of(*m_view.dev);
-    watchDevice();
 }
 
 RepeatedBlocks::~RepeatedBlocks() {
     if (!m_isOutermost) return;
-    unwatchDevice();
+    if (m_isWatching) unwatchDevice();
     g_outermost = nullptr;
+}
+
+void RepeatedBlocks::watch() {
+    if (m_isWatching) return;
+    m_isWatching = true;
+    watchDevice();
 }
 
 RepeatedBlocks* RepeatedBlocks::of(const ViewRecord& view) {

@@ -14,8 +14,10 @@
 // move so (text, images, dashes, what meets the display list's clip or a surface's guard, a dot
 // outside the clip, a device of another kind) is passed over only where it is drawn again in its
 // own place. Whatever could break that (a change of colour, of drawing mode or of the palette, an
-// image, an inverted or erased rectangle) is watched for on the device while the outermost
-// reference is drawn.
+// image, an inverted or erased rectangle) is watched for on the device from the first copy that
+// the outermost reference draws or holds until its end: the outermost reference's own copy is met
+// by no other, since the walk ends with it, so a reference whose block holds no other copies gives
+// the device no watch at all.
 
 #include <array>
 #include <cstdint>
@@ -67,9 +69,17 @@ public:
     /// The copies of the outermost reference that the view is drawing, or null.
     static RepeatedBlocks* of(const ViewRecord& view);
 
+    /// Whether this one began the walk: the copy of its own reference, when it is a single one,
+    /// can be drawn without `draw`, as nothing that follows it in the walk can meet it.
+    bool beginsTheWalk() const { return m_isOutermost; }
+    /// Watches the device from now on until the walk ends, unless it does already. Every copy
+    /// that may be met by another is drawn while the device is watched.
+    void watch();
+
     /// Draws the block through `drawBlock` unless a copy drawn before paints the same pixels.
     template <class Draw>
     int draw(KxDbObjectId block, Draw drawBlock) {
+        watch();
         const BlockPlacement placement = placementOf(block);
         if (passOverCopyOf(placement)) return DWG_OK;
         const PaintCounts before = m_counts;
@@ -187,6 +197,7 @@ private:
 
     ViewRecord& m_view;
     bool m_isOutermost;
+    bool m_isWatching = false;
     DevOps m_savedOps{};
     PaintCounts m_counts;
     std::vector<Frame> m_frames;

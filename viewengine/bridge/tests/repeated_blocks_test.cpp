@@ -2,6 +2,7 @@
 // their plainly drawn versions.
 
 #include <chrono>
+#include <iterator>
 #include <map>
 
 #include "platform/canvas/image_surface.h"
@@ -182,6 +183,65 @@ TEST_F(RepeatedBlocksTest, ACopyIsDrawnAgainOverWhatAnotherColourPaintedAndForEa
             << entity;
         EXPECT_EQ(drawn.back(), kRed) << entity;
     }
+}
+
+/// The lines that each entity of the top level gave the device while its copies were watched,
+/// and while they were not.
+struct WatchedLines {
+    int watched = 0;
+    int unwatched = 0;
+};
+
+std::map<DwgEntId, WatchedLines> g_watchedLines;
+void (*g_deviceLineTo)(DevRecord*, Vec2) = nullptr;
+
+void noteWatchedLine(DevRecord* dev, Vec2 point) {
+    WatchedLines& lines = g_watchedLines[dev->userHandle];
+    // The watch stands in the device's place while it watches.
+    if (dev->ops.lineTo == noteWatchedLine) {
+        ++lines.unwatched;
+    } else {
+        ++lines.watched;
+    }
+    g_deviceLineTo(dev, point);
+}
+
+TEST_F(RepeatedBlocksTest, TheDeviceIsWatchedOnlyWhileCopiesThatCanMeetAnotherAreDrawn) {
+    // PLAIN holds lines only: nothing can meet its copy, so its INSERT draws unwatched. OUTER holds
+    // two copies of PLAIN, which may meet, then a line of its own after them. The MINSERT's
+    // cells may meet each other.
+    const std::string text = dxfText(
+        "0=SECTION 2=BLOCKS "
+        "0=BLOCK 8=0 2=PLAIN 70=0 10=0 20=0 0=LINE 8=0 10=0 20=0 11=1 21=0 "
+        "0=LINE 8=0 10=0 20=0 11=0 21=1 0=ENDBLK 8=0 "
+        "0=BLOCK 8=0 2=OUTER 70=0 10=0 20=0 0=LINE 8=0 10=0 20=2 11=1 21=2 "
+        "0=INSERT 8=0 2=PLAIN 10=0 20=0 0=INSERT 8=0 2=PLAIN 10=3 20=0 "
+        "0=LINE 8=0 10=0 20=3 11=1 21=3 0=ENDBLK 8=0 0=ENDSEC "
+        "0=SECTION 2=ENTITIES 0=INSERT 8=0 2=PLAIN 10=0 20=0 0=INSERT 8=0 2=OUTER 10=5 20=0 "
+        "0=INSERT 8=0 2=PLAIN 10=0 20=5 70=2 71=2 44=2 45=2 0=ENDSEC 0=EOF");
+    const Drawing dwg = load(text);
+    ASSERT_TRUE(dwg);
+    StrokeDevice device;
+    g_watchedLines.clear();
+    g_deviceLineTo = device.dev->ops.lineTo;
+    device.dev->ops.lineTo = noteWatchedLine;
+    ViewRecord* view = viewDwgNew(dwg.get(), device.dev, device.map);
+    EXPECT_EQ(viewDwgExtents(view), DWG_OK);
+    EXPECT_EQ(viewDwgDraw(view), DWG_OK);
+    viewDwgFree(view);
+    EXPECT_EQ(device.dev->ops.lineTo, noteWatchedLine);
+
+    ASSERT_EQ(g_watchedLines.size(), 3u);
+    const auto plain = g_watchedLines.begin();
+    const auto outer = std::next(plain);
+    const auto array = std::next(outer);
+    EXPECT_EQ(plain->second.watched, 0);
+    EXPECT_GT(plain->second.unwatched, 0);
+    // The first line of OUTER comes before any copy in it; the last, after them.
+    EXPECT_EQ(outer->second.unwatched, 1);
+    EXPECT_GE(outer->second.watched, 2);
+    EXPECT_EQ(array->second.unwatched, 0);
+    EXPECT_GT(array->second.watched, 0);
 }
 
 }  // namespace
