@@ -14,6 +14,7 @@
 #include "database/include/symbol_tables.h"
 #include "platform/canvas/image_surface.h"
 #include "viewengine/bridge/tests/bridge_fixture.h"
+#include "viewengine/bridge/tests/pixel_counts.h"
 
 using namespace test;
 
@@ -208,14 +209,6 @@ int inkOf(const canvas::Image& image) {
         for (int x = 0; x < image.width(); ++x) ink += image.at(x, y) != image.at(0, 0) ? 1 : 0;
     }
     return ink;
-}
-
-int differingPixels(const canvas::Image& one, const canvas::Image& other) {
-    int differing = 0;
-    for (int y = 0; y < one.height(); ++y) {
-        for (int x = 0; x < one.width(); ++x) differing += one.at(x, y) != other.at(x, y) ? 1 : 0;
-    }
-    return differing;
 }
 
 TEST_F(DenseHatchTest, AThousandIslandsFileTheirAreaAtOnce) {

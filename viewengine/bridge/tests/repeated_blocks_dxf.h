@@ -181,32 +181,6 @@ inline std::string nestedBlocksPlainDxf(int levels) {
 constexpr int kLargestArraySide = 32767;
 constexpr double kArrayCircleRadius = 1;
 
-/// A MINSERT of a block holding one circle, `side` columns by `side` rows, all at one place.
-inline std::string stackedArrayDxf(int side) {
-    using namespace detail;
-    std::string text;
-    const double diameter = 2 * kArrayCircleRadius;
-    addHeader(text, diameter, diameter);
-    beginSection(text, "BLOCKS");
-    beginBlock(text, "RING");
-    addCircle(text, kArrayCircleRadius);
-    endBlock(text);
-    endSection(text);
-    beginSection(text, "ENTITIES");
-    addGroup(text, 0, "INSERT");
-    addGroup(text, 8, "0");
-    addGroup(text, 2, "RING");
-    addGroup(text, 10, number(kArrayCircleRadius));
-    addGroup(text, 20, number(kArrayCircleRadius));
-    addGroup(text, 70, std::to_string(side));
-    addGroup(text, 71, std::to_string(side));
-    addGroup(text, 44, "0");
-    addGroup(text, 45, "0");
-    endSection(text);
-    addGroup(text, 0, "EOF");
-    return text;
-}
-
 /// What `stackedArrayDxf` shows: the one circle.
 inline std::string stackedArrayPlainDxf() {
     using namespace detail;
@@ -299,6 +273,11 @@ inline std::string spacedArrayDxf(int side, double spacing) {
     endSection(text);
     addGroup(text, 0, "EOF");
     return text;
+}
+
+/// A MINSERT of a block holding one circle, `side` columns by `side` rows, all at one place.
+inline std::string stackedArrayDxf(int side) {
+    return spacedArrayDxf(side, 0);
 }
 
 /// One CIRCLE for each cell of `spacedArrayDxf(side, spacing)`.

@@ -7,6 +7,7 @@
 
 #include "platform/canvas/image_surface.h"
 #include "viewengine/bridge/tests/bridge_fixture.h"
+#include "viewengine/bridge/tests/pixel_counts.h"
 #include "viewengine/bridge/tests/repeated_blocks_dxf.h"
 #include "viewengine/bridge/tests/stroke_device.h"
 
@@ -68,22 +69,6 @@ protected:
 
     ScratchFolder folder;
 };
-
-int differingPixels(const canvas::Image& first, const canvas::Image& second) {
-    int differing = 0;
-    for (int y = 0; y < first.height(); ++y) {
-        for (int x = 0; x < first.width(); ++x) differing += first.at(x, y) != second.at(x, y);
-    }
-    return differing;
-}
-
-int inkedPixels(const canvas::Image& image) {
-    int inked = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) inked += image.at(x, y) != canvas::kBlack;
-    }
-    return inked;
-}
 
 TEST_F(RepeatedBlocksTest, NestedBlocksShowThePictureOfTheirDistinctLinesInBoundedWork) {
     // 3 levels are drawn whole in a moment either way; 8 and 10 ask for 10^8 and 10^10 lines.

@@ -10,6 +10,7 @@
 
 #include "platform/canvas/image_surface.h"
 #include "viewengine/bridge/tests/bridge_fixture.h"
+#include "viewengine/bridge/tests/pixel_counts.h"
 #include "viewengine/bridge/tests/repeated_blocks_dxf.h"
 
 using namespace test;
@@ -263,22 +264,6 @@ protected:
 
     ScratchFolder folder;
 };
-
-int differingPixels(const canvas::Image& first, const canvas::Image& second) {
-    int differing = 0;
-    for (int y = 0; y < first.height(); ++y) {
-        for (int x = 0; x < first.width(); ++x) differing += first.at(x, y) != second.at(x, y);
-    }
-    return differing;
-}
-
-int inkedPixels(const canvas::Image& image) {
-    int inked = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) inked += image.at(x, y) != canvas::kBlack;
-    }
-    return inked;
-}
 
 constexpr Figures kNoFigures{"nothing", ""};
 
