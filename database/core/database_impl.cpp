@@ -2,6 +2,7 @@
 
 #include "database/core/database_impl.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "database/core/class_numbers.h"
@@ -111,6 +112,10 @@ void KxDbImpDatabase::discardContents() {
 
 bool KxDbImpDatabase::isCurrent() const {
     return !m_currentIn.empty() && kxdbIsLegacyContextInUse(*m_currentIn.back());
+}
+
+bool KxDbImpDatabase::isCurrentIn(const KxDbLegacyContext& context) const {
+    return std::ranges::find(m_currentIn, &context) != m_currentIn.end();
 }
 
 KxDbLegacyContext* KxDbImpDatabase::legacyContext() const {

@@ -160,8 +160,16 @@ public:
     /// Makes the drawing current in the engine's context in use, and takes it back from there.
     void makeCurrent(bool restore);
     void releaseCurrent();
+    /// Makes the drawing current in the context given, which first lets go of the drawing that was
+    /// current in it. With `restore`, the context takes the drawing's values from its header.
+    void makeCurrent(KxDbLegacyContext& context, bool restore);
+    /// Takes the drawing back from a context that it is current in: its header and its views get
+    /// the values that it has there. Fatal for a context that the drawing is not current in.
+    void releaseCurrent(KxDbLegacyContext& context);
     /// Whether the drawing is current in the context in use.
     bool isCurrent() const;
+    /// Whether the drawing is current in the context given, in use or not.
+    bool isCurrentIn(const KxDbLegacyContext& context) const;
     /// The context in which the drawing was last made current and still is, or null.
     KxDbLegacyContext* legacyContext() const;
     /// The engine's values of the drawing, in the context in use, while it is current there; else
@@ -187,6 +195,9 @@ public:
     Ozra::ErrorStatus readDwg(KxDbDwgFiler* filer);
     /// The same for a file of release 12 or older. With `recover`, damage is stepped over.
     Ozra::ErrorStatus readR12Dwg(KxAfFile* file, bool recover);
+    /// The same for a caller that works in the context given: the drawing read may become current
+    /// there. The read itself works in a context of its own.
+    Ozra::ErrorStatus readR12Dwg(KxDbLegacyContext& caller, KxAfFile* file, bool recover);
     /// The same for a file of release 13 or 14. On success the filer becomes the input filer.
     Ozra::ErrorStatus readR13Dwg(std::unique_ptr<KxDbDwgFiler> filer);
     /// The filer from which objects are read as they are opened, or null.

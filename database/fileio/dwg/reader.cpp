@@ -182,7 +182,7 @@ Ozra::ErrorStatus readContents(KxDbLegacyContext& context, KxDbImpDatabase& data
                                KxAfFilePtr file, int version, int maintenance) {
     if (version < kDwgVersionR13) {
         database.discardContents();
-        const Ozra::ErrorStatus status = database.readR12Dwg(file.get(), false);
+        const Ozra::ErrorStatus status = database.readR12Dwg(context, file.get(), false);
         if (status != Ozra::eOk) scandrReset(context);
         return status;
     }
@@ -214,7 +214,7 @@ Ozra::ErrorStatus readFile(KxDbLegacyContext& context, KxDbDatabase& database, c
     const Ozra::ErrorStatus status =
         readContents(context, *database.imp(), std::move(file), version, maintenance);
     if (status != Ozra::eOk) return status;
-    kxdbMakeDatabaseCurrent(&database);
+    database.imp()->makeCurrent(context, true);
     if (readsAll) database.closeInput();
     database.imp()->setFilename(path);
     kxedEditor()->drawingRead(&database, path);

@@ -71,8 +71,9 @@ private:
 
     Ozra::ErrorStatus begin() {
         if (m_database.isCurrent()) {
-            scandrCloseEntity(m_database.legacyContext()->scanner());
-            m_database.header().captureLegacyGlobals();
+            KxDbLegacyContext& context = *m_database.legacyContext();
+            scandrCloseEntity(context.scanner());
+            m_database.header().captureLegacyGlobals(context);
         }
         if (m_mapping) {
             m_mappedVariables.emplace(m_database.database());

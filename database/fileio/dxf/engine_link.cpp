@@ -42,12 +42,13 @@ int32_t findOrCopyFirst(KxDbObjectId table, const std::string& name) {
 
 void kxdbDxfDetachEngine(KxDbLegacyContext& context) {
     scandrReset(context);
-    if (KxDbDatabase* current = context.state().currentDrawing) kxdbSetDatabaseFromCurrent(current);
+    if (KxDbDatabase* current = context.state().currentDrawing)
+        current->imp()->releaseCurrent(context);
 }
 
 void kxdbDxfAttachEngine(KxDbLegacyContext& context, KxDbImpDatabase& database) {
     kxdbDxfDetachEngine(context);
-    database.makeCurrent(true);
+    database.makeCurrent(context, true);
 }
 
 void kxdbDxfReloadEngineCaches(KxDbLegacyContext& context) {
@@ -77,8 +78,8 @@ bool kxdbDxfUcsIsOrthonormal(const KxGeVector3d& xAxis, const KxGeVector3d& yAxi
 }
 
 KxDxfHeaderStatus kxdbDxfLegacySettle(KxDbDxfReadState& state) {
-    if (!state.database.isCurrent()) return KxDxfHeaderStatus::kOk;
     KxDbLegacyContext& context = state.context();
+    if (!state.database.isCurrentIn(context)) return KxDxfHeaderStatus::kOk;
     KxDbLegacyState& legacy = context.state();
     KxDbDxfHeaderNames& names = state.names;
 

@@ -279,10 +279,9 @@ void loadDeferredApps(const std::vector<std::string>& names) {
 bool readWithEngine(KxDbDxfReadState& state, bool entitiesOnly,
                     std::vector<std::string>& deferredApps) {
     KxDbLegacyContext& caller = kxdbLegacyContext();
-    KxDbDatabase* database = state.database.database();
-    const bool wasCurrent = state.database.isCurrent();
+    const bool wasCurrent = state.database.isCurrentIn(caller);
     const bool keepsEarlierDrawing = caller.state().currentDrawing && !wasCurrent;
-    if (wasCurrent) kxdbSetDatabaseFromCurrent(database);
+    if (wasCurrent) state.database.releaseCurrent(caller);
 
     KxDbLegacyContext readContext;
     bool isRead = false;
@@ -295,8 +294,8 @@ bool readWithEngine(KxDbDxfReadState& state, bool entitiesOnly,
     deferredApps = std::move(readContext.deferredApps());
     // A drawing that was read becomes the current one, with the views of its file; after a failed
     // read, a drawing that is current keeps its own.
-    if (isRead || !keepsEarlierDrawing) kxdbTakeLegacyViews(readContext);
-    if (wasCurrent) kxdbMakeDatabaseCurrent(database);
+    if (isRead || !keepsEarlierDrawing) kxdbGiveLegacyViews(kxdbLegacyViewsOf(readContext), caller);
+    if (wasCurrent) state.database.makeCurrent(caller, true);
 
     KxDbLegacyState& legacy = caller.state();
     legacy.dxfAborted = !isRead;

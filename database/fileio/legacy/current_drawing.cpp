@@ -1,5 +1,6 @@
 #include "database/include/current_drawing.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "database/core/database_impl.h"
@@ -27,19 +28,23 @@ KxDbObjectId findSpace(const KxDbLegacyState& legacy, const char* name) {
 // A damaged file may lack a table or name a record that is none. The engine then goes without it,
 // so neither of these looks at how the header's values travelled.
 
-// A drawing becomes current in the context in use: that is what makes it the current drawing.
+// A drawing made current without a context becomes current in the context in use: that is what
+// makes it the current drawing.
 void KxDbImpDatabase::makeCurrent(bool restore) {
-    if (isCurrent()) return;
-    KxDbLegacyContext& context = kxdbLegacyContext();
+    makeCurrent(kxdbLegacyContext(), restore);
+}
+
+void KxDbImpDatabase::makeCurrent(KxDbLegacyContext& context, bool restore) {
+    if (isCurrentIn(context)) return;
     KxDbLegacyState& legacy = context.state();
-    if (legacy.currentDrawing) legacy.currentDrawing->imp()->releaseCurrent();
+    if (legacy.currentDrawing) legacy.currentDrawing->imp()->releaseCurrent(context);
     if (legacy.currentDrawing) kxdbFatal(kModule);
 
     m_currentIn.push_back(&context);
     legacy.currentDrawing = m_database;
     legacy.tables = m_header.tableIds();
     legacy.lastTimeUpdate = kxdbDateNow();
-    if (restore) m_header.restoreLegacyGlobals();
+    if (restore) m_header.restoreLegacyGlobals(context);
     kxdbUpdateUnitSettings(context);
 
     legacy.paperSpaceId = findSpace(legacy, KxDb::kPaperSpaceName);
@@ -49,10 +54,15 @@ void KxDbImpDatabase::makeCurrent(bool restore) {
 
 void KxDbImpDatabase::releaseCurrent() {
     if (!isCurrent()) kxdbFatal(kModule);
-    KxDbLegacyContext& context = *m_currentIn.back();
-    m_header.captureLegacyGlobals();
+    releaseCurrent(*m_currentIn.back());
+}
+
+void KxDbImpDatabase::releaseCurrent(KxDbLegacyContext& context) {
+    const auto place = std::ranges::find(m_currentIn, &context);
+    if (place == m_currentIn.end()) kxdbFatal(kModule);
+    m_header.captureLegacyGlobals(context);
     m_keptViews = std::make_shared<KxDbLegacyViews>(kxdbLegacyViewsOf(context));
-    m_currentIn.pop_back();
+    m_currentIn.erase(place);
     // No id may stay behind, since the database may be deleted next.
     kxdbDropLegacyDrawing(context);
 }

@@ -26,8 +26,7 @@ KxDbDrawingContext::KxDbDrawingContext(KxDbDatabase* drawing) : m_context(&kxdbL
     const KxDbLegacyViews views = viewsToServe(database);
     m_own = std::make_unique<KxDbLegacyContext>();
     m_context = m_own.get();
-    const KxDbLegacyContext::Use use(*m_own);
-    database.makeCurrent(true);
+    database.makeCurrent(*m_own, true);
     kxdbGiveLegacyViews(views, *m_own);
 }
 
@@ -38,8 +37,8 @@ KxDbDrawingContext::~KxDbDrawingContext() {
     if (!m_own) return;
 
     // The drawing takes back its values and its views, as from any context that it leaves.
-    const KxDbLegacyContext::Use use(*m_own);
-    if (KxDbDatabase* current = kxdbCurDwg()) current->imp()->releaseCurrent();
+    if (KxDbDatabase* current = m_own->state().currentDrawing)
+        current->imp()->releaseCurrent(*m_own);
 }
 
 const KxDbHeaderValues& kxdbHeaderValuesOf(const KxDbDatabase* drawing) {

@@ -93,30 +93,27 @@ void kxdbGiveLegacyViews(const KxDbLegacyViews& views, KxDbLegacyContext& contex
     state.currentView = views.isPaperSpaceCurrent ? &state.paperSpaceView : &state.defaultView;
 }
 
-void kxdbTakeLegacyViews(KxDbLegacyContext& read) {
-    kxdbGiveLegacyViews(kxdbLegacyViewsOf(read), kxdbLegacyContext());
-}
-
 namespace {
 
-KxDbLegacyViews viewsForWrite(KxDbImpDatabase& database) {
-    KxDbLegacyContext& inUse = kxdbLegacyContext();
-    if (database.isCurrent() || !database.keptViews()) return kxdbLegacyViewsOf(inUse);
+/// The views that a drawing takes into the context of its write.
+KxDbLegacyViews viewsForWrite(const KxDbImpDatabase& database, KxDbLegacyContext& caller) {
+    if (database.isCurrentIn(caller) || !database.keptViews()) return kxdbLegacyViewsOf(caller);
     return *database.keptViews();
 }
 
 }  // namespace
 
 KxDbLegacyWriteContext::KxDbLegacyWriteContext(KxDbImpDatabase& database, Afterwards afterwards)
-    : m_database(database), m_becomesCurrent(afterwards == kBecomesCurrent && !kxdbCurDwg()) {
-    const bool wasCurrent = database.isCurrent();
+    : m_database(database), m_caller(kxdbLegacyContext()) {
+    m_becomesCurrent = afterwards == kBecomesCurrent && !m_caller.state().currentDrawing;
+    const bool wasCurrent = database.isCurrentIn(m_caller);
     // The header holds the drawing's values only while it is not current.
-    if (wasCurrent) database.header().captureLegacyGlobals();
-    const KxDbLegacyViews views = viewsForWrite(database);
-    const KxDbDate lastTimeUpdate = kxdbLegacy().lastTimeUpdate;
+    if (wasCurrent) database.header().captureLegacyGlobals(m_caller);
+    const KxDbLegacyViews views = viewsForWrite(database, m_caller);
+    const KxDbDate lastTimeUpdate = m_caller.state().lastTimeUpdate;
 
     m_use = std::make_unique<KxDbLegacyContext::Use>(m_context);
-    database.makeCurrent(true);
+    database.makeCurrent(m_context, true);
     kxdbGiveLegacyViews(views, m_context);
     // The time spent in the drawing since it became current goes into the file too.
     if (wasCurrent) m_context.state().lastTimeUpdate = lastTimeUpdate;
@@ -124,10 +121,11 @@ KxDbLegacyWriteContext::KxDbLegacyWriteContext(KxDbImpDatabase& database, Afterw
 
 KxDbLegacyWriteContext::~KxDbLegacyWriteContext() {
     // A write may have made another drawing current in its context, such as a copy that it saved.
-    if (KxDbDatabase* current = kxdbCurDwg()) current->imp()->releaseCurrent();
+    if (KxDbDatabase* current = m_context.state().currentDrawing)
+        current->imp()->releaseCurrent(m_context);
     m_use.reset();
     if (m_becomesCurrent) {
-        m_database.makeCurrent(true);
-        kxdbGiveLegacyViews(*m_database.keptViews(), kxdbLegacyContext());
+        m_database.makeCurrent(m_caller, true);
+        kxdbGiveLegacyViews(*m_database.keptViews(), m_caller);
     }
 }

@@ -115,17 +115,14 @@ KxDbLegacyViews kxdbLegacyViewsOf(KxDbLegacyContext& context);
 /// Gives the context the views. Each view keeps its own place in the context's chain of views.
 void kxdbGiveLegacyViews(const KxDbLegacyViews& views, KxDbLegacyContext& context);
 
-/// Gives the context in use the views that a read left in its own, for the drawing that it read,
-/// which becomes the current one.
-void kxdbTakeLegacyViews(KxDbLegacyContext& read);
-
 /// A context of its own for a write of a drawing, in use while it lives, with the drawing current
-/// in it: its values and its views. The views are those that the drawing has in the context in use
-/// when it is current there, else those that it kept when it was last current, else those of the
-/// context in use. The context that was in use, and its current drawing, are left as they are.
+/// in it: its values and its views. The caller is the context in use when the write starts. The
+/// views are those that the drawing has in the caller when it is current there, else those that it
+/// kept when it was last current, else those of the caller. The caller, and its current drawing,
+/// are left as they are.
 class KxDbLegacyWriteContext {
 public:
-    /// What becomes of the drawing after the write where the context in use had none current.
+    /// What becomes of the drawing after the write where the caller had none current.
     enum Afterwards {
         kBecomesCurrent,  ///< it becomes the current one, with its views
         kStaysNotCurrent,
@@ -141,7 +138,8 @@ public:
 
 private:
     KxDbImpDatabase& m_database;
-    bool m_becomesCurrent;
+    KxDbLegacyContext& m_caller;
+    bool m_becomesCurrent = false;
     KxDbLegacyContext m_context;
     std::unique_ptr<KxDbLegacyContext::Use> m_use;
 };

@@ -142,14 +142,14 @@ Ozra::ErrorStatus kxdbPrepareWblockForR13(KxDbImpDatabase& database, KxDbDwgVers
 }
 
 Ozra::ErrorStatus kxdbWblockAsR13(KxDbDatabase* database, const char* path) {
-    const KxDbLegacyWriteContext context(*database->imp(), KxDbLegacyWriteContext::kBecomesCurrent);
+    KxDbLegacyWriteContext context(*database->imp(), KxDbLegacyWriteContext::kBecomesCurrent);
     Ozra::ErrorStatus status = database->inputFiler() ? database->closeInput() : Ozra::eOk;
     KxDbDatabase* made = nullptr;
     if (status == Ozra::eOk) status = database->wblock(made);
 
     std::unique_ptr<KxDbDatabase> copy(made);
     if (status == Ozra::eOk) {
-        kxdbMakeDatabaseCurrent(copy.get());
+        copy->imp()->makeCurrent(context.context(), true);
         status = saveAsRelease13(*copy, path);
     }
     return status;

@@ -257,7 +257,10 @@ Ozra::ErrorStatus KxDbImpHeader::updateExt() {
 }
 
 Ozra::ErrorStatus KxDbImpHeader::restoreLegacyGlobals() const {
-    KxDbLegacyContext& context = handOverContext();
+    return restoreLegacyGlobals(handOverContext());
+}
+
+Ozra::ErrorStatus KxDbImpHeader::restoreLegacyGlobals(KxDbLegacyContext& context) const {
     KxDbLegacyState& legacy = kxdbLegacyStateOf(context);
     legacy.header = m_values;
     cutTexts(legacy.header);
@@ -272,7 +275,10 @@ Ozra::ErrorStatus KxDbImpHeader::restoreLegacyGlobals() const {
 }
 
 Ozra::ErrorStatus KxDbImpHeader::captureLegacyGlobals() {
-    KxDbLegacyContext& context = handOverContext();
+    return captureLegacyGlobals(handOverContext());
+}
+
+Ozra::ErrorStatus KxDbImpHeader::captureLegacyGlobals(KxDbLegacyContext& context) {
     KxDbLegacyState& legacy = kxdbLegacyStateOf(context);
     m_values = legacy.header;
     const Ozra::ErrorStatus status = kxdbDimVarsFromLegacy(context, m_dimVars);

@@ -162,6 +162,9 @@ public:
     /// Copies the variables to the legacy engine, and back from it.
     Ozra::ErrorStatus restoreLegacyGlobals() const;
     Ozra::ErrorStatus captureLegacyGlobals();
+    /// The same with a context that the drawing is current in, whether it is in use or not.
+    Ozra::ErrorStatus restoreLegacyGlobals(KxDbLegacyContext& context) const;
+    Ozra::ErrorStatus captureLegacyGlobals(KxDbLegacyContext& context);
 
     /// Takes every variable and every id of another header.
     Ozra::ErrorStatus copyFrom(const KxDbImpHeader& other);

@@ -68,14 +68,15 @@ KxDbR12Directory withPlainAddresses(KxDbR12Directory directory) {
     return directory;
 }
 
-Ozra::ErrorStatus makeStandardContents(KxDbLegacyState& legacy, KxDbImpDatabase& database) {
+Ozra::ErrorStatus makeStandardContents(KxDbLegacyContext& context, KxDbImpDatabase& database) {
+    KxDbLegacyState& legacy = context.state();
     if (legacy.handlesOn) database.setHandseed(std::max(legacy.handseed, KxDbHandle(1)));
     const Ozra::ErrorStatus status = database.initContents(false);
     if (status != Ozra::eOk) return status;
 
     legacy.mlineStyleId = database.header().cmlstyleID();
-    database.makeCurrent(false);
-    database.header().captureLegacyGlobals();
+    database.makeCurrent(context, false);
+    database.header().captureLegacyGlobals(context);
     return Ozra::eOk;
 }
 
@@ -86,7 +87,7 @@ Ozra::ErrorStatus readDrawing(KxDbR12ReadContext& context) {
         Message failure;
     } steps[] = {
         {[&] { return kxdbR12ReadHeader(context); }, kHeaderUnreadable},
-        {[&] { return makeStandardContents(context.legacyContext.state(), context.database); },
+        {[&] { return makeStandardContents(context.legacyContext, context.database); },
          kStandardContentsNotMade},
         {[&] { return kxdbR12ReadTables(context); }, kTablesUnreadable},
         {[&] { return kxdbR12ReadBlocks(context); }, kBlocksUnreadable},
@@ -159,32 +160,37 @@ Ozra::ErrorStatus readInContext(KxDbLegacyContext& legacyContext, KxDbImpDatabas
     legacy.isRecovering = false;
     kxdbSetHeaderFallbackMark(legacyContext, false);
     legacy.handlesOn = 1;
-    if (database.isCurrent()) database.header().captureLegacyGlobals();
+    if (database.isCurrentIn(legacyContext)) database.header().captureLegacyGlobals(legacyContext);
     return status;
 }
 
 }  // namespace
 
 Ozra::ErrorStatus KxDbImpDatabase::readR12Dwg(KxAfFile* file, bool recover) {
+    // The caller is the context in use when the read starts.
+    return readR12Dwg(kxdbLegacyContext(), file, recover);
+}
+
+Ozra::ErrorStatus KxDbImpDatabase::readR12Dwg(KxDbLegacyContext& caller, KxAfFile* file,
+                                              bool recover) {
     // The read works in an engine context of its own: the drawing that is current keeps its state,
-    // and so does any read that this one comes in the middle of. The drawing read may become
-    // current in the context of the caller, the one in use when the read starts.
-    KxDbLegacyContext& caller = kxdbLegacyContext();
-    const bool keepsEarlierDrawing = caller.state().currentDrawing && !isCurrent();
-    if (isCurrent()) releaseCurrent();
+    // and so does any read that this one comes in the middle of.
+    const bool wasCurrent = isCurrentIn(caller);
+    const bool keepsEarlierDrawing = caller.state().currentDrawing && !wasCurrent;
+    if (wasCurrent) releaseCurrent(caller);
     KxDbLegacyContext readContext;
     Ozra::ErrorStatus status = Ozra::eOk;
     bool isCurrentAtEnd = false;
     {
         const KxDbLegacyContext::Use use(readContext);
         status = readInContext(readContext, *this, file, recover);
-        isCurrentAtEnd = isCurrent();
-        if (isCurrentAtEnd) releaseCurrent();
+        isCurrentAtEnd = isCurrentIn(readContext);
+        if (isCurrentAtEnd) releaseCurrent(readContext);
     }
     // Read with no other drawing current, the drawing becomes the current one, with its view.
     if (isCurrentAtEnd && !keepsEarlierDrawing) {
-        kxdbTakeLegacyViews(readContext);
-        makeCurrent(true);
+        kxdbGiveLegacyViews(kxdbLegacyViewsOf(readContext), caller);
+        makeCurrent(caller, true);
         kxdbUpdateViewTransform(caller.state());
     }
     kxdbProgressMeter.stop();

@@ -162,7 +162,7 @@ Ozra::ErrorStatus readSections(Context& context) {
         if (const auto status = kxdbR12ReadTableSection(context, kind, id); status != Ozra::eOk)
             return status;
         // The header's current records can be found only once their tables are there.
-        context.database.header().captureLegacyGlobals();
+        context.database.header().captureLegacyGlobals(context.legacyContext);
     }
     return Ozra::eOk;
 }
@@ -220,7 +220,7 @@ Ozra::ErrorStatus mendCurrentRecords(Context& context, const StandardIndexes& st
     legacy.header.model.ucsname = liveRecord(legacy, context.directory.ucsIndex, KxDb::kUcsIndex);
     legacy.header.paper.ucsname =
         liveRecord(legacy, context.directory.paperUcsIndex, KxDb::kUcsIndex);
-    context.database.header().captureLegacyGlobals();
+    context.database.header().captureLegacyGlobals(context.legacyContext);
 
     const KxDbOpened<KxDbLayerTableRecord> layer(context.database.header().clayer(),
                                                  KxDb::kForWrite);
