@@ -21,6 +21,7 @@
 #include "viewengine/bridge/tests/repeated_blocks_dxf.h"
 #include "viewengine/include/display_list.h"
 #include "viewer/docview/main_view.h"
+#include "viewer/docview/sheets/drawing_sheet_view.h"
 #include "viewer/docview/tests/drawing_view_fixture.h"
 #include "viewer/resources/command_ids.h"
 
@@ -220,6 +221,46 @@ TEST_F(BoundedWork, TheListOfAnOrdinaryDrawingHoldsEveryFigureAndIsReplayed) {
         view.viewport()->repaint();
         EXPECT_TRUE(VelithDLIsValid(view.GetEngView()->view)) << name;
         EXPECT_TRUE(VelithDLHoldsEveryFigure(view.GetEngView()->view)) << name;
+    }
+}
+
+TEST_F(BoundedWork, AClickAndASnapOnCopiesCloserThanAPixelAnswerAtOnce) {
+    // The pointer on the top end of the nest's line, and on the left of the array's circle.
+    constexpr double kAperture = 8;
+    constexpr double kHalf = kAperture / 2;
+    const struct {
+        Repeated drawing;
+        Vec3 pointedAt;
+    } cases[] = {{subPixelDrawings().front(), {0, 1, 0}},
+                 {subPixelDrawings().back(), {0, kArrayCircleRadius, 0}}};
+    for (const auto& [drawing, pointedAt] : cases) {
+        SCOPED_TRACE(drawing.name);
+        CQvView& view = open(write(drawing.name, drawing.drawing));
+        run(cmd::kZoomExtents);
+        QCoreApplication::processEvents();
+        view.viewport()->repaint();
+        auto* sheet = dynamic_cast<CQvOzraVw*>(view.GetFirstSheetVw());
+        ASSERT_TRUE(sheet);
+        Vec2 pixel{};
+        map3DToPix(view.GetEngView()->viewMap, &pointedAt, &pixel);
+
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_EQ(sheet->PickEntitiesAtPoint(pixel, kAperture), 1);
+        EXPECT_LT(timer.elapsed(), kMostPrintMilliseconds);
+
+        SnapRequest request{};
+        request.mode = SNAP_ENDPOINT | SNAP_QUADRANT;
+        request.pickPoint = pointedAt;
+        request.cursorPixel = pixel;
+        request.aperture = int32_t(kAperture);
+        request.pickRect = {pixel.x - kHalf, pixel.y - kHalf, pixel.x + kHalf, pixel.y + kHalf};
+        timer.restart();
+        ASSERT_EQ(sheet->PickInRect(request, nullptr), 1);
+        EXPECT_LT(timer.elapsed(), kMostPrintMilliseconds);
+        // The first copy drawn lies at the place that the pointer is on.
+        EXPECT_NEAR(request.snapPoint.x, pointedAt.x, 1e-12);
+        EXPECT_NEAR(request.snapPoint.y, pointedAt.y, 1e-12);
     }
 }
 

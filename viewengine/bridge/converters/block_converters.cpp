@@ -195,9 +195,12 @@ int DwgMInsertConverter::drawArray(const std::string& name, KxDbObjectId id) {
     const auto repeatsChangeNothing = [&] {
         return copies && copies->isRepeatable(unrepeatableBefore);
     };
+    // No cell can change what a pick or a snap answers once one has made it known.
+    const auto addsNothing = [&] { return copies && copies->addsNothing(id); };
     const auto drawColumn = [&](int column) -> int {
         for (int row = 0; row < insert.rows; ++row) {
             if (row > 0 && rowsCoincide && repeatsChangeNothing()) break;
+            if (addsNothing()) break;
             if (const int answer = pollBridgeAbortHandler(m_view->dev)) return answer;
             const PixelTransform cell(*m_view, offsetOf(column, row));
             if (const int status = drawUnlessRepeated(m_view, name, id)) return status;
@@ -212,6 +215,7 @@ int DwgMInsertConverter::drawArray(const std::string& name, KxDbObjectId id) {
     };
     for (int column = 0; column < insert.columns; ++column) {
         if (column > 0 && columnsCoincide && repeatsChangeNothing()) break;
+        if (addsNothing()) break;
         if (!copies) {
             if (const int status = drawColumn(column)) return status;
             continue;

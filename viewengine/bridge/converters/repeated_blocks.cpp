@@ -5,8 +5,17 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <string_view>
 
+#include "database/include/block_reference.h"
+#include "database/include/object_iterator.h"
+#include "viewengine/bridge/database_access.h"
+#include "viewengine/bridge/entity_ids.h"
 #include "viewengine/model/drawing_record.h"
+#include "viewengine/model/fixed_text.h"
+#include "viewengine/render/picking/pick_device.h"
+#include "viewengine/render/picking/snap_candidates.h"
 #include "viewengine/render/views/drawing_view.h"
 
 namespace tarvos {
@@ -27,6 +36,15 @@ constexpr size_t kMostRemembered = 1 << 16;
 /// How many of the latest remembered copies of a kind, or of a place, a new copy is held against.
 /// A copy that matches none of them is drawn.
 constexpr size_t kCopiesSought = 64;
+
+/// The classes of entity that a snap takes as one candidate each, from the first of their copies
+/// that is hit, and the classes of block reference whose parts are those of their blocks.
+constexpr std::string_view kPartClasses[] = {
+    "KxDbLine", "KxDbPolyline", "KxDbArc",   "KxDbCircle",  "KxDbPoint",
+    "KxDbFace", "KxDbSolid",    "KxDbTrace", "KxDbEllipse", "KxDbText"};
+constexpr std::string_view kReferenceClasses[] = {"KxDbBlockReference", "KxDbMInsertBlock"};
+/// A block of more parts than this is not looked into: each copy would take longer to check.
+constexpr size_t kMostParts = 64;
 
 constexpr int kTranslationX = 12;
 constexpr int kTranslationY = 13;
@@ -122,6 +140,20 @@ bool sameKind(const BlockPlacement& first, const BlockPlacement& second) {
            bitsOf(firstOffset.x) == bitsOf(secondOffset.x) &&
            bitsOf(firstOffset.y) == bitsOf(secondOffset.y) &&
            std::memcmp(&first.windowToPixel, &second.windowToPixel, sizeof(Mat2)) == 0;
+}
+
+template <size_t Count>
+bool isOneOf(std::string_view name, const std::string_view (&names)[Count]) {
+    return std::ranges::find(names, name) != std::end(names);
+}
+
+bool hasAttributes(const KxDbBlockReference& reference) {
+    const std::unique_ptr<KxDbObjectIterator> walk(reference.attributeIterator());
+    return walk && !walk->done();
+}
+
+void addOnce(std::vector<DwgEntId>& parts, DwgEntId part) {
+    if (std::ranges::find(parts, part) == parts.end()) parts.push_back(part);
 }
 
 Vec2 difference(Vec2 first, Vec2 second) {
@@ -450,6 +482,52 @@ void RepeatedBlocks::noteWindow(const ShiftWindow& window, Vec2 nearest, Vec2 fa
     Frame& frame = m_frames.back();
     frame.gaveAny = true;
     frame.window.keepWithinAll(window, nearest, farthest);
+}
+
+bool RepeatedBlocks::addsNothing(KxDbObjectId block) {
+    if (m_view.dev->driverId != DEV_DRIVER_PICK) return false;
+    if (pickIsDecided(m_view)) return true;
+    // The engine numbers the entities of an external reference's drawing on their own.
+    if (!drawingOf(m_view)->xrefs.empty()) return false;
+    const std::optional<std::vector<DwgEntId>>& parts = partsOf(block);
+    return parts && snapHoldsEvery(*m_view.dev, *parts);
+}
+
+const std::optional<std::vector<DwgEntId>>& RepeatedBlocks::partsOf(KxDbObjectId block) {
+    const auto known = m_partsOfBlock.find(block);
+    if (known != m_partsOfBlock.end()) return known->second;
+    // A block that holds itself is found here again while it is looked into: it has none.
+    m_partsOfBlock[block] = std::nullopt;
+    std::optional<std::vector<DwgEntId>> parts = findPartsOf(block);
+    return m_partsOfBlock[block] = std::move(parts);
+}
+
+std::optional<std::vector<DwgEntId>> RepeatedBlocks::findPartsOf(KxDbObjectId blockId) {
+    const KxDbOpened<KxDbBlockTableRecord> block(blockId, KxDb::kForRead);
+    if (!block || block->isFromExternalReference()) return std::nullopt;
+    DwgRecord& dwg = *drawingOf(m_view);
+    std::vector<DwgEntId> parts;
+    const auto addPartsOf = [&](KxDbObjectId id) {
+        const KxDbOpened<KxDbEntity> entity(id, KxDb::kForRead);
+        if (!entity) return DWG_FAILED;
+        const std::string_view kind = orEmpty(entity->isA()->name());
+        if (isOneOf(kind, kPartClasses)) {
+            addOnce(parts, entityIdOf(dwg, id));
+        } else if (isOneOf(kind, kReferenceClasses)) {
+            const auto& reference = static_cast<const KxDbBlockReference&>(*entity);
+            // Each attribute is an entity of its own, drawn by the reference that holds it.
+            if (hasAttributes(reference)) return DWG_FAILED;
+            const std::optional<std::vector<DwgEntId>>& inner =
+                partsOf(reference.blockTableRecord());
+            if (!inner) return DWG_FAILED;
+            for (const DwgEntId part : *inner) addOnce(parts, part);
+        } else {
+            return DWG_FAILED;
+        }
+        return parts.size() > kMostParts ? DWG_FAILED : DWG_OK;
+    };
+    if (forEachEntityId(*block, addPartsOf) != DWG_OK) return std::nullopt;
+    return parts;
 }
 
 BlockPlacement RepeatedBlocks::placementOf(KxDbObjectId block) const {

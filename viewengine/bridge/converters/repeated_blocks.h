@@ -76,9 +76,16 @@ public:
     /// that may be met by another is drawn while the device is watched.
     void watch();
 
-    /// Draws the block through `drawBlock` unless a copy drawn before paints the same pixels.
+    /// Whether drawing a copy of the block can change nothing that the device answers: a pick
+    /// that has found the container that holds it, or a snap that holds every part of the block
+    /// already. What draws the copy may pass it over then.
+    bool addsNothing(KxDbObjectId block);
+
+    /// Draws the block through `drawBlock` unless a copy drawn before paints the same pixels, or
+    /// the device would learn nothing from it.
     template <class Draw>
     int draw(KxDbObjectId block, Draw drawBlock) {
+        if (addsNothing(block)) return DWG_OK;
         watch();
         const BlockPlacement placement = placementOf(block);
         if (passOverCopyOf(placement)) return DWG_OK;
@@ -167,6 +174,10 @@ private:
     };
 
     BlockPlacement placementOf(KxDbObjectId block) const;
+    /// The entities that the copies of a block draw, nested blocks' among them; none where the
+    /// block holds anything whose hits a snap could take otherwise than one for each entity.
+    const std::optional<std::vector<DwgEntId>>& partsOf(KxDbObjectId block);
+    std::optional<std::vector<DwgEntId>> findPartsOf(KxDbObjectId block);
     /// Passes over the copy when a remembered one paints the same pixels, and counts it in the
     /// frame of the copy that holds it.
     bool passOverCopyOf(const BlockPlacement& placement);
@@ -211,6 +222,8 @@ private:
     std::unordered_map<size_t, std::vector<size_t>> m_byPlace;
     /// Remembered copies that can be moved, by block, turn and traits, the latest last.
     std::unordered_map<size_t, std::vector<size_t>> m_byKind;
+    /// The parts of the blocks that a snap has asked about.
+    std::unordered_map<KxDbObjectId, std::optional<std::vector<DwgEntId>>> m_partsOfBlock;
 
     friend struct DeviceWatch;
 };

@@ -171,3 +171,13 @@ bool tarvos::pickCannotHit(const ViewRecord& view, const Box3& box) {
     const Rect2 pixels = inflated(projected(box, view.map->worldToPixel), 1);
     return !drect_intersect(&pixels, &view.dev->clip, nullptr);
 }
+
+bool tarvos::pickIsDecided(const ViewRecord& view) {
+    DevRecord& dev = *view.dev;
+    if (dev.driverId != DEV_DRIVER_PICK || (dev.snap.state & DEV_SNAP_CAPTURING)) return false;
+    const auto& pick = localOf<PickDevLocal>(&dev);
+    // The container's end counts it as a hit once any of the bits that the mode asks for is
+    // collected, and its parts only ever add bits.
+    const bool isInContainer = (pick.flags & PICK_IN_CONTAINER) && pick.nesting > 0;
+    return isInContainer && (pick.flags & pick.mode & kCollectedBits) != 0;
+}

@@ -48,4 +48,9 @@ namespace tarvos {
 /// Whether the view is being picked from, and nothing in a world box can be a hit.
 bool pickCannotHit(const ViewRecord& view, const Box3& box);
 
+/// Whether the view is being picked from, inside a container that is a hit already: nothing
+/// that the container draws from now on can change the answer. Never while a snap collects the
+/// parts that are hit.
+bool pickIsDecided(const ViewRecord& view);
+
 }  // namespace tarvos

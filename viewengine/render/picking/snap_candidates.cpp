@@ -1,5 +1,7 @@
 #include "viewengine/render/picking/snap_candidates.h"
 
+#include <algorithm>
+
 #include "viewengine/model/entities/guards.h"
 #include "viewengine/model/vector_operators.h"
 #include "viewengine/render/devices/shared_ops.h"
@@ -128,6 +130,14 @@ int devSnapCollect(DevRecord* dev, DwgRecord* dwg, DwgEntId id, int type) {
     const bool isTaken = awaitsExactCurve || collect(dev, dwg, id, type);
     dev->snap.state &= ~kHeldGeometry;
     return isTaken;
+}
+
+bool tarvos::snapHoldsEvery(DevRecord& dev, std::span<const DwgEntId> parts) {
+    if (!isCollecting(&dev)) return false;
+    if (localOf<PickDevLocal>(&dev).flags & PICK_KEEP_EVERY_HIT) return false;
+    return std::ranges::all_of(parts, [](DwgEntId part) {
+        return std::ranges::find(*activeList, part, &SnapCandidate::id) != activeList->end();
+    });
 }
 
 int viewSnapListAdd(DevRecord* dev, DwgEntId id, int type, KxGeEntity3d* curve) {

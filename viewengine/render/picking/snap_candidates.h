@@ -3,6 +3,7 @@
 // The geometry that object snap works on: what the pick device hit, as exact curves.
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "geometry/foundation/entity.h"
@@ -34,6 +35,10 @@ int devSnapCollect(DevRecord* dev, DwgRecord* dwg, DwgEntId id, int type);
 int viewSnapListAdd(DevRecord* dev, DwgEntId id, int type, KxGeEntity3d* curve);
 
 namespace tarvos {
+
+/// Whether a snap is collecting on the device, and holds a candidate for each of `parts`
+/// already: as an entity gives its first hit only, drawing them again adds nothing.
+bool snapHoldsEvery(DevRecord& dev, std::span<const DwgEntId> parts);
 
 /// The candidate's geometry in world coordinates, or null. Moves the drawing's walk.
 std::unique_ptr<KxGeEntity3d> curveOf(DwgRecord* dwg, const SnapCandidate& candidate);
