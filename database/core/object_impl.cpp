@@ -27,7 +27,7 @@ constexpr uint32_t kKindBits = KxDbImpObject::kBlockMarker | KxDbImpObject::kEnt
 KxDbImpObject::KxDbImpObject() = default;
 
 KxDbImpObject::~KxDbImpObject() {
-    if (m_stub && !kxdbHeaderFallbackMark()) kxdbFatal(kModule);
+    if (m_stub && !kxdbHeaderFallbackMark(database())) kxdbFatal(kModule);
     if (m_stub && m_stub->residentObject() == m_object) m_stub->unbind();
     kxdbDropFromTransactions(m_object);
 }
@@ -157,7 +157,7 @@ void KxDbImpObject::markModified() {
 }
 
 void KxDbImpObject::recvPropagateModify(const KxDbObject* /*subObject*/) {
-    if (!kxdbHeaderFallbackMark()) kxdbFatal(kModule);
+    if (!kxdbHeaderFallbackMark(database())) kxdbFatal(kModule);
 }
 
 void KxDbImpObject::xmitPropagateModify() const {

@@ -236,7 +236,7 @@ private:
                 m_classNumber = KxDb::kZombieObjectClassNumber;
             }
         }
-        if (m_classNumber == 0 && kxdbHeaderFallbackMark()) return Ozra::eUnexpectedClass;
+        if (m_classNumber == 0 && kxdbHeaderFallbackMark(m_database)) return Ozra::eUnexpectedClass;
         m_bits.setRecordClass(m_classNumber);
 
         if (m_bits.readKxDbHandle(&handle) != Ozra::eOk) return m_bits.filerStatus();
@@ -255,7 +255,7 @@ private:
 
     Ozra::ErrorStatus readExtendedData() {
         const Ozra::ErrorStatus status = m_object->imp()->dwgInExtendedData(&m_bits, m_database);
-        if (!kxdbHeaderFallbackMark()) return status;
+        if (!kxdbHeaderFallbackMark(m_database)) return status;
         m_bits.resetFilerStatus();
         return Ozra::eOk;
     }
@@ -300,7 +300,8 @@ private:
         const auto bitsUnread = [&] { return m_bits.dataEnd() - m_bits.stream().bitPosition(); };
         if (bitsUnread() == 0 || (bitsUnread() < 0 && m_object->isAProxy())) return Ozra::eOk;
 
-        if (kxdbHeaderFallbackMark() && kxdbIsClassOrDescendant(m_object->isA(), "KxDb2dVertex")) {
+        if (kxdbHeaderFallbackMark(m_database) &&
+            kxdbIsClassOrDescendant(m_object->isA(), "KxDb2dVertex")) {
             kxdbRead2dVertexTangent(entity(), &m_bits);
         }
         return bitsUnread() == 0 ? Ozra::eOk : Ozra::eDwgObjectImproperlyRead;

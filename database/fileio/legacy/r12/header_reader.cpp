@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "database/annotation/dim_var_descriptors.h"
+#include "database/core/database_impl.h"
 #include "database/core/read_mode.h"
 #include "database/fileio/dwg/dwg_identification.h"
 #include "database/fileio/dwg/file_state.h"
@@ -232,8 +233,9 @@ KxDbR12Directory& kxdbR12Directory(KxDbLegacyContext& context) {
     return context.r12File().directory;
 }
 
-bool kxdbHeaderFallbackMark() {
-    return kxdbLegacyContext().r12File().usesSecondHeader;
+bool kxdbHeaderFallbackMark(const KxDbDatabase* drawing) {
+    KxDbLegacyContext* read = drawing ? drawing->imp()->legacyContext() : nullptr;
+    return read && read->r12File().usesSecondHeader;
 }
 
 void kxdbSetHeaderFallbackMark(KxDbLegacyContext& context, bool isSet) {
