@@ -199,14 +199,15 @@ void DwgWideSegment::drawArc(const DwgArc& arc, double startWidth, double endWid
     const double step = kFullTurn / (resolution == 0 ? kDefaultCircleSegments : resolution);
     const int count = std::max(static_cast<int>(sweep / step + kNegligible), 1);
 
-    // A copy: a symbol of the pattern may draw arcs of its own.
-    const std::vector<Vec3> directions = t_chordDirections.of(arc.startAngle, sweep, step, count);
-    const auto pointAtEnd = [&](int index) { return arc.centre + directions[index] * arc.radius; };
+    const std::vector<Vec3>& kept = t_chordDirections.of(arc.startAngle, sweep, step, count);
     const bool isDashed = m_pattern.suits(sweep * arc.radius);
     if (startWidth == 0 && endWidth == 0 && !isDashed) {
-        drawThinChords(arc, directions);
+        drawThinChords(arc, kept);
         return;
     }
+    // A copy: a symbol of the pattern may draw arcs of its own.
+    const std::vector<Vec3> directions = kept;
+    const auto pointAtEnd = [&](int index) { return arc.centre + directions[index] * arc.radius; };
 
     // The last chord also takes what whole steps leave over.
     const auto chordFrom = [&](const Vec3& start, double width, int index) {
@@ -241,12 +242,19 @@ void DwgWideSegment::drawArc(const DwgArc& arc, double startWidth, double endWid
 }
 
 void DwgWideSegment::drawThinChords(const DwgArc& arc, const std::vector<Vec3>& directions) const {
-    // Each chord lies at the height of its start, as a segment does.
+    // Each chord lies at the height of its start, as a segment does. A thin chord starts at the
+    // pixel where the one before it ended.
+    const bool isThin = !dwg13IsThick(m_thickness);
     Vec3 start = arc.centre + directions.front() * arc.radius;
+    Vec2 startPixel = dwg13PixelOf(*m_view, start);
     for (std::size_t index = 1; index < directions.size(); ++index) {
         const Vec3 end = arc.centre + directions[index] * arc.radius;
         const Vec3 levelEnd{end.x, end.y, start.z};
-        dwg13CaptureLine(m_view, start, levelEnd, m_thickness, true);
+        if (isThin) {
+            startPixel = dwg13CaptureThinLineFrom(m_view, start, startPixel, levelEnd);
+        } else {
+            dwg13CaptureLine(m_view, start, levelEnd, m_thickness, true);
+        }
         start = levelEnd;
     }
 }

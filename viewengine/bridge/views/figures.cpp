@@ -12,13 +12,8 @@ namespace {
 
 constexpr int kCornerCount = 4;
 
-bool isThick(double thickness) {
-    return std::abs(thickness) > kNegligible;
-}
-
 Vec2 capturedPixel(const ViewRecord& view, const Vec3& point) {
-    Vec2 pixel;
-    mapWorldToPix(view.map, &point, &pixel);
+    const Vec2 pixel = dwg13PixelOf(view, point);
     devSnapCapturePoint(view.dev, &point);
     return pixel;
 }
@@ -41,8 +36,18 @@ double directionOfBulge(const Vec3& chord, double bulge) {
 
 }  // namespace
 
+bool dwg13IsThick(double thickness) {
+    return std::abs(thickness) > kNegligible;
+}
+
+Vec2 dwg13PixelOf(const ViewRecord& view, const Vec3& point) {
+    Vec2 pixel;
+    mapWorldToPix(view.map, &point, &pixel);
+    return pixel;
+}
+
 int dwg13CaptureLine(ViewRecord* view, Vec3 start, Vec3 end, double thickness, bool startNew) {
-    if (isThick(thickness)) {
+    if (dwg13IsThick(thickness)) {
         const Vec3 rise{0, 0, thickness};
         drawFace(*view, {start, start + rise, end + rise, end}, false);
         return DWG_OK;
@@ -55,12 +60,22 @@ int dwg13CaptureLine(ViewRecord* view, Vec3 start, Vec3 end, double thickness, b
     return DWG_OK;
 }
 
+Vec2 dwg13CaptureThinLineFrom(ViewRecord* view, const Vec3& start, Vec2 startPixel,
+                              const Vec3& end) {
+    DevRecord* dev = view->dev;
+    devSnapCapturePoint(dev, &start);
+    dev->ops.moveTo(dev, startPixel);
+    const Vec2 pixel = capturedPixel(*view, end);
+    (start == end ? dev->ops.point : dev->ops.lineTo)(dev, pixel);
+    return pixel;
+}
+
 void dwg13CaptureQuad(ViewRecord* view, Vec3 c0, Vec3 c1, Vec3 c2, Vec3 c3, double thickness,
                       int edges, bool fill) {
     const Vec3 corners[kCornerCount] = {c0, c1, c2, c3};
     if (edges == DWG13_ALL_EDGES) {
         drawFace(*view, corners, fill);
-        if (!isThick(thickness)) return;
+        if (!dwg13IsThick(thickness)) return;
     }
     for (int i = 0; i < kCornerCount; ++i) {
         if (edges & (1 << i))
