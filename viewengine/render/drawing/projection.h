@@ -49,6 +49,30 @@ inline Vec2 localPlanePixel(const ViewRecord& view, Vec2 point) {
                 at(kTranslationRow, kYColumn)};
 }
 
+/// The pixel of a point in the entity's coordinate system, as mapLocalToPix gives it. Where the
+/// map does not divide by w, the x and y columns are summed alone, in the same order, which leaves
+/// out the z column that a pixel does not use.
+inline Vec2 entityPixel(const MapRecord& map, const Vec3& point) {
+    constexpr int kOrder = 4;
+    constexpr int kXRow = 0;
+    constexpr int kYRow = 1;
+    constexpr int kZRow = 2;
+    constexpr int kTranslationRow = 3;
+    constexpr int kXColumn = 0;
+    constexpr int kYColumn = 1;
+    constexpr int kWColumn = 3;
+    const double* m = map.entityToPixel.m;
+    const auto at = [m](int row, int column) { return m[kOrder * row + column]; };
+    const bool dividesByW =
+        at(kXRow, kWColumn) != 0 || at(kYRow, kWColumn) != 0 || at(kZRow, kWColumn) != 0;
+    if (dividesByW) return xyOf(point * map.entityToPixel);
+    const auto column = [&](int c) {
+        return point.x * at(kXRow, c) + point.y * at(kYRow, c) + point.z * at(kZRow, c) +
+               at(kTranslationRow, c);
+    };
+    return {column(kXColumn), column(kYColumn)};
+}
+
 /// Clips the device to what the view's map lets through.
 inline void clipToMap(const ViewRecord& view) {
     const Rect2 clip = mapped(view.map->visibleWindow, view.map->windowToPixel);

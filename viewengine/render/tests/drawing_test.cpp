@@ -49,7 +49,7 @@ TEST_F(DrawingView, MapsBothWaysFromAnyDirection) {
     EXPECT_LT(lengthOf(back - pixel), 1e-9);
 }
 
-TEST_F(DrawingView, APointOfTheEntitysPlaneLandsOnTheSamePixelByEitherRoad) {
+TEST_F(DrawingView, APointLandsOnTheSamePixelByTheShortRoadsAsByTheWholeMap) {
     constexpr double kInfinity = std::numeric_limits<double>::infinity();
     mapSpin(map, 0.3, 0.4, 0.5);
     const Mat4 spun = map->worldToPixel;
@@ -72,6 +72,15 @@ TEST_F(DrawingView, APointOfTheEntitysPlaneLandsOnTheSamePixelByEitherRoad) {
             const Vec2 plane = localPlanePixel(*view, point);
             EXPECT_TRUE(isSame(whole.x, plane.x) && isSame(whole.y, plane.y))
                 << point.x << ", " << point.y << ": " << whole.x << " against " << plane.x;
+            for (const double z : {0.0, -2.5, 1e5}) {
+                const Vec3 local{point.x, point.y, z};
+                Vec2 mapped;
+                mapLocalToPix(map, &local, &mapped);
+                const Vec2 entity = entityPixel(*map, local);
+                EXPECT_TRUE(isSame(mapped.x, entity.x) && isSame(mapped.y, entity.y))
+                    << point.x << ", " << point.y << ", " << z << ": " << mapped.x << " against "
+                    << entity.x;
+            }
         }
     }
     map->entityToPixel = map->worldToPixel;

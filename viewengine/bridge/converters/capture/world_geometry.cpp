@@ -16,6 +16,7 @@
 #include "viewengine/bridge/views/figures.h"
 #include "viewengine/include/shape_fonts.h"
 #include "viewengine/render/devices/shared_ops.h"
+#include "viewengine/render/drawing/projection.h"
 #include "viewengine/render/picking/pick_device.h"
 #include "viewengine/render/picking/snap_candidates.h"
 
@@ -173,13 +174,19 @@ bool DwgWorldGeometry::drawFilledContours(const KxGePoint3d* points,
     DevRecord* dev = m_view->dev;
     if (!dev->ops.filledContours) return false;
     std::vector<int> counts;
-    std::vector<Vec2> pixels;
+    counts.reserve(loops.size());
+    std::size_t pointCount = 0;
     for (const KxGiLoop& loop : loops) {
         if (loop.indexes.size() < kLeastCorners) return false;
         counts.push_back(static_cast<int>(loop.indexes.size()));
+        pointCount += loop.indexes.size();
+    }
+    std::vector<Vec2> pixels;
+    pixels.reserve(pointCount);
+    const MapRecord& map = *m_view->map;
+    for (const KxGiLoop& loop : loops) {
         for (const int32_t index : loop.indexes) {
-            const Vec3 point = toVec(points[index]);
-            mapLocalToPix(m_view->map, &point, &pixels.emplace_back());
+            pixels.push_back(entityPixel(map, toVec(points[index])));
         }
     }
     return dev->ops.filledContours(dev, static_cast<int>(counts.size()), counts.data(),
