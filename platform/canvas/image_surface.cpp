@@ -69,6 +69,19 @@ bool overlap(const Color* target, const std::uint8_t* source, std::size_t bytes)
     return sourceStart < targetStart + bytes && targetStart < sourceStart + bytes;
 }
 
+/// Sets `count` pixels from `first` to one colour, four at a time: one pixel at a time, a span
+/// waits on a store for every pixel.
+void fillRow(Color* first, int count, Color color) {
+    constexpr int kPixelsPerBlock = 4;
+    using Block = Color __attribute__((vector_size(kPixelsPerBlock * sizeof(Color))));
+    const Block block = {color, color, color, color};
+    int x = 0;
+    for (; x + kPixelsPerBlock <= count; x += kPixelsPerBlock) {
+        std::memcpy(first + x, &block, sizeof block);
+    }
+    for (; x < count; ++x) first[x] = color;
+}
+
 /// Copies a row of pixels and makes each opaque, in one pass: two pixels at a time, as one
 /// number. A row that overlaps its source is moved first.
 void copyRow(Color* target, const std::uint8_t* source, int count) {
@@ -207,7 +220,7 @@ void ImageSurface::fillArea(const Rect& area, const Brush& brush, Mix mix) {
 void ImageSurface::fillSpan(int y, int left, int right, const Brush& brush, Mix mix) {
     Color* row = m_image.row(y);
     if (brush.style == BrushStyle::Solid && mix == Mix::Copy) {
-        std::fill(row + left, row + right, brush.color | kOpaque);
+        fillRow(row + left, right - left, brush.color | kOpaque);
         return;
     }
     for (int x = left; x < right; ++x) row[x] = mixed(mix, colorOf(brush, {x, y}), row[x]);

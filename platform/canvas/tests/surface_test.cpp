@@ -192,6 +192,22 @@ TEST(Surface, CopiesRowsOfPixelsOpaqueAndMovesItsOwn) {
     for (int x = 0; x < kCount; ++x) EXPECT_EQ(image.at(x + 2, 0), pixels[x] | kOpaque) << x;
 }
 
+TEST(Surface, FillsEachSpanFromItsFirstPixelUpToItsEnd) {
+    constexpr int kWidth = 16;
+    constexpr Color kRed = 0xffff0000;
+    for (int left = 0; left < 5; ++left) {
+        for (int right = left; right <= kWidth; ++right) {
+            ImageSurface surface = whiteSurface(kWidth, 1);
+            surface.fillRect({left, 0, right, 1}, Brush{kRed});
+            for (int x = 0; x < kWidth; ++x) {
+                const bool isInSpan = x >= left && x < right;
+                EXPECT_EQ(surface.image().at(x, 0), isInSpan ? kRed : kWhite)
+                    << left << " to " << right << " at " << x;
+            }
+        }
+    }
+}
+
 /// The pixels that a drawing onto a white picture leaves, drawn onto an image or a painter.
 using DrawOnto = std::function<void(Surface&)>;
 
