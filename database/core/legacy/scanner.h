@@ -150,7 +150,15 @@ int scandrMakeInCurrentSpace(KxDbLegacyContext& context, bool keepHandle = false
                              bool display = true);
 /// The same in the block that is being defined. A block begin starts the engine's `pendingBlockId`.
 int scandrMakeInBlock(KxDbLegacyContext& context, bool keepHandle);
+/// When the entity record takes the values of an entity that is taken over.
+enum class KxDbRecordFill {
+    kNow,
+    /// When the record is next asked for (`KxDbLegacyContext::deferRecord`): for a reader that
+    /// lets nothing change the entity until it settles the record.
+    kWhenAsked,
+};
 /// Take over an entity that is open for write. It gets a new handle unless it has an id.
-int scandrAddEntity(KxDbLegacyContext& context, KxDbEntity* entity);
+int scandrAddEntity(KxDbLegacyContext& context, KxDbEntity* entity,
+                    KxDbRecordFill fill = KxDbRecordFill::kNow);
 int scandrAddEntityToSpace(KxDbLegacyContext& context, KxDbEntity* entity, bool paperSpace,
-                           bool display);
+                           bool display, KxDbRecordFill fill = KxDbRecordFill::kNow);

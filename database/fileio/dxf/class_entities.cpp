@@ -112,14 +112,15 @@ bool KxDbDxfClassEntityReader::giveHandle(KxDbOpened<>& entity) {
     return true;
 }
 
-bool KxDbDxfClassEntityReader::append(KxDbOpened<>& entity, const std::string& name) {
+bool KxDbDxfClassEntityReader::append(KxDbOpened<>& entity, const std::string& name,
+                                      KxDbRecordFill fill) {
     const KxDbObjectId id = entity->objectId();
     auto* const added = static_cast<KxDbEntity*>(entity.release());
     KxDbLegacyContext& context = m_state.context();
     const bool toPaperSpace = m_filer.paperSpaceFlag() != 0;
     const int result = m_state.inBlocks
-                           ? scandrAddEntity(context, added)
-                           : scandrAddEntityToSpace(context, added, toPaperSpace, false);
+                           ? scandrAddEntity(context, added, fill)
+                           : scandrAddEntityToSpace(context, added, toPaperSpace, false, fill);
     if (result != 0) return kxdbDxfFail(KxDxf::kEntityNotAppended, name.c_str());
     m_state.noteStored(id);
     return true;

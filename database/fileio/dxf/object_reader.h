@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "database/core/legacy/scanner.h"
 #include "database/fileio/dxf/in_filer.h"
 #include "database/include/opened.h"
 #include "database/include/rx_class.h"
@@ -88,7 +89,8 @@ private:
     /// The polyline's widths that the vertex at hand does not state itself; else 0.
     VertexWidths widthsToInherit();
     void followWidths(KxDbObject& entity, const std::string& name, const VertexWidths& inherited);
-    bool append(KxDbOpened<>& entity, const std::string& name);
+    bool append(KxDbOpened<>& entity, const std::string& name,
+                KxDbRecordFill fill = KxDbRecordFill::kNow);
     void noteStackingPlace(KxDbObjectId id);
     /// The class that the drawing gives the name of the common class of that place.
     KxRxClass* plainClassAt(size_t place, const std::string& name);

@@ -346,5 +346,8 @@ KxDbDxfClassEntityReader::Road KxDbDxfClassEntityReader::readPlainEntity() {
 
     ++road.entitiesRead;
     if (!giveHandle(entity)) return Road::kFailed;
-    return append(entity, std::string(plain->dxfName)) ? Road::kRead : Road::kFailed;
+    // Nothing changes the entity before the section's reader settles the record: the next
+    // entity's groups and object are read, or the entity loop settles it.
+    const bool isAppended = append(entity, std::string(plain->dxfName), KxDbRecordFill::kWhenAsked);
+    return isAppended ? Road::kRead : Road::kFailed;
 }

@@ -42,20 +42,39 @@ bool takesLegacyRoad(KxDbDxfReadState& state, int16_t type) {
 
 using Road = KxDbDxfClassEntityReader::Road;
 
+/// The plain road leaves the entity record to be filled when it is asked for (see
+/// plain_entities.cpp). Whatever else reads the section, or comes after it, may change the last
+/// plain entity, so the record takes it first.
+class RecordSettler {
+public:
+    explicit RecordSettler(KxDbLegacyContext& context) : m_context(context) {}
+    ~RecordSettler() { m_context.settleRecord(); }
+    RecordSettler(const RecordSettler&) = delete;
+    RecordSettler& operator=(const RecordSettler&) = delete;
+
+private:
+    KxDbLegacyContext& m_context;
+};
+
 /// The BLOCKS or the ENTITIES section.
 bool kxdbDxfReadEntities(KxDbDxfReadState& state) {
     KxDbDxfGroup& group = state.group;
+    KxDbLegacyContext& context = state.context();
+    const RecordSettler settler(context);
     KxDbDxfLegacyEntityReader legacyRoad(state);
     KxDbDxfClassEntityReader classRoad(state);
     if (!state.reader.readGroup()) return kxdbDxfFail(KxDxf::kEntitiesUnreadable);
     while (!kxdbUserBreak()) {
         if (group.code != KxDb::kDxfObjectType) return kxdbDxfFail(KxDxf::kEntityExpected);
         kxdbAsciiUpper(group.text);
-        scandrCloseEntity(state.context().scanner());
-        if (group.text == "ENDSEC") return legacyRoad.finish();
-        const Road plainRoad = state.isRelease12() ? Road::kNotPlain : classRoad.readPlainEntity();
+        scandrCloseEntity(context.scanner());
+        const Road plainRoad = group.text == "ENDSEC" || state.isRelease12()
+                                   ? Road::kNotPlain
+                                   : classRoad.readPlainEntity();
         if (plainRoad == Road::kFailed) return false;
         if (plainRoad == Road::kRead) continue;
+        context.settleRecord();
+        if (group.text == "ENDSEC") return legacyRoad.finish();
         const int16_t type = kxdbLegacyTypeFromName(group.text);
         if (!(takesLegacyRoad(state, type)
                   ? legacyRoad.read(type)

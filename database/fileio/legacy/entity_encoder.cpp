@@ -35,7 +35,7 @@ private:
     void putFields();
     platform::Bytes frame() const;
 
-    const KxDbLegacyContext& m_context;
+    KxDbLegacyContext& m_context;
     const KxDbEntityRecord& m_record;
     int m_type;
     platform::Bytes m_body;

@@ -63,15 +63,17 @@ class Arrival {
 public:
     Arrival(KxDbLegacyContext& context, KxDbEntityMaker& maker, KxDbEntity& entity, bool keepHandle)
         : m_context(context),
-          m_record(context.entityRecord()),
           m_maker(maker),
           m_entity(entity),
           m_type(std::abs(entity.imp()->legacyType())),
-          m_keepHandle(keepHandle && !m_record.handle.isNull()) {}
+          m_keepHandle(keepHandle && !recordHandle().isNull()) {}
 
     Ozra::ErrorStatus place();
 
 private:
+    /// The record is asked for only where its handle counts, so that the append of an entity
+    /// that has its id leaves a record that is still owed as it is.
+    KxDbHandle& recordHandle() { return m_context.entityRecord().handle; }
     bool isMarker() const {
         return m_type == KxR12::kBlock || m_type == KxR12::kEndBlock ||
                m_type == KxR12::kSequenceEnd;
@@ -87,7 +89,6 @@ private:
     void updateMaker();
 
     KxDbLegacyContext& m_context;
-    KxDbEntityRecord& m_record;
     KxDbEntityMaker& m_maker;
     KxDbEntity& m_entity;
     int m_type;
@@ -127,10 +128,10 @@ Ozra::ErrorStatus Arrival::appendWithNewHandle(KxDbImpObject& target) {
     KxDbHandle handle;
     target.databaseImp()->allocateHandle(handle);
     const Ozra::ErrorStatus status = appendAt(target, handle);
-    if (status == Ozra::eOk) m_record.handle = handle;
+    if (status == Ozra::eOk) recordHandle() = handle;
 
     const bool triesOwnHandle = isHandleFailure(status) && report(m_context, kNoNewHandle, m_type);
-    return triesOwnHandle ? appendAt(target, m_record.handle) : status;
+    return triesOwnHandle ? appendAt(target, recordHandle()) : status;
 }
 
 Ozra::ErrorStatus Arrival::setAsMarker(KxDbObjectId targetId) const {
@@ -156,7 +157,7 @@ Ozra::ErrorStatus Arrival::append() {
     if (m_entity.objectId()) {
         if (!isMarker()) status = space->addEntity(&m_entity);
     } else if (m_keepHandle) {
-        status = appendAt(*target->imp(), m_record.handle);
+        status = appendAt(*target->imp(), recordHandle());
     } else {
         status = appendWithNewHandle(*target->imp());
     }
@@ -306,12 +307,18 @@ int makeFromRecord(KxDbLegacyContext& context, KxDbEntityMaker& maker, bool keep
                                : finish(scanner, status);
 }
 
-int addMadeEntity(KxDbLegacyContext& context, KxDbEntityMaker& maker, KxDbEntity* entity) {
+int addMadeEntity(KxDbLegacyContext& context, KxDbEntityMaker& maker, KxDbEntity* entity,
+                  KxDbRecordFill fill) {
     KxDbScanner& scanner = context.scanner();
     if (!entity) return finish(scanner, Ozra::eNullEntityPointer);
     scandrCloseEntity(scanner);
     const int result = admit(context, maker, entity, false);
-    if (result == 0) kxdbObjectToLegacy(context, entity);
+    if (result != 0) return result;
+    if (fill == KxDbRecordFill::kWhenAsked) {
+        context.deferRecord(*entity);
+    } else {
+        kxdbObjectToLegacy(context, entity);
+    }
     return result;
 }
 
@@ -351,12 +358,12 @@ int scandrMakeInBlock(KxDbLegacyContext& context, bool keepHandle) {
     return makeFromRecord(context, context.scanner().blockMaker, keepHandle);
 }
 
-int scandrAddEntity(KxDbLegacyContext& context, KxDbEntity* entity) {
-    return addMadeEntity(context, context.scanner().blockMaker, entity);
+int scandrAddEntity(KxDbLegacyContext& context, KxDbEntity* entity, KxDbRecordFill fill) {
+    return addMadeEntity(context, context.scanner().blockMaker, entity, fill);
 }
 
 int scandrAddEntityToSpace(KxDbLegacyContext& context, KxDbEntity* entity, bool paperSpace,
-                           bool display) {
+                           bool display, KxDbRecordFill fill) {
     KxDbEntityMaker& maker = spaceMaker(context, paperSpace);
-    return displayed(context.scanner(), addMadeEntity(context, maker, entity), display);
+    return displayed(context.scanner(), addMadeEntity(context, maker, entity, fill), display);
 }

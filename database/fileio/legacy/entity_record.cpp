@@ -251,7 +251,7 @@ bool KxDbEntityField::isDefault() const {
                       slot);
 }
 
-std::span<const KxDbEntityField> kxdbEntityFields(const KxDbLegacyContext& context, int type) {
+std::span<const KxDbEntityField> kxdbEntityFields(KxDbLegacyContext& context, int type) {
     const FieldTable& table = context.entityFields().types;
     if (type < 0 || type >= std::ssize(table)) return {};
     return table[type];

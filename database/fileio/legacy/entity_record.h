@@ -274,7 +274,7 @@ class KxDbLegacyContext;
 
 /// The fields of a type in the entity record of the context. Empty for a type that has none, and
 /// for a code that is no type.
-std::span<const KxDbEntityField> kxdbEntityFields(const KxDbLegacyContext& context, int type);
+std::span<const KxDbEntityField> kxdbEntityFields(KxDbLegacyContext& context, int type);
 
 /// The DXF name of a type; "Invalid" for a code that is no entity of release 12.
 const char* kxdbLegacyTypeName(int type);

@@ -11,7 +11,9 @@
 #include "database/fileio/legacy/entity_codec.h"
 #include "database/fileio/legacy/entity_record.h"
 #include "database/fileio/legacy/r12_file_state.h"
+#include "database/fileio/legacy/record_classes.h"
 #include "database/fileio/legacy/table_entry.h"
+#include "database/include/entity.h"
 
 namespace {
 
@@ -37,9 +39,21 @@ KxDbLegacyContext::~KxDbLegacyContext() {
     if (KxDbDatabase* current = m_state->currentDrawing) current->imp()->forgetLegacyContext(*this);
 }
 
-const KxDbEntityFieldTable& KxDbLegacyContext::entityFields() const {
+const KxDbEntityFieldTable& KxDbLegacyContext::entityFields() {
+    // The slots reach the record's values without asking for the record.
+    settleRecord();
     if (!m_entityFields) m_entityFields = std::make_unique<KxDbEntityFieldTable>(*m_entityRecord);
     return *m_entityFields;
+}
+
+void KxDbLegacyContext::deferRecord(const KxDbEntity& entity) {
+    if (m_owedRecord && m_owedRecord->isA() != entity.isA()) fillOwedRecord();
+    m_owedRecord = &entity;
+}
+
+void KxDbLegacyContext::fillOwedRecord() {
+    // The fill asks for the record itself.
+    kxdbObjectToLegacy(*this, std::exchange(m_owedRecord, nullptr));
 }
 
 KxDbR12FileState& KxDbLegacyContext::r12File() {

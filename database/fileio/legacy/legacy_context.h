@@ -22,6 +22,7 @@ struct KxDbR12FileState;
 struct KxDbRecordBuffer;
 struct KxDbScanner;
 struct KxDbXdCursor;
+class KxDbEntity;
 class KxDbImpDatabase;
 
 class KxDbLegacyContext {
@@ -35,13 +36,32 @@ public:
     KxDbLegacyState& state() { return *m_state; }
     /// The walk over the current drawing's entities.
     KxDbScanner& scanner() { return *m_scanner; }
-    /// The entity record, and its extended data.
-    KxDbEntityRecord& entityRecord() { return *m_entityRecord; }
+    /// The entity record, and its extended data. Each of these first fills the record from an
+    /// entity that it is still owed to (see deferRecord).
+    KxDbEntityRecord& entityRecord() {
+        settleRecord();
+        return *m_entityRecord;
+    }
     /// The fields of each entity type, with their slots in this context's entity record.
     /// Made when first asked for, as is the reader's state below: a context that only serves a
     /// drawing's texts and views needs neither.
-    const KxDbEntityFieldTable& entityFields() const;
-    KxDbXdCursor& entityXdata() { return *m_entityXdata; }
+    const KxDbEntityFieldTable& entityFields();
+    KxDbXdCursor& entityXdata() {
+        settleRecord();
+        return *m_entityXdata;
+    }
+
+    /// The record, and its extended data, are to hold this new entity, but only once they are
+    /// asked for: a reader that appends a long run of entities that nobody asks the record of
+    /// between them spares the fill of all but the last. The fill of an entity that the record is
+    /// still owed to is made first, unless this entity is of the same class, whose fill sets every
+    /// value that that one's would. The caller must not let the entity change, nor leave its
+    /// drawing, before the record is settled.
+    void deferRecord(const KxDbEntity& entity);
+    /// Fills the record, and its extended data, from the entity that they are owed to, if any.
+    void settleRecord() {
+        if (m_owedRecord) fillOwedRecord();
+    }
     /// The bytes of the record that the decoder reads.
     KxDbRecordBuffer& recordBuffer() { return *m_recordBuffer; }
     /// The table entries that the engine reads and writes.
@@ -77,6 +97,7 @@ private:
     friend KxDbLegacyContext& kxdbLibraryLegacyContext();
     enum Kind { kLibrary, kOwn };
     explicit KxDbLegacyContext(Kind kind);
+    void fillOwedRecord();
 
     bool m_isLibrary;
     std::unique_ptr<KxDbLegacyState> m_state;
@@ -94,6 +115,8 @@ private:
     KxUnitSettings m_unitSettings;
     std::vector<std::string> m_deferredApps;
     bool m_hasLayerPassRun = false;
+    /// The entity that the record is still to be filled from; null when it holds what it should.
+    const KxDbEntity* m_owedRecord = nullptr;
 };
 
 /// The context that the engine works in now.

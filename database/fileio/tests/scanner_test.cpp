@@ -5,6 +5,8 @@
 #include "database/fileio/legacy/entity_codec.h"
 #include "database/fileio/legacy/legacy_context.h"
 #include "database/fileio/legacy/table_entry.h"
+#include "database/include/arc.h"
+#include "database/include/circle.h"
 #include "database/include/line.h"
 #include "database/tables/tests/new_drawing.h"
 
@@ -168,4 +170,67 @@ TEST_F(Scanner, AMadeEntityIsDescribedWhenAskedFor) {
     EXPECT_EQ(described.layerIndex, expected.layerIndex);
     EXPECT_EQ(described.ownerId, KxDbObjectId());
     EXPECT_EQ(described.cacheData, expected.cacheData);
+}
+
+namespace {
+
+/// The values that a line, a circle or an arc fill into the record.
+auto valuesOf(const KxDbEntityRecord& record) {
+    return std::make_tuple(record.type, record.layerIndex, record.color, record.linetypeIndex,
+                           record.linetypeScale, record.paperSpace, record.invisible,
+                           record.elevation, record.thickness, record.extrusion, record.points[0],
+                           record.points[1], record.center, record.radius, record.startAngle,
+                           record.endAngle);
+}
+
+}  // namespace
+
+TEST_F(Scanner, ARecordFilledWhenAskedHoldsWhatAFillAtOnceGives) {
+    // Each step appends an entity, asks for the record (kAsk), or appends none (kNothing).
+    enum Step { kALine, kACircle, kAnArc, kAsk, kNothing };
+    const std::vector<Step> runs[] = {
+        {kALine, kALine, kALine},   {kALine, kACircle},           {kACircle, kALine, kALine},
+        {kAnArc, kACircle, kAnArc}, {kALine, kAsk, kALine},       {kALine, kALine, kNothing},
+        {kACircle, kAnArc, kAsk},   {kALine, kNothing, kACircle},
+    };
+    uint64_t nextHandle = 0x1000;
+    const auto newEntity = [](Step step, double at) -> KxDbEntity* {
+        switch (step) {
+            case kALine:
+                return new KxDbLine({at, 2 * at, 3}, {at + 1, at, 0});
+            case kACircle:
+                return new KxDbCircle({at, at, 0}, KxGeVector3d::kZAxis, at + 1);
+            default:
+                return new KxDbArc({at, 0, 0}, at + 2, at / 10, at / 5);
+        }
+    };
+    for (const std::vector<Step>& run : runs) {
+        std::optional<decltype(valuesOf(record))> atOnce;
+        for (const KxDbRecordFill fill : {KxDbRecordFill::kNow, KxDbRecordFill::kWhenAsked}) {
+            context.entityRecord() = {};
+            KxDbHandle last;
+            for (size_t place = 0; place < run.size(); ++place) {
+                if (run[place] == kAsk) {
+                    EXPECT_NE(context.entityRecord().type, kNoEntity);
+                    continue;
+                }
+                KxDbEntity* entity =
+                    run[place] == kNothing ? nullptr : newEntity(run[place], place + 1.5);
+                // As a reader gives it, with its handle.
+                if (entity) {
+                    last = KxDbHandle(nextHandle++);
+                    ASSERT_EQ(db.imp()->addObjectAtHandle(nullptr, entity, last), Ozra::eOk);
+                }
+                EXPECT_EQ(scandrAddEntityToSpace(context, entity, false, false, fill),
+                          entity ? 0 : -1);
+            }
+            const KxDbEntityRecord& filled = context.entityRecord();
+            EXPECT_EQ(filled.handle, last);
+            if (!atOnce) {
+                atOnce = valuesOf(filled);
+            } else {
+                EXPECT_EQ(valuesOf(filled), *atOnce) << "a run of " << run.size();
+            }
+        }
+    }
 }
