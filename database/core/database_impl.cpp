@@ -59,7 +59,9 @@ void deleteObjects(const KxDbHandleTable& handles) {
     }
     for (KxDbStub* stub : handles) {
         const std::unique_ptr<KxDbObject> object(ownObject(stub));
-        if (object) object->imp()->unbindStub();
+        if (!object) continue;
+        object->imp()->dropLinks();
+        object->imp()->unbindStub();
     }
 }
 

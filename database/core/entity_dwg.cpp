@@ -137,6 +137,5 @@ void KxDbImpEntity::dwgInLinks(KxDbDwgFiler* filer) {
     const bool isCopy = type == KxDb::kFilerCopy || type == KxDb::kFilerDeepClone ||
                         type == KxDb::kFilerWblockClone;
     if (!stub() || (isCopy && ownerId())) return;
-    m_prevId = prev;
-    m_nextId = next;
+    keepLinks({prev, next});
 }

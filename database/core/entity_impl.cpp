@@ -116,8 +116,8 @@ Ozra::ErrorStatus KxDbImpEntity::subHandOverTo(KxDbObject* newObject) {
     }
 
     KxDbImpEntity& heir = *static_cast<KxDbEntity*>(newObject)->imp();
-    heir.m_prevId = std::exchange(m_prevId, {});
-    heir.m_nextId = std::exchange(m_nextId, {});
+    heir.keepLinks(links());
+    keepLinks({});
     heir.m_graphicsCache.reset(m_graphicsCache.take());
     heir.storeOwnerId(ownerId());
     storeOwnerId({});
@@ -131,8 +131,9 @@ Ozra::ErrorStatus KxDbImpEntity::subSwapIdWith(KxDbObjectId otherId, bool swapXD
     if (status != Ozra::eOk) return status;
 
     KxDbImpEntity& other = *static_cast<KxDbEntity*>(otherId->residentObject())->imp();
-    std::swap(m_prevId, other.m_prevId);
-    std::swap(m_nextId, other.m_nextId);
+    const Links own = links();
+    keepLinks(other.links());
+    other.keepLinks(own);
     std::swap(m_graphicsCache, other.m_graphicsCache);
     return Ozra::eOk;
 }

@@ -73,6 +73,17 @@ public:
     void setPrevEntityId(KxDbObjectId id);
     void setSpaceOwner(KxDbObjectId ownerId);
 
+    /// Both links of a list that is in a database, as ids.
+    struct Links {
+        KxDbObjectId previous;
+        KxDbObjectId next;
+    };
+    Links links() const;
+    /// Keeps the links by the handles of the stubs as they are now, and marks nothing. A change of
+    /// the handles of the entity's stub or of its neighbours takes the links before and keeps them
+    /// again after.
+    void keepLinks(const Links& links);
+
     // The links of a list that is in no database yet. Set them to null once it is.
     KxDbEntity* nextEntity() const;
     KxDbEntity* prevEntity() const;
@@ -119,7 +130,10 @@ public:
 
     // What entities do differently from other objects.
 
+    /// The links follow the stub: one to a stub beside the new one costs no storage.
+    void setStub(KxDbStub* stub) override;
     Ozra::ErrorStatus bindStub(KxDbStub* stub, bool relink = false) override;
+    void dropLinks() override;
     void initOpenFlags() override;
     Ozra::ErrorStatus setOwnerId(KxDbObjectId ownerId) override;
     Ozra::ErrorStatus subOpen(KxDb::OpenMode mode) override;
@@ -153,7 +167,10 @@ protected:
 private:
     /// Which of the database's three standard linetypes the entity has. The values are filed.
     enum LinetypeCode : uint8_t { kByLayer = 0, kByBlock = 1, kContinuous = 2, kOtherLinetype = 3 };
-    using Link = KxDbObjectId KxDbImpEntity::*;
+    /// Where a link leads: the stub whose handle is one above or below the entity's own, none, or
+    /// an id that the optional storage keeps. The values are those of the flags word.
+    enum LinkCode : uint8_t { kAdjacentStub = 0, kNoLink = 1, kStoredLink = 3 };
+    enum Link : uint8_t { kPrevious, kNext };
 
     KxDbObjectId standardLinetypeId(LinetypeCode code) const;
     /// The linetype of code kOtherLinetype, which the optional storage keeps.
@@ -166,6 +183,11 @@ private:
     void markStubChanged();
     void notifyGraphicsModified();
 
+    KxDbObjectId linkedId(Link link) const;
+    KxDbStub* adjacentStub(Link link) const;
+    bool isAdjacentStub(Link link, KxDbObjectId id) const;
+    /// Keeps one link without marking the stub.
+    void keepLink(Link link, KxDbObjectId id);
     Ozra::ErrorStatus followLink(Link link, KxDbObjectId& id, bool skipErased,
                                  bool markSkipped) const;
     void storeLink(Link link, KxDbObjectId id);
@@ -181,13 +203,14 @@ private:
     Ozra::ErrorStatus dxfOutGraphics(KxDbDxfFiler* filer) const;
 
     // The small members come first, to fill the tail of the base class. A linetype other than
-    // the standard ones, and a linetype scale other than 1, are kept in the optional storage.
+    // the standard ones, a linetype scale other than 1, and a link to a stub that is not beside
+    // the entity's own are kept in the optional storage.
     uint16_t m_colorIndex = KxDb::kColorNotSet;
-    uint8_t m_invisibility = 0;
+    uint8_t m_invisibility : 2 = 0;
+    uint8_t m_prevLinkCode : 2 = kNoLink;
+    uint8_t m_nextLinkCode : 2 = kNoLink;
     LinetypeCode m_linetypeCode = kOtherLinetype;
     KxDbObjectId m_layerId;
-    KxDbObjectId m_prevId;
-    KxDbObjectId m_nextId;
     KxDbGraphicsCacheSlot m_graphicsCache;
 };
 

@@ -1,7 +1,9 @@
 // An entity's place in its owner's list.
 
 #include "database/core/entity_impl.h"
+#include "database/core/handle_table.h"
 #include "database/core/object_extras.h"
+#include "database/core/stub.h"
 #include "database/include/database.h"
 #include "database/include/id_mapping.h"
 
@@ -34,41 +36,99 @@ Ozra::ErrorStatus skipUntil(KxDbObjectId& id, NextOf nextOf, IsWanted isWanted) 
 
 }  // namespace
 
+KxDbStub* KxDbImpEntity::adjacentStub(Link link) const {
+    // Without a stub the entity is being deleted with its whole drawing.
+    if (!stub()) return nullptr;
+    const uint64_t own = stub()->ownHandle().value();
+    return stub()->ownTable()->findStub(KxDbHandle(link == kNext ? own + 1 : own - 1));
+}
+
+bool KxDbImpEntity::isAdjacentStub(Link link, KxDbObjectId id) const {
+    if (!stub() || stub()->ownTable() != id.stub()->ownTable()) return false;
+    // The null handle is in no table, so a step past either end of the handles matches nothing.
+    const uint64_t own = stub()->ownHandle().value();
+    return id.stub()->ownHandle().value() == (link == kNext ? own + 1 : own - 1);
+}
+
+KxDbObjectId KxDbImpEntity::linkedId(Link link) const {
+    switch (link == kNext ? m_nextLinkCode : m_prevLinkCode) {
+        case kNoLink:
+            return {};
+        case kAdjacentStub:
+            return adjacentStub(link);
+        default:
+            return link == kNext ? extras()->nextLink : extras()->prevLink;
+    }
+}
+
+void KxDbImpEntity::keepLink(Link link, KxDbObjectId id) {
+    LinkCode code = kStoredLink;
+    if (!id) code = kNoLink;
+    if (id && isAdjacentStub(link, id)) code = kAdjacentStub;
+    (link == kNext ? m_nextLinkCode : m_prevLinkCode) = code;
+
+    if (code == kStoredLink) {
+        (link == kNext ? makeExtras().nextLink : makeExtras().prevLink) = id;
+    } else if (extras()) {
+        (link == kNext ? extras()->nextLink : extras()->prevLink) = {};
+        releaseEmptyExtras();
+    }
+}
+
+KxDbImpEntity::Links KxDbImpEntity::links() const {
+    return {linkedId(kPrevious), linkedId(kNext)};
+}
+
+void KxDbImpEntity::keepLinks(const Links& links) {
+    keepLink(kPrevious, links.previous);
+    keepLink(kNext, links.next);
+}
+
+void KxDbImpEntity::setStub(KxDbStub* stub) {
+    const Links kept = links();
+    KxDbImpObject::setStub(stub);
+    keepLinks(kept);
+}
+
+void KxDbImpEntity::dropLinks() {
+    keepLinks({});
+}
+
 Ozra::ErrorStatus KxDbImpEntity::followLink(Link link, KxDbObjectId& id, bool skipErased,
                                             bool markSkipped) const {
-    id = this->*link;
+    id = linkedId(link);
     if (!skipErased) return Ozra::eOk;
 
     const auto nextOf = [&](const KxDbImpEntity& skipped) {
         if (markSkipped) skipped.stub()->set(KxDbStub::kSortMark);
-        return skipped.*link;
+        return skipped.linkedId(link);
     };
     return skipUntil(id, nextOf, [](KxDbObjectId candidate) { return !candidate.isErased(); });
 }
 
 Ozra::ErrorStatus KxDbImpEntity::nextEntityId(KxDbObjectId& id, bool skipErased,
                                               bool markSkipped) const {
-    return followLink(&KxDbImpEntity::m_nextId, id, skipErased, markSkipped);
+    return followLink(kNext, id, skipErased, markSkipped);
 }
 
 Ozra::ErrorStatus KxDbImpEntity::prevEntityId(KxDbObjectId& id, bool skipErased,
                                               bool markSkipped) const {
-    return followLink(&KxDbImpEntity::m_prevId, id, skipErased, markSkipped);
+    return followLink(kPrevious, id, skipErased, markSkipped);
 }
 
 void KxDbImpEntity::storeLink(Link link, KxDbObjectId id) {
-    this->*link = id;
+    keepLink(link, id);
     if (!stub()) return;
     stub()->clear(KxDbStub::kFileState);
     if (!isErased()) stub()->set(KxDbStub::kChanged);
 }
 
 void KxDbImpEntity::setNextEntityId(KxDbObjectId id) {
-    storeLink(&KxDbImpEntity::m_nextId, id);
+    storeLink(kNext, id);
 }
 
 void KxDbImpEntity::setPrevEntityId(KxDbObjectId id) {
-    storeLink(&KxDbImpEntity::m_prevId, id);
+    storeLink(kPrevious, id);
 }
 
 void KxDbImpEntity::setSpaceOwner(KxDbObjectId ownerId) {
@@ -116,9 +176,9 @@ Ozra::ErrorStatus KxDbImpEntity::translateLink(Link link, const KxDbIdMapping& m
         pair.setKey(candidate);
         return mapping.compute(pair);
     };
-    KxDbObjectId id = this->*link;
+    KxDbObjectId id = linkedId(link);
     const auto status = skipUntil(
-        id, [&](const KxDbImpEntity& skipped) { return skipped.*link; }, isMapped);
+        id, [&](const KxDbImpEntity& skipped) { return skipped.linkedId(link); }, isMapped);
     if (status == Ozra::eOk) storeLink(link, id ? pair.value() : KxDbObjectId());
     return status;
 }
@@ -132,6 +192,6 @@ Ozra::ErrorStatus KxDbImpEntity::translateIds(KxDbIdMapping& mapping, bool isPri
     // A primary clone was appended to its new owner, and so has its links already.
     if (isPrimary) return Ozra::eOk;
 
-    status = translateLink(&KxDbImpEntity::m_prevId, mapping);
-    return status == Ozra::eOk ? translateLink(&KxDbImpEntity::m_nextId, mapping) : status;
+    status = translateLink(kPrevious, mapping);
+    return status == Ozra::eOk ? translateLink(kNext, mapping) : status;
 }

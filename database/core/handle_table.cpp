@@ -1,6 +1,54 @@
 #include "database/core/handle_table.h"
 
 #include <algorithm>
+#include <array>
+
+#include "database/core/entity_impl.h"
+
+namespace {
+
+/// The entity that is bound to this very stub, if it is in memory.
+KxDbImpEntity* entityBoundTo(KxDbStub* stub) {
+    KxDbObject* object = stub && !stub->isForwarded() ? stub->residentObject() : nullptr;
+    if (!object || !object->imp()->isEntity()) return nullptr;
+    KxDbImpEntity* entity = static_cast<KxDbEntity*>(object)->imp();
+    return entity->stub() == stub ? entity : nullptr;
+}
+
+/// An entity's link to the stub beside its own goes by handle. A stub that moves takes the links
+/// of its own entity and of the entities beside both of its places as ids, and has them kept again
+/// once it stands at its new place.
+class LinksAcrossMove {
+public:
+    LinksAcrossMove(const KxDbHandleTable& table, KxDbStub* moved, KxDbHandle to) {
+        const uint64_t from = moved->ownHandle().value();
+        const std::array<KxDbStub*, kHeld> stubs = {
+            moved,
+            table.findStub(KxDbHandle(from - 1)),
+            table.findStub(KxDbHandle(from + 1)),
+            table.findStub(KxDbHandle(to.value() - 1)),
+            table.findStub(KxDbHandle(to.value() + 1)),
+        };
+        for (size_t index = 0; index < kHeld; ++index) {
+            m_entities[index] = entityBoundTo(stubs[index]);
+            if (m_entities[index]) m_links[index] = m_entities[index]->links();
+        }
+    }
+
+    void keepAgain() const {
+        for (size_t index = 0; index < kHeld; ++index) {
+            if (m_entities[index]) m_entities[index]->keepLinks(m_links[index]);
+        }
+    }
+
+private:
+    static constexpr size_t kHeld = 5;
+
+    std::array<KxDbImpEntity*, kHeld> m_entities = {};
+    std::array<KxDbImpEntity::Links, kHeld> m_links = {};
+};
+
+}  // namespace
 
 void KxDbHandleTableIterator::start() {
     m_current = m_table->stubAfter(kNullHandle);
@@ -37,6 +85,7 @@ Ozra::ErrorStatus KxDbHandleTable::moveStub(KxDbStub* stub, const KxDbHandle& ha
     if (handle.isNull()) return Ozra::eNullHandle;
     if (findStub(handle)) return Ozra::eHandleExists;
 
+    const LinksAcrossMove links(*this, stub, handle);
     const uint64_t oldKey = stub->m_handle.value() / kLeafSize;
     const auto leaf = m_leaves.find(oldKey);
     leaf->second[stub->m_handle.value() % kLeafSize] = nullptr;
@@ -48,6 +97,7 @@ Ozra::ErrorStatus KxDbHandleTable::moveStub(KxDbStub* stub, const KxDbHandle& ha
     }
     stub->m_handle = handle;
     allocateGroup(handle.value() / kLeafSize)[handle.value() % kLeafSize] = stub;
+    links.keepAgain();
     return Ozra::eOk;
 }
 

@@ -22,6 +22,10 @@ struct KxDbImpObject::Extras {
     KxDbObject* ownerObject = nullptr;
     KxDbEntity* prevEntity = nullptr;
     KxDbEntity* nextEntity = nullptr;
+    // An entity's neighbours in a list that is in a database, where they are not the stubs beside
+    // its own.
+    KxDbObjectId prevLink;
+    KxDbObjectId nextLink;
 
     // An entity's values that are kept only where they differ from what most entities have.
     KxDbObjectId linetypeId;  ///< a linetype other than the database's standard ones
@@ -31,6 +35,7 @@ struct KxDbImpObject::Extras {
 
     bool isEmpty() const {
         return !reactors && !xData && !extensionDictionary && !undoLog && !ownerObject &&
-               !prevEntity && !nextEntity && !linetypeId && linetypeScale == kDefaultLinetypeScale;
+               !prevEntity && !nextEntity && !prevLink && !nextLink && !linetypeId &&
+               linetypeScale == kDefaultLinetypeScale;
     }
 };

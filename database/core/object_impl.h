@@ -124,6 +124,9 @@ public:
     /// With relink, an entity exchanges a standard linetype for that of its new database.
     virtual Ozra::ErrorStatus bindStub(KxDbStub* stub, bool relink = false);
     virtual void unbindStub();
+    /// For the deletion of a whole drawing, whose other objects go too: an entity forgets its
+    /// neighbours, so that leaving its stub keeps nothing of them.
+    virtual void dropLinks() {}
     /// Makes the object new and open for write again.
     virtual void initOpenFlags();
     /// Leaves an object that was just read from a file closed and unmodified.
@@ -283,6 +286,9 @@ public:
     virtual void toLegacy(KxDbLegacyContext& context) const;
     virtual void fromLegacy(KxDbLegacyContext& context);
     void xDataFromLegacy(KxDbLegacyContext& context);
+
+    /// Whether the object keeps optional storage, which most objects need not.
+    bool hasExtras() const { return m_extras != nullptr; }
 
 protected:
     /// What few objects have. It is allocated on first need, and freed when it is empty again.

@@ -66,6 +66,7 @@ public:
 
     KxDbHandle handle() const { return last()->m_handle; }
     KxDbHandle ownHandle() const { return m_handle; }
+    KxDbHandleTable* ownTable() const { return m_table; }
     KxDbDatabase* database() const;
 
     /// Whether any of the flags is set.

@@ -1,4 +1,8 @@
+#include <vector>
+
 #include "database/core/filers/resbuf_in_filer.h"
+#include "database/core/handle_table.h"
+#include "database/core/peek.h"
 #include "database/core/tests/drawing_fixture.h"
 #include "database/include/linetype_table.h"
 
@@ -48,6 +52,60 @@ TEST_F(Entity, LinksSkipErasedNeighboursAndSurviveACircle) {
 
     KxDbOpened<KxDbEntity>(ids[1], kForWrite, true)->imp()->setPrevEntityId(ids[2]);
     EXPECT_EQ(last->imp()->prevEntityId(previous, true), Ozra::eDwgObjectImproperlyRead);
+}
+
+/// The ids of a list from `first` on, walked by the next links, and back from the end.
+std::vector<KxDbObjectId> walkOf(KxDbObjectId first, bool backwards = false) {
+    std::vector<KxDbObjectId> walked;
+    for (KxDbObjectId id = first; id;) {
+        walked.push_back(id);
+        const auto* entity = kxdbPeek<KxDbEntity>(id);
+        if (!entity) break;
+        backwards ? entity->imp()->prevEntityId(id) : entity->imp()->nextEntityId(id);
+    }
+    return walked;
+}
+
+bool keepsStorage(KxDbObjectId id) {
+    return kxdbPeek<KxDbEntity>(id)->imp()->hasExtras();
+}
+
+TEST_F(Entity, LinksToTheStubsBesideItsOwnCostNoStorageAndFollowWhereverTheStubsGo) {
+    const std::vector<KxDbObjectId> ids = {addEntity(), addEntity(), addEntity(), addEntity()};
+    const std::vector<KxDbObjectId> backwards(ids.rbegin(), ids.rend());
+    for (const KxDbObjectId id : ids) EXPECT_FALSE(keepsStorage(id)) << id.handle().value();
+
+    // A stub that another handle takes leaves its neighbours' links to it whole.
+    KxDbHandleTable& handles = *database.imp()->handleTable();
+    const KxDbHandle before = ids[1].handle();
+    constexpr uint64_t kFarHandle = 0x4000;
+    ASSERT_EQ(handles.moveStub(ids[1].stub(), KxDbHandle(kFarHandle)), Ozra::eOk);
+    EXPECT_EQ(walkOf(ids[0]), ids);
+    EXPECT_EQ(walkOf(ids[3], true), backwards);
+    EXPECT_TRUE(keepsStorage(ids[0]));
+
+    // Back beside them, it costs nothing again.
+    ASSERT_EQ(handles.moveStub(ids[1].stub(), before), Ozra::eOk);
+    EXPECT_EQ(walkOf(ids[0]), ids);
+    for (const KxDbObjectId id : ids) EXPECT_FALSE(keepsStorage(id)) << id.handle().value();
+
+    // Two entities that swap ids keep the places of the ids in the list.
+    KxDbOpened<KxDbEntity>(ids[3], kForWrite)->setColorIndex(4);
+    ASSERT_EQ(KxDbOpened<KxDbEntity>(ids[0], kForWrite)->swapIdWith(ids[3]), Ozra::eOk);
+    EXPECT_EQ(walkOf(ids[0]), ids);
+    EXPECT_EQ(walkOf(ids[3], true), backwards);
+    EXPECT_EQ(kxdbPeek<KxDbEntity>(ids[0])->colorIndex(), 4);
+
+    // An entity that takes another's place takes its links.
+    {
+        KxDbOpened<KxDbEntity> old(ids[2], kForWrite);
+        const KxDbOpened heir(new KxDbEntity);
+        ASSERT_EQ(old->handOverTo(heir.get()), Ozra::eObjectToBeDeleted);
+        old.close();
+    }
+    EXPECT_EQ(walkOf(ids[0]), ids);
+    EXPECT_EQ(walkOf(ids[3], true), backwards);
+    EXPECT_FALSE(keepsStorage(ids[2]));
 }
 
 TEST_F(Entity, CopyingLeavesItInItsList) {
