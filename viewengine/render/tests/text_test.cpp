@@ -2,6 +2,7 @@
 #include "viewengine/model/tests/test_drawing.h"
 #include "viewengine/render/tests/recorder.h"
 #include "viewengine/render/text/mtext_layout.h"
+#include "viewengine/render/text/shx_font.h"
 #include "viewengine/render/text/text_measure.h"
 
 using namespace tarvos;
@@ -143,6 +144,27 @@ TEST_F(Text, SequencesChooseCodesByTheKindOfFont) {
     for (const auto& [font, text, place] : cases) {
         useFont(font);
         EXPECT_THAT(strokesOf(text), ElementsAre("0,0 " + std::to_string(place) + ",0")) << text;
+    }
+}
+
+TEST(ShapeFont, EachCodeFindsTheFirstShapeOfItsNumber) {
+    // A font may give a number twice: the first definition is the one drawn, whether the number
+    // is found at once (below 256) or by a search.
+    const Glyphs glyphs = {{0, {1, 0, 0, 0}},           {'A', {0x10, 0}, "A1"},
+                           {'A', {0x20, 0}, "A2"},      {255, {0x10, 0}, "LAST"},
+                           {256, {0x10, 0}, "PAST1"},   {256, {0x20, 0}, "PAST2"},
+                           {0x2205, {0x10, 0}, "EMPTY"}};
+    const std::string file = shapeFile(glyphs);
+    const auto font = dwgShxReadFile(platform::Bytes(file.begin(), file.end()));
+    ASSERT_NE(font, nullptr);
+    const struct {
+        int code;
+        std::string_view name;
+    } cases[] = {{'A', "A1"}, {255, "LAST"}, {256, "PAST1"}, {0x2205, "EMPTY"}, {'B', ""},
+                 {254, ""},   {257, ""},     {0, ""},        {-1, ""},          {0x10000, ""}};
+    for (const auto& [code, name] : cases) {
+        const ShapeDefinition* definition = viewShxGetDef(*font, code);
+        EXPECT_EQ(definition ? definition->name : "", name) << code;
     }
 }
 

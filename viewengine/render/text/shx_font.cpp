@@ -104,6 +104,13 @@ bool readBigFont(ShxFont& font) {
     return count > 0 && !index.failed();
 }
 
+void indexFirstDefinitions(ShxFont& font) {
+    for (const auto& [number, definition] : font.definitions) {
+        if (number >= kDirectCodes) break;
+        if (number >= 0) font.firstDefinitions[number] = &definition;
+    }
+}
+
 std::unique_ptr<ShxFont> newFont(platform::Bytes content) {
     static uint64_t lastSerial = 0;
     auto font = std::make_unique<ShxFont>();
@@ -119,16 +126,21 @@ std::unique_ptr<ShxFont> dwgShxReadFile(platform::Bytes content) {
     auto font = newFont(std::move(content));
     const bool isUnicode = platform::asText(font->content).starts_with(kUnicodeSignature);
     const bool isSound = isUnicode ? readUnicodeFont(*font) : readShapes(*font);
-    return isSound ? std::move(font) : nullptr;
+    if (!isSound) return nullptr;
+    indexFirstDefinitions(*font);
+    return font;
 }
 
 std::unique_ptr<ShxFont> dwgShxReadBigFont(platform::Bytes content) {
     auto font = newFont(std::move(content));
     font->isBig = true;
-    return readBigFont(*font) ? std::move(font) : nullptr;
+    if (!readBigFont(*font)) return nullptr;
+    indexFirstDefinitions(*font);
+    return font;
 }
 
 const ShapeDefinition* viewShxGetDef(const ShxFont& font, int code) {
+    if (code >= 0 && code < kDirectCodes) return font.firstDefinitions[code];
     const auto found = font.definitions.find(code);
     return found == font.definitions.end() ? nullptr : &found->second;
 }

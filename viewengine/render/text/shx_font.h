@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,6 +24,9 @@ struct FontInformation {
 
 /// It decides where a font has the degree, plus-minus and diameter signs.
 enum class FontKind { Shapes10, Shapes11, Unicode };
+
+/// How many of the lowest shape numbers a font finds without a search: the characters of most text.
+constexpr int kDirectCodes = 256;
 
 /// The lead bytes of a big font's characters.
 struct EscapeRange {
@@ -51,6 +55,8 @@ struct ShxFont {
     std::vector<tarvos::EscapeRange> escapeRanges;
     /// By shape number. They lie in `content`.
     std::map<int, tarvos::ShapeDefinition> definitions;
+    /// Those of the numbers below `kDirectCodes`, or null, looked up for every character drawn.
+    std::array<const tarvos::ShapeDefinition*, tarvos::kDirectCodes> firstDefinitions{};
     platform::Bytes content;
 };
 
