@@ -248,6 +248,11 @@ TEST_F(BoundedWork, AClickAndASnapOnCopiesCloserThanAPixelAnswerAtOnce) {
         timer.start();
         EXPECT_EQ(sheet->PickEntitiesAtPoint(pixel, kAperture), 1);
         EXPECT_LT(timer.elapsed(), kMostPrintMilliseconds);
+        // Beside it, the aperture's edge less than a pixel from the copies.
+        constexpr double kBeside = kHalf + 0.6;
+        timer.restart();
+        EXPECT_EQ(sheet->PickEntitiesAtPoint({pixel.x - kBeside, pixel.y}, kAperture), 0);
+        EXPECT_LT(timer.elapsed(), kMostPrintMilliseconds);
 
         SnapRequest request{};
         request.mode = SNAP_ENDPOINT | SNAP_QUADRANT;

@@ -4,8 +4,11 @@
 #include <cmath>
 #include <limits>
 
+#include "viewengine/model/vector_operators.h"
+#include "viewengine/render/devices/shared_ops.h"
 #include "viewengine/render/devices/surface_driver.h"
 #include "viewengine/render/display_list/dl_device.h"
+#include "viewengine/render/picking/pick_device.h"
 #include "viewengine/render/plane_geometry.h"
 
 namespace tarvos {
@@ -61,6 +64,12 @@ Rect2 orderedClip(const DevRecord& dev) {
 
 bool isSurface(const DevRecord& dev) {
     return dev.driverId == DEV_DRIVER_WIN || dev.driverId == DEV_DRIVER_WIN2;
+}
+
+/// A pick that keeps every hit, not the first of each entity, takes something from every copy.
+bool isPickOfFirstHits(DevRecord& dev) {
+    return dev.driverId == DEV_DRIVER_PICK &&
+           !(localOf<PickDevLocal>(&dev).flags & PICK_KEEP_EVERY_HIT);
 }
 
 }  // namespace
@@ -130,6 +139,10 @@ std::optional<DeviceGrid> DeviceGrid::of(DevRecord& dev) {
         grid.reach = surface::guardOf(&dev);
         return grid;
     }
+    if (isPickOfFirstHits(dev)) {
+        grid.pickDevice = &dev;
+        return grid;
+    }
     DLDevice* list = DLDevice::of(&dev);
     if (!list) return std::nullopt;
     grid.isDisplayList = true;
@@ -180,8 +193,32 @@ void DeviceGrid::keepWithinCell(int axis, std::pair<double, double> cell, double
     window.keepWithin(axis, cell.first + margin - value, cell.second - margin - value);
 }
 
+void DeviceGrid::keepSide(int axis, double value, ShiftWindow& window) const {
+    // The pick device takes a coordinate as beyond an edge only where it lies farther out than
+    // a negligible distance.
+    const Rect2& rect = pickDevice->clip;
+    const double low = (axis == 0 ? rect.x0 : rect.y0) - kNegligible;
+    const double high = (axis == 0 ? rect.x1 : rect.y1) + kNegligible;
+    std::pair<double, double> side{low, high};
+    if (value < low) side = {-kUnbounded, low};
+    if (value > high) side = {high, kUnbounded};
+    keepWithinCell(axis, side, value, window);
+}
+
+bool DeviceGrid::takesBySides(Vec2 from, Vec2 to) const {
+    if (!pickDevice) return true;
+    const int fromCode = devOutcode(pickDevice, from);
+    const int toCode = devOutcode(pickDevice, to);
+    return (fromCode & toCode) != 0 || (fromCode | toCode) == 0;
+}
+
 bool DeviceGrid::keepCoordinate(int axis, double value, const Rect2& area,
                                 ShiftWindow& window) const {
+    if (pickDevice) {
+        if (!std::isfinite(value)) return false;
+        keepSide(axis, value, window);
+        return true;
+    }
     const double areaLow = axis == 0 ? area.x0 : area.y0;
     const double areaHigh = axis == 0 ? area.x1 : area.y1;
     if (!(value > areaLow && value < areaHigh)) return false;

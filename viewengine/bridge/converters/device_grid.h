@@ -79,6 +79,13 @@ public:
     bool keepDot(Vec2 point, ShiftWindow& window) const;
     /// The same for a circle given by its bounds, which the two kinds of device round apart.
     bool keepCircle(const Rect2& bounds, ShiftWindow& window) const;
+    /// Whether the device takes a segment from `from` to `to` by the sides of its clip that the
+    /// ends lie on, so that the segment moved with its ends kept on those sides is taken alike.
+    /// A pick device cuts a segment whose ends lie on no common outer side of its rectangle and
+    /// not both inside it, and what is left may change with any move.
+    bool takesBySides(Vec2 from, Vec2 to) const;
+    /// Whether the device cuts filled areas into lines of its own.
+    bool hatchesFills() const { return pickDevice != nullptr; }
 
     /// Tells a display list that it files copies passed over because they paint what one drawn
     /// before painted, though they would have filed other places: it then holds only what the
@@ -93,6 +100,9 @@ private:
     };
 
     bool isDisplayList = false;
+    /// A pick device, which answers by the side of its rectangle's edges that each coordinate
+    /// lies on, and keeps no pixels: its rectangle is read as the figure is given.
+    const DevRecord* pickDevice = nullptr;
     /// The list that files what is drawn, while it does.
     DLManager* filingManager = nullptr;
     Rect2 clip{};
@@ -109,6 +119,7 @@ private:
     bool keepCoordinate(int axis, double value, const Rect2& area, ShiftWindow& window) const;
     bool keepWithin(Vec2 point, const Rect2& area, ShiftWindow& window) const;
     bool keepFiled(int axis, double value, ShiftWindow& window) const;
+    void keepSide(int axis, double value, ShiftWindow& window) const;
 };
 
 }  // namespace tarvos

@@ -261,10 +261,18 @@ struct DeviceWatch {
         saved().polyline(dev, count, points);
     }
     static int polygon(DevRecord* dev, int count, const Vec2* points, int fill) {
-        // A hatched fill is drawn as lines of the device's own.
-        if (fill >= DEV_FILL_HATCHED) copies().noteUnmovable();
+        // A hatched fill is drawn as lines of the device's own, as any fill is on some devices.
+        const bool isHatched = fill >= DEV_FILL_HATCHED;
+        if (isHatched || (fill != DEV_FILL_NONE && copies().hatchesFills())) {
+            copies().noteUnmovable();
+        }
         for (int i = 0; i < count; ++i) copies().notePoint(points[i]);
         return saved().polygon(dev, count, points, fill);
+    }
+    static void beginEntity(DevRecord* dev, DwgRecord* dwg, const DwgEntRecord* record) {
+        // A snap takes every hit of an MLINE, not its first only.
+        if (record && record->header.type == DWG_ENT_MLINE) copies().noteUnmovable();
+        saved().beginEntity(dev, dwg, record);
     }
     static void circle(DevRecord* dev, const Rect2* bounds) {
         copies().noteCircle(*bounds);
@@ -384,6 +392,7 @@ void forEachWatched(DevOps& ops, DevOps& saved, Visit visit) {
     visit(ops.deviceText, saved.deviceText, DeviceWatch::deviceText);
     visit(ops.deviceText2, saved.deviceText2, DeviceWatch::deviceText2);
     visit(ops.filledContours, saved.filledContours, DeviceWatch::filledContours);
+    visit(ops.beginEntity, saved.beginEntity, DeviceWatch::beginEntity);
 }
 
 void RepeatedBlocks::watchDevice() {
@@ -456,6 +465,9 @@ void RepeatedBlocks::noteLine(Vec2 point, bool isDashed) {
     Frame& frame = m_frames.back();
     // A line from where the pen was before the copy began does not move with the copy.
     if (isDashed || !frame.hasPosition) frame.isMovable = false;
+    if (m_grid && !m_grid->takesBySides(m_view.dev->attributes.position, point)) {
+        frame.isMovable = false;
+    }
     notePoint(point);
 }
 

@@ -143,6 +143,8 @@ public:
     /// other than copying.
     bool isRepeatable(uint64_t unrepeatableBefore) const;
     uint64_t unrepeatableCount() const { return m_counts.unrepeatable; }
+    /// Whether the device cuts every filled area into lines of its own.
+    bool hatchesFills() const { return m_grid && m_grid->hatchesFills(); }
 
     /// The device translation of the block drawn under the view's map.
     static Vec2 translationOf(const Mat4& worldToPixel);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 #include <set>
+#include <vector>
 
 #include "platform/canvas/image_surface.h"
 #include "viewengine/bridge/tests/bridge_fixture.h"
@@ -238,11 +239,48 @@ protected:
 
     /// The drawing's extents on a picture, as a window shows them, or `zoom` times closer.
     canvas::Image pictureOf(const std::string& text, double zoom = 1) const {
+        canvas::ImageSurface surface{canvas::Image(kPictureWidth, kPictureHeight)};
+        inView(text, surface, zoom, [](ViewRecord* view) { EXPECT_EQ(viewDwgDraw(view), DWG_OK); });
+        return surface.image();
+    }
+
+    /// What picks of the drawing's extents, as a window shows them, find: the count of entities
+    /// that each mode finds in a square of `side` pixels at each place of a grid over the
+    /// world's `box`, `step` pixels apart.
+    std::vector<int> picksOf(const std::string& text, const Rect2& box, Vec2 step,
+                             double side) const {
+        constexpr int kCapacity = 8;
+        std::vector<int> counts;
+        canvas::ImageSurface surface{canvas::Image(kPictureWidth, kPictureHeight)};
+        inView(text, surface, 1, [&](ViewRecord* view) {
+            const Vec3 corners[] = {{box.x0, box.y1, 0}, {box.x1, box.y0, 0}};
+            Vec2 from{};
+            Vec2 to{};
+            map3DToPix(viewGetMap(view), &corners[0], &from);
+            map3DToPix(viewGetMap(view), &corners[1], &to);
+            for (double y = from.y; y < to.y; y += step.y) {
+                for (double x = from.x; x < to.x; x += step.x) {
+                    const Rect2 square{x, y, x + side, y + side};
+                    for (const int mode : {PICK_TOUCHING, PICK_INSIDE}) {
+                        DwgEntId ids[kCapacity] = {};
+                        int32_t viewports[kCapacity] = {};
+                        counts.push_back(
+                            viewPickByRect(view, mode, &square, kCapacity, ids, viewports));
+                    }
+                }
+            }
+        });
+        return counts;
+    }
+
+    /// Runs `work` on a view of the drawing's extents on the surface, or `zoom` times closer.
+    template <class Work>
+    void inView(const std::string& text, canvas::ImageSurface& surface, double zoom,
+                Work work) const {
         const std::string path = folder.write("drawing.dxf", text);
         const Drawing dwg(dxfLoad(path.c_str(), nullptr, 0));
         EXPECT_TRUE(dwg);
-        canvas::ImageSurface surface{canvas::Image(kPictureWidth, kPictureHeight)};
-        if (!dwg) return surface.image();
+        if (!dwg) return;
         dwgSetLayerFilter(dwg.get(), DWG_FILTER_OFF_LAYERS | DWG_FILTER_FROZEN_LAYERS);
         dwgDrawingExtents(dwg.get());
         const devWINLocal local{&surface, {0, 0, kPictureWidth - 1, kPictureHeight - 1}};
@@ -255,11 +293,10 @@ protected:
         if (zoom != 1) {
             EXPECT_EQ(mapZoomFactor(map, zoom), DWG_OK);
         }
-        EXPECT_EQ(viewDwgDraw(view), DWG_OK);
+        work(view);
         viewDwgFree(view);
         mapFree(map);
         devFree(dev);
-        return surface.image();
     }
 
     ScratchFolder folder;
@@ -280,6 +317,29 @@ TEST_F(RepeatedCopiesExactTest, NestedCopiesShowWhatEveryCopyDrawnAloneShows) {
                 pictureOf(nestText(figures, copying, kLevels, kTopStep, true));
             EXPECT_GT(inkedPixels(plain), frameInk) << figures.what << ", " << copying.what;
             EXPECT_EQ(differingPixels(picture, plain), 0) << figures.what << ", " << copying.what;
+        }
+    }
+}
+
+TEST_F(RepeatedCopiesExactTest, PicksOfNestedCopiesFindWhatPicksOfEveryCopyDrawnAloneFind) {
+    // Copies a few pixels apart holding copies under a pixel apart, picked with squares whose
+    // edges fall at every share of a pixel across them.
+    constexpr int kLevels = 2;
+    constexpr double kTopStep = 0.061;
+    constexpr Rect2 kAround{0.3, 0.45, 1.8, 1.2};
+    constexpr Vec2 kStep{1.37, 15.1};
+    constexpr double kSide = 3.1;
+    // Lines, a text, and an array inside the copies.
+    const Figures* picked[] = {&kFigures[0], &kFigures[6], &kFigures[13]};
+    for (const Figures* figures : picked) {
+        for (const Copying& copying : {kCopyings[0], kCopyings[1]}) {
+            const std::vector<int> found = picksOf(
+                nestText(*figures, copying, kLevels, kTopStep, false), kAround, kStep, kSide);
+            const std::vector<int> plain = picksOf(
+                nestText(*figures, copying, kLevels, kTopStep, true), kAround, kStep, kSide);
+            EXPECT_GT(std::ranges::count(plain, 0), 0) << figures->what << ", " << copying.what;
+            EXPECT_GT(std::ranges::count(plain, 1), 0) << figures->what << ", " << copying.what;
+            EXPECT_EQ(found, plain) << figures->what << ", " << copying.what;
         }
     }
 }
