@@ -105,6 +105,7 @@ struct TiffOptions {
     /// The vertical resolution, when it differs.
     std::optional<float> yResolution;
     uint16_t resolutionUnit = RESUNIT_INCH;
+    uint32_t rowsPerStrip = 16;
 };
 
 inline TiffOptions oriented(int orientation) {
@@ -130,7 +131,7 @@ inline bool writeTiff(const std::string& path, const RgbPicture& picture,
     TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
     TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tiff, TIFFTAG_ORIENTATION, options.orientation);
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 16);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, options.rowsPerStrip);
     if (options.resolution) {
         TIFFSetField(tiff, TIFFTAG_XRESOLUTION, *options.resolution);
         TIFFSetField(tiff, TIFFTAG_YRESOLUTION, options.yResolution.value_or(*options.resolution));
@@ -179,6 +180,45 @@ inline bool cutStripsShort(const std::string& path, uint32_t firstStrip) {
             file.seekp(static_cast<std::streamoff>(offsets + 4 * strip));
             file.write(bytes, sizeof bytes);
         }
+        return file.good();
+    }
+    return false;
+}
+
+/// Cuts the only strip of a little-endian TIFF short after `keptBytes`, as when the file ended
+/// there: a copy of the strip's first bytes goes to the end of the file, and the strip is read
+/// from there. False when the file is not such a TIFF of one strip stored as it is.
+inline bool cutSingleStripShort(const std::string& path, uint32_t keptBytes) {
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    const auto read32 = [&file](uint64_t at) {
+        uint8_t bytes[4] = {};
+        file.seekg(static_cast<std::streamoff>(at));
+        file.read(reinterpret_cast<char*>(bytes), sizeof bytes);
+        return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 |
+               uint32_t{bytes[3]} << 24;
+    };
+    const auto read16 = [&read32](uint64_t at) { return read32(at) & 0xFFFF; };
+    constexpr uint32_t kEntryBytes = 12;
+    constexpr uint32_t kLongType = 4;
+    file.seekg(0, std::ios::end);
+    const auto size = static_cast<uint32_t>(file.tellg());
+    const uint32_t directory = read32(4);
+    const uint32_t entries = read16(directory);
+    for (uint32_t entry = 0; entry < entries; ++entry) {
+        const uint64_t at = directory + 2 + uint64_t{entry} * kEntryBytes;
+        if (read16(at) != TIFFTAG_STRIPOFFSETS) continue;
+        if (read16(at + 2) != kLongType || read32(at + 4) != 1) return false;
+        std::vector<char> kept(keptBytes);
+        file.seekg(static_cast<std::streamoff>(read32(at + 8)));
+        file.read(kept.data(), static_cast<std::streamsize>(kept.size()));
+        if (!file) return false;
+        const char offset[4] = {
+            static_cast<char>(size & 0xFF), static_cast<char>((size >> 8) & 0xFF),
+            static_cast<char>((size >> 16) & 0xFF), static_cast<char>(size >> 24)};
+        file.seekp(static_cast<std::streamoff>(at + 8));
+        file.write(offset, sizeof offset);
+        file.seekp(0, std::ios::end);
+        file.write(kept.data(), static_cast<std::streamsize>(kept.size()));
         return file.good();
     }
     return false;

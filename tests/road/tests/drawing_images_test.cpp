@@ -468,5 +468,37 @@ TEST_F(DrawingImages, APrintWhoseTiffIsCutShortSaysSoAndFails) {
     }
 }
 
+TEST_F(DrawingImages, TheWindowShowsTheRowsOfAScanOfOneStripCutShortThatWereRead) {
+    // A scan of one strip, whose file ends a few bytes into the first row of its lower half: the
+    // window shows its upper half, red and green, and nothing of its lower half, blue and white.
+    constexpr int kScanWidth = 200;
+    constexpr int kScanHeight = 100;
+    constexpr uint32_t kBytesPerPixel = 3;
+    constexpr uint32_t kBytesIntoARow = 5;
+    const std::string tiff = folder.file("one-strip.tif");
+    TiffOptions oneStrip;
+    oneStrip.rowsPerStrip = kScanHeight;
+    ASSERT_TRUE(writeTiff(tiff, fourColourPicture(kScanWidth, kScanHeight), oneStrip));
+    const uint32_t upperHalf = kScanWidth * kBytesPerPixel * (kScanHeight / 2);
+    ASSERT_TRUE(cutSingleStripShort(tiff, upperHalf + kBytesIntoARow));
+    const std::string drawing = folder.file("one-strip.dwg");
+    TiffDrawing(tiff).save(drawing);
+
+    const QImage picture = shown(drawing);
+    const Box red = boxOf(picture, isRed);
+    const Box green = boxOf(picture, [](QRgb pixel) {
+        return qGreen(pixel) > kHigh && qRed(pixel) < kLow && qBlue(pixel) < kLow;
+    });
+    ASSERT_GT(red.count, 0) << "the rows that were read";
+    ASSERT_GT(green.count, 0) << "the rows that were read";
+    EXPECT_EQ(red.bottom, green.bottom);
+    EXPECT_EQ(boxOf(picture, isBlue).count, 0) << "the rows that were not";
+    // Below the upper half, where the white quarter would be, the window's background.
+    const int halfHeight = red.bottom - red.top + 1;
+    const QImage lowerHalf =
+        picture.copy(red.left, red.bottom + 2, green.right - red.left + 1, halfHeight - 2);
+    EXPECT_EQ(boxOf(lowerHalf, [](QRgb pixel) { return qGray(pixel) > kLow; }).count, 0);
+}
+
 }  // namespace
 }  // namespace test
