@@ -306,6 +306,8 @@ bool readWithEngine(KxDbDxfReadState& state, bool entitiesOnly,
     bool isRead = false;
     {
         const KxDbLegacyContext::Use use(readContext);
+        const KxRxDeferredModules deferred(
+            [&](const char* moduleName) { kxdbDeferAppLoad(readContext, moduleName); });
         state.legacyContext = &readContext;
         isRead = readInContext(state, entitiesOnly);
         state.legacyContext = nullptr;
@@ -338,10 +340,6 @@ void kxdbDeferAppLoad(KxDbLegacyContext& context, const char* moduleName) {
     if (!moduleName) return loadDeferredApps(std::exchange(deferred, {}));
     if (std::ranges::find(deferred, moduleName) == deferred.end())
         deferred.emplace_back(moduleName);
-}
-
-void kxdbDeferAppLoad(const char* moduleName) {
-    kxdbDeferAppLoad(kxdbLegacyContext(), moduleName);
 }
 
 int kxdbDxfReadDrawing(KxDxfReadStream& stream, bool entitiesOnly, KxDbObjectId* firstEntity,

@@ -11,6 +11,9 @@
 #include "database/core/legacy/table_index.h"
 #include "database/entities/current_space.h"
 #include "database/entities/overall_viewport.h"
+#include "database/fileio/dxf/object_reader.h"
+#include "database/fileio/dxf/read_state.h"
+#include "database/fileio/dxf/reader.h"
 #include "database/fileio/legacy/entity_codec.h"
 #include "database/fileio/legacy/legacy_context.h"
 #include "database/fileio/legacy/table_entry.h"
@@ -333,31 +336,31 @@ TEST_F(SeparateReads, AnEntityGoesToTheCurrentSpaceOfTheDrawingOfTheGivenContext
     EXPECT_EQ(kxdbAppendToCurrentSpace(empty, kept.get(), id), Ozra::eNoDatabase);
 }
 
-TEST_F(SeparateReads, TwoReadsInAlternationKeepTheirDeferredModules) {
-    KxDbLegacyContext oneRead;
-    KxDbLegacyContext otherRead;
+TEST_F(SeparateReads, AModuleThatLoadsDuringAReadWaitsWithThatRead) {
+    KxDbLegacyContext outerRead;
+    KxDbLegacyContext innerRead;
+    const auto keptWith = [](KxDbLegacyContext& read) {
+        return [&read](const char* moduleName) { kxdbDeferAppLoad(read, moduleName); };
+    };
+    EXPECT_FALSE(KxRxDeferredModules::keep("before"));
     {
-        const KxDbLegacyContext::Use use(oneRead);
-        kxdbDeferAppLoad("first");
+        const KxRxDeferredModules outer(keptWith(outerRead));
+        EXPECT_TRUE(KxRxDeferredModules::keep("first"));
+        {
+            const KxRxDeferredModules inner(keptWith(innerRead));
+            KxRxDeferredModules::keep("second");
+            KxRxDeferredModules::keep("second");
+        }
+        KxRxDeferredModules::keep("third");
     }
-    {
-        const KxDbLegacyContext::Use use(otherRead);
-        kxdbDeferAppLoad("second");
-        kxdbDeferAppLoad("second");
-    }
-    {
-        const KxDbLegacyContext::Use use(oneRead);
-        kxdbDeferAppLoad("third");
-    }
-    EXPECT_EQ(oneRead.deferredApps(), (std::vector<std::string>{"first", "third"}));
-    EXPECT_EQ(otherRead.deferredApps(), std::vector<std::string>{"second"});
-    {
-        // Loading those that one read kept leaves the other's waiting.
-        const KxDbLegacyContext::Use use(oneRead);
-        kxdbDeferAppLoad(nullptr);
-    }
-    EXPECT_TRUE(oneRead.deferredApps().empty());
-    EXPECT_EQ(otherRead.deferredApps(), std::vector<std::string>{"second"});
+    EXPECT_FALSE(KxRxDeferredModules::keep("after"));
+    EXPECT_EQ(outerRead.deferredApps(), (std::vector<std::string>{"first", "third"}));
+    EXPECT_EQ(innerRead.deferredApps(), std::vector<std::string>{"second"});
+
+    // Loading those that one read kept leaves the other's waiting.
+    kxdbDeferAppLoad(outerRead, nullptr);
+    EXPECT_TRUE(outerRead.deferredApps().empty());
+    EXPECT_EQ(innerRead.deferredApps(), std::vector<std::string>{"second"});
 }
 
 /// Adds a layer of that name to the drawing.

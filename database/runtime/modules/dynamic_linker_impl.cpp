@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <ranges>
+#include <utility>
 
 #include "database/include/editor.h"
 #include "database/include/fatal_error.h"
@@ -32,7 +33,23 @@ void removeServicesOf(const KxRxGenHand& module) {
     }
 }
 
+/// The innermost DXF read in progress that keeps the modules loaded meanwhile, or null.
+const KxRxDeferredModules* gDeferringRead = nullptr;
+
 }  // namespace
+
+KxRxDeferredModules::KxRxDeferredModules(Keep keep)
+    : m_keep(std::move(keep)), m_outer(std::exchange(gDeferringRead, this)) {}
+
+KxRxDeferredModules::~KxRxDeferredModules() {
+    gDeferringRead = m_outer;
+}
+
+bool KxRxDeferredModules::keep(const char* moduleName) {
+    if (!gDeferringRead) return false;
+    gDeferringRead->m_keep(moduleName);
+    return true;
+}
 
 KXRX_DEFINE_CLASS(KxRxDLinkerReactor, KxRxObject);
 KXRX_DEFINE_CLASS(KxRxDynamicLinker, KxRxObject);
@@ -224,11 +241,11 @@ bool KxRxImpDynamicLinker::initialize(const char* moduleName) {
 void KxRxImpDynamicLinker::announceDrawing(const char* moduleName) {
     const std::uint32_t flags = kxedEditor() ? kxedEditor()->flags() : 0;
     if (!(flags & KxEditor::kDrawingOpen)) return;
-    if (flags & KxEditor::kReadingDxf) {
-        kxdbDeferAppLoad(moduleName);
-    } else {
-        sendMessage(moduleName, KxRx::kLoadDwgMsg, nullptr, nullptr);
-    }
+    // While a DXF read is in progress the module waits for its end; with no read to wait for,
+    // it hears of the drawing now.
+    const bool isDeferred =
+        (flags & KxEditor::kReadingDxf) && KxRxDeferredModules::keep(moduleName);
+    if (!isDeferred) sendMessage(moduleName, KxRx::kLoadDwgMsg, nullptr, nullptr);
 }
 
 void KxRxImpDynamicLinker::discard(const char* moduleName, const KxRxGenHand& module) {

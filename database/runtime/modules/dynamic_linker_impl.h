@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <list>
 #include <string>
 #include <vector>
@@ -65,6 +66,22 @@ private:
     std::vector<std::string> m_loading;
 };
 
-/// Keeps a module's name with the DXF read in progress, until its file has been read; each read
-/// keeps its own. Null loads those that the read in progress kept.
-void kxdbDeferAppLoad(const char* moduleName);
+/// A DXF read hands the linker, for as long as it reads, the way to keep the name of a module that
+/// loads meanwhile with the read, so that the module hears of the drawing once its file has been
+/// read. A read in the middle of another hands its own, and gives the other's back at its end.
+class KxRxDeferredModules {
+public:
+    using Keep = std::function<void(const char* moduleName)>;
+
+    explicit KxRxDeferredModules(Keep keep);
+    ~KxRxDeferredModules();
+    KxRxDeferredModules(const KxRxDeferredModules&) = delete;
+    KxRxDeferredModules& operator=(const KxRxDeferredModules&) = delete;
+
+    /// Keeps the name with the innermost read in progress. Answers false when none is.
+    static bool keep(const char* moduleName);
+
+private:
+    Keep m_keep;
+    const KxRxDeferredModules* m_outer;
+};
