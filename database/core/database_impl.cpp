@@ -134,12 +134,21 @@ std::vector<KxDbLegacyState*> KxDbImpDatabase::legacyStates() const {
     return states;
 }
 
+KxDbLegacyState* KxDbImpDatabase::ownLegacyState() const {
+    KxDbLegacyContext* context = legacyContext();
+    return context ? &kxdbLegacyStateOf(*context) : nullptr;
+}
+
 void KxDbImpDatabase::forgetLegacyStyleCaches() const {
     for (KxDbLegacyState* legacy : legacyStates()) legacy->styleCache.forget();
 }
 
 bool kxdbIsCurrentDrawing(const KxDbDatabase* database) {
     return database && database->imp()->isCurrent();
+}
+
+bool kxdbIsCurrentSomewhere(const KxDbDatabase* database) {
+    return database && database->imp()->isCurrentSomewhere();
 }
 
 void KxDbImpDatabase::forgetLegacyContext(const KxDbLegacyContext& context) {

@@ -177,6 +177,12 @@ public:
     KxDbLegacyState* legacyState() const;
     /// The engine's values of the drawing in each context that it is current in, in use or not.
     std::vector<KxDbLegacyState*> legacyStates() const;
+    /// Whether the drawing is current in some context of the engine, in use or not.
+    bool isCurrentSomewhere() const { return !m_currentIn.empty(); }
+    /// The engine's values of the drawing in the context that it was last made current in and
+    /// still is, in use or not; else null, and the header holds them. What the drawing's own
+    /// records and header decide by "the current drawing" they decide by these.
+    KxDbLegacyState* ownLegacyState() const;
     /// Makes each context that the drawing is current in forget the fonts that it selected last,
     /// after a change to the drawing's styles or fonts.
     void forgetLegacyStyleCaches() const;
@@ -268,3 +274,5 @@ private:
 
 /// Whether the database is the current drawing of the engine's context in use. False for null.
 bool kxdbIsCurrentDrawing(const KxDbDatabase* database);
+/// Whether the database is current in some context of the engine, in use or not. False for null.
+bool kxdbIsCurrentSomewhere(const KxDbDatabase* database);

@@ -463,6 +463,20 @@ TEST_F(SeparateReads, ARecordMadeForADrawingTakesItsDefaultsWhicheverDrawingIsCu
     EXPECT_EQ(style.getDimstyleData().dimtxsty, firstStyle);
 }
 
+TEST_F(SeparateReads, TheHeaderOfADrawingCurrentInAContextNotInUseIsThatContexts) {
+    KxDbLegacyContext reading;
+    const std::unique_ptr<KxDbDatabase> read = drawingMadeIn(reading);
+    const KxDbDatabase current;
+    KxDbLegacyState& engine = kxdbLegacyStateOf(reading);
+
+    // DIMASO answers from the engine's copy while its drawing is current.
+    engine.header.dimaso = 0;
+    EXPECT_EQ(read->dimaso(), 0);
+    EXPECT_EQ(current.dimaso(), 1);
+    EXPECT_EQ(read->setDimaso(1), Ozra::eOk);
+    EXPECT_EQ(engine.header.dimaso, 1);
+}
+
 TEST_F(SeparateReads, AShapeReadForADrawingIsFoundInItsShapeFilesWhicheverDrawingIsCurrent) {
     const test::FontFolder fonts;
     fonts.add("symbols.shx", test::shapeFile({{5, {0x14, 0x10, 0}, "HOOK"}}));

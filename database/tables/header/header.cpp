@@ -73,7 +73,7 @@ bool KxDbImpHeader::isCurrent() const {
 
 KxDbLegacyContext* KxDbImpHeader::currentContext() const {
     const KxDbImpDatabase* database = m_database ? m_database->imp() : nullptr;
-    return database && database->isCurrent() ? database->legacyContext() : nullptr;
+    return database ? database->legacyContext() : nullptr;
 }
 
 KxDbLegacyState* KxDbImpHeader::legacyState() const {

@@ -15,8 +15,9 @@ struct KxDbLegacyState;
 
 /// The header variables of one drawing, and the ids of its tables and standard dictionaries.
 ///
-/// While the database is the current drawing, the legacy engine has a copy of the variables. Every
-/// setter keeps that copy in step, and the getter of a mirrored variable answers from it.
+/// While the database is current in a context of the legacy engine, whether that context is in use
+/// or not, the context has a copy of the variables. Every setter keeps that copy in step, and the
+/// getter of a mirrored variable answers from it.
 /// The accessors that `KxDbDatabase` offers too are described in include/header_access.h.
 class KxDbImpHeader {
 public:
@@ -26,8 +27,8 @@ public:
 
     KxDbDatabase* database() const { return m_database; }
     bool isCurrent() const;
-    /// The legacy engine's context that the database is current in, while it is the one in use;
-    /// else null.
+    /// The legacy engine's context that the database was last made current in and still is,
+    /// whether that context is in use or not; else null.
     KxDbLegacyContext* currentContext() const;
     /// The legacy engine's copy of the variables, in that context; else null.
     KxDbLegacyState* legacyState() const;
