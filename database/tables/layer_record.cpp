@@ -106,7 +106,7 @@ bool KxDbImpLayerTableRecord::isInCurrentDrawing() const {
 }
 
 KxDbLegacyState* KxDbImpLayerTableRecord::currentDrawingState() const {
-    return database() ? database()->imp()->legacyState() : nullptr;
+    return database() ? database()->imp()->ownLegacyState() : nullptr;
 }
 
 void KxDbImpLayerTableRecord::markTablesChanged() const {

@@ -34,7 +34,8 @@ public:
 
     Ozra::ErrorStatus setIsFrozen(int frozen);
     virtual Ozra::ErrorStatus setLinetypeObjectId(KxDbObjectId id);
-    /// Tells the legacy engine, for a layer of the current drawing, that its cache is stale.
+    /// Tells the legacy engine's context that the layer's drawing is current in that its layer
+    /// cache is stale.
     void markLayerChange() const;
     /// Tells each context that the drawing is current in that its tables changed, and makes it
     /// forget the fonts that it selected last.
@@ -53,8 +54,8 @@ public:
 private:
     bool isNeededBy(const KxDbDatabase& drawing) const override;
     bool isInCurrentDrawing() const;
-    /// The legacy engine's state of the record's drawing while it is current in the context in
-    /// use; else null.
+    /// The legacy engine's state of the record's drawing in the context that the drawing is
+    /// current in, whether that context is in use or not; else null.
     KxDbLegacyState* currentDrawingState() const;
     KxDbObjectId findLinetype(const char* name) const;
     const char* linetypeNameForDxf(const KxDbDxfFiler* filer) const;

@@ -20,10 +20,9 @@ void passOverLayers(KxDbLegacyContext& context, int32_t first) {
     context.hasLayerPassRun() = true;
 }
 
-/// Appends the layer's entry to the layers of the drawing current in the context. The record is
-/// made and filled in that context, since a new record takes its defaults from the context in use.
+/// Appends the layer's entry to the layers of the drawing current in the context. The new record
+/// marks the layer change in the context that its drawing is current in, this one.
 Ozra::ErrorStatus appendLayer(KxDbLegacyContext& context, int32_t index) {
-    const KxDbLegacyContext::Use use(context);
     return smioPutEntryNoId(context.state().tables.layer, index, context.currentEntries().layer);
 }
 

@@ -477,6 +477,29 @@ TEST_F(SeparateReads, TheHeaderOfADrawingCurrentInAContextNotInUseIsThatContexts
     EXPECT_EQ(engine.header.dimaso, 1);
 }
 
+TEST_F(SeparateReads, ALayerOfADrawingCurrentInAContextNotInUseTellsThatContextOfItsChanges) {
+    KxDbLegacyContext reading;
+    const std::unique_ptr<KxDbDatabase> read = drawingMadeIn(reading);
+    const KxDbDatabase current;
+    KxDbLegacyState& engine = kxdbLegacyStateOf(reading);
+    smioRebuildLayerCache(reading);
+    ASSERT_EQ(engine.layerChange, KxDbLegacyState::kLayersUnchanged);
+
+    {
+        const KxDbOpened<KxDbLayerTableRecord> layer(read->clayer(), KxDb::kForWrite);
+        ASSERT_TRUE(layer);
+        // The current layer of its own drawing may not be frozen.
+        EXPECT_EQ(layer->setIsFrozen(true), Ozra::eLayerOrLinetypeRefused);
+        layer->setIsOff(true);
+    }
+    EXPECT_EQ(engine.layerChange, KxDbLegacyState::kLayerChanged);
+
+    smioRebuildLayerCache(reading);
+    EXPECT_GT(smioFindOrAddLayer(reading, "ROOF"), 0);
+    EXPECT_EQ(engine.layerChange, KxDbLegacyState::kLayerChanged);
+    EXPECT_TRUE(layerOf(current, "ROOF").isNull());
+}
+
 TEST_F(SeparateReads, AShapeReadForADrawingIsFoundInItsShapeFilesWhicheverDrawingIsCurrent) {
     const test::FontFolder fonts;
     fonts.add("symbols.shx", test::shapeFile({{5, {0x14, 0x10, 0}, "HOOK"}}));
