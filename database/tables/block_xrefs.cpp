@@ -17,8 +17,9 @@ constexpr char kReferencesKey[] = "OZRA_BLKREFS";
 constexpr char kGhostsKey[] = "OZRA_GHOSTS";
 constexpr char kUnloadedKey[] = "OZRA_UNLOAD";
 
+/// Whether the object's drawing is current in a context of the engine, in use or not.
 bool isInCurrentDrawing(KxDbObjectId id) {
-    return id && kxdbIsCurrentDrawing(id.database());
+    return id && kxdbIsCurrentSomewhere(id.database());
 }
 
 Ozra::ErrorStatus makeWritable(KxDbObject& object) {
@@ -223,7 +224,7 @@ Ozra::ErrorStatus KxDbImpBlockTableRecord::addXrefEdges(KxDbXrefGraphNode* node,
     assertWriteEnabled();
     auto* graph = static_cast<KxDbXrefGraph*>(node->owner());
     if (!graph) return Ozra::eNodeNotInGraph;
-    if (!kxdbIsCurrentDrawing(graph->hostDwg()->database())) return Ozra::eWrongDatabase;
+    if (!kxdbIsCurrentSomewhere(graph->hostDwg()->database())) return Ozra::eWrongDatabase;
 
     const auto ghosts = openBuffer(*this, true, KxDb::kForRead);
     if (!ghosts) return ghosts.status() == Ozra::eKeyNotFound ? Ozra::eOk : ghosts.status();

@@ -24,9 +24,10 @@ bool makesCopies(KxDb::FilerType type) {
 }  // namespace
 
 bool KxDbImpDimension::isInCurrentDrawing() const {
-    // A clone is in its destination drawing before it is read. A dimension that is in no drawing
-    // counts as in the current one only while no drawing is current.
-    if (database()) return kxdbIsCurrentDrawing(database());
+    // A clone is in its destination drawing before it is read, which counts while it is current
+    // in some context. A dimension that is in no drawing counts as in the current one only while
+    // no drawing is current.
+    if (database()) return kxdbIsCurrentSomewhere(database());
     return !kxdbCurDwg();
 }
 

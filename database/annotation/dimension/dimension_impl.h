@@ -100,7 +100,7 @@ private:
                                             int type) const;
     Ozra::ErrorStatus dxfOutDimensionTail(KxDbDxfFiler* filer, double oblique) const;
     Ozra::ErrorStatus getTextStyle(KxDbObjectId& textStyle) const;
-    /// Whether the dimension belongs to the drawing current in the engine's context in use.
+    /// Whether the dimension belongs to a drawing that is current in a context of the engine.
     bool isInCurrentDrawing() const;
     void attachToStyle();
     void transformBlockPlacement(const KxGeMatrix3d& xform, const KxGeVector3d& newNormal);

@@ -500,6 +500,19 @@ TEST_F(SeparateReads, ALayerOfADrawingCurrentInAContextNotInUseTellsThatContextO
     EXPECT_TRUE(layerOf(current, "ROOF").isNull());
 }
 
+TEST_F(SeparateReads, ABlockOfADrawingCurrentInAContextNotInUseMayBeUnloaded) {
+    KxDbLegacyContext reading;
+    const std::unique_ptr<KxDbDatabase> read = drawingMadeIn(reading);
+    const KxDbDatabase current;
+    const KxDbObjectId blockId =
+        addRecord<KxDbBlockTable>(read->blockTableId(), new KxDbBlockTableRecord, "PART");
+
+    const KxDbOpened<KxDbBlockTableRecord> block(blockId, KxDb::kForWrite);
+    ASSERT_TRUE(block);
+    EXPECT_EQ(block->setIsUnloaded(true), Ozra::eOk);
+    EXPECT_TRUE(block->isUnloaded());
+}
+
 TEST_F(SeparateReads, AShapeReadForADrawingIsFoundInItsShapeFilesWhicheverDrawingIsCurrent) {
     const test::FontFolder fonts;
     fonts.add("symbols.shx", test::shapeFile({{5, {0x14, 0x10, 0}, "HOOK"}}));
