@@ -23,7 +23,7 @@ KxDbObject* revive(KxDbObject& proxy) {
 bool replaceObject(KxDbStub* stub, KxDbObject* (*make)(KxDbObject&)) {
     KxDbOpened<> old(stub, KxDb::kForRead, true);
     if (!old) {
-        scandrCloseEntity();
+        scandrCloseEntityOf(stub->database());
         if (old.open(stub, KxDb::kForRead, true) != Ozra::eOk) return false;
     }
 

@@ -65,7 +65,7 @@ void KxDbImpGroup::fromLegacyRecord(const Record& record, Record::Change change)
     if (isUndoRecording()) recordLegacyChange(record, change);
 
     if ((change == Record::kMembersAdded || change == Record::kCreated) && record.liveCount > 0) {
-        scandrCloseEntity();
+        scandrCloseEntityOf(database());
         for (const Record::Entry& entry : record.entries) {
             if (marksOf(entry) != KxDbGroupEntries::kRemoved) {
                 setReactor(idOf(database(), entry), true);

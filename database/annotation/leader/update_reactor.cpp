@@ -29,7 +29,7 @@ void KxDbLeaderUpdateReactor::commandEnded(const char* command) {
 
     KxDbOpened<> object = kxdbOpenDespiteLock(m_leader);
     if (object.status() == Ozra::eHadMultipleReaders || object.status() == Ozra::eWasOpenForRead) {
-        scandrCloseEntity();
+        scandrCloseEntityOf(m_leader.database());
         object = kxdbOpenDespiteLock(m_leader);
     }
     if (const KxDbLeader* leader = KxDbLeader::cast(object.get()))

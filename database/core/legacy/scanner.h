@@ -120,7 +120,10 @@ KxDbObjectId scandrCurrentId(const KxDbScanner& scanner);
 const KxDbLegacyScanRecord& scandrScanRecord(KxDbScanner& scanner);
 /// Closes the entity behind the legacy entity record.
 void scandrCloseEntity(KxDbScanner& scanner);
-void scandrCloseEntity();
+/// Closes the entity that the scanner holds open in the context that the drawing is current in,
+/// so that an object of the drawing can be opened again; for a drawing current nowhere, or none,
+/// the scanner of the context in use.
+void scandrCloseEntityOf(const KxDbDatabase* drawing);
 /// Makes an entity that the caller has open the current one, without reading it into the record.
 void scandrSetCurrentEntity(KxDbLegacyContext& context, KxDbEntity* entity,
                             const KxDbLegacyScanRecord& scanRecord);

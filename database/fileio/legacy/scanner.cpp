@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "database/core/database_impl.h"
 #include "database/core/fatal.h"
 #include "database/core/legacy/legacy_state.h"
 #include "database/core/peek.h"
@@ -380,6 +381,7 @@ void scandrRestoreState(KxDbScanStatePtr state) {
     scandrRestoreState(kxdbLegacyContext(), std::move(state));
 }
 
-void scandrCloseEntity() {
-    scandrCloseEntity(kxdbScanner());
+void scandrCloseEntityOf(const KxDbDatabase* drawing) {
+    KxDbLegacyContext* context = drawing ? drawing->imp()->legacyContext() : nullptr;
+    scandrCloseEntity(context ? context->scanner() : kxdbScanner());
 }

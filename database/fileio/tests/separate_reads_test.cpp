@@ -513,6 +513,21 @@ TEST_F(SeparateReads, ABlockOfADrawingCurrentInAContextNotInUseMayBeUnloaded) {
     EXPECT_TRUE(block->isUnloaded());
 }
 
+TEST_F(SeparateReads, AnEntityHeldByTheScannerOfAContextNotInUseIsLetGoThere) {
+    KxDbLegacyContext reading;
+    const std::unique_ptr<KxDbDatabase> read = drawingMadeIn(reading);
+    const KxDbDatabase current;
+    KxDbObjectId id;
+    ASSERT_EQ(kxdbAppendToCurrentSpace(reading, new KxDbLine({0, 0, 0}, {1, 1, 0}), id), Ozra::eOk);
+    ASSERT_TRUE(scandrStart(reading));
+    ASSERT_EQ(scandrReadNext(reading), 0);
+    ASSERT_EQ(scandrCurrentId(kxdbScannerOf(reading)), id);
+    ASSERT_FALSE(KxDbOpened<KxDbLine>(id, KxDb::kForWrite));
+
+    scandrCloseEntityOf(read.get());
+    EXPECT_TRUE(KxDbOpened<KxDbLine>(id, KxDb::kForWrite));
+}
+
 TEST_F(SeparateReads, AShapeReadForADrawingIsFoundInItsShapeFilesWhicheverDrawingIsCurrent) {
     const test::FontFolder fonts;
     fonts.add("symbols.shx", test::shapeFile({{5, {0x14, 0x10, 0}, "HOOK"}}));
