@@ -8,6 +8,7 @@
 #include "database/fileio/dxf/reader.h"
 #include "database/include/dictionary.h"
 #include "database/include/rx_dictionary.h"
+#include "database/tables/new_record_defaults.h"
 #include "database/tables/symbol_table_impl.h"
 #include "database/tables/symbol_table_record_impl.h"
 
@@ -28,7 +29,12 @@ KxDbObjectId layerZero(const KxDbImpHeader& header) {
 KxDbOpened<> kxdbDxfCreateObject(const KxRxClass* rxClass, KxDbDxfReadState& state) {
     if (!rxClass || !rxClass->isDerivedFrom(KxDbObject::desc())) return {};
     KxDbOpened<> object(static_cast<KxDbObject*>(rxClass->create()));
-    if (!object || !object->imp()->isEntity()) return object;
+    if (!object) return object;
+    if (!object->imp()->isEntity()) {
+        // A new record took its defaults from the current drawing; it is made for the read's.
+        kxdbTakeNewRecordDefaults(*object, state.database.database());
+        return object;
+    }
 
     if (!state.layerZeroId) state.layerZeroId = layerZero(state.header);
     KxDbImpEntity& entity = *static_cast<KxDbEntity*>(object.get())->imp();

@@ -463,6 +463,28 @@ TEST_F(SeparateReads, ARecordMadeForADrawingTakesItsDefaultsWhicheverDrawingIsCu
     EXPECT_EQ(style.getDimstyleData().dimtxsty, firstStyle);
 }
 
+TEST_F(SeparateReads, ARecordMadeByADxfReadTakesTheDefaultsOfTheReadDrawing) {
+    KxDbLegacyContext reading;
+    const std::unique_ptr<KxDbDatabase> read = drawingMadeIn(reading);
+    KxDbLegacyState& engine = kxdbLegacyStateOf(reading);
+    engine.header.model.limmin = {10, 20};
+    engine.header.model.limmax = {50, 50};
+    const KxDbDatabase current;
+
+    KxDxfReadStream stream(writeFile("empty.dxf", "").c_str());
+    KxDbDxfReadState state(stream, *read);
+    const KxDbOpened<> view = kxdbDxfCreateObject(KxDbViewTableRecord::desc(), state);
+    ASSERT_TRUE(view);
+    KxDbViewParams expected;
+    expected.setDefaultsFromLimits(engine);
+    EXPECT_EQ(KxDbViewTableRecord::cast(view.get())->height(), expected.height);
+
+    const KxDbOpened<> style = kxdbDxfCreateObject(KxDbDimStyleTableRecord::desc(), state);
+    ASSERT_TRUE(style);
+    EXPECT_EQ(KxDbDimStyleTableRecord::cast(style.get())->getDimstyleData().dimtxsty,
+              getIdFromIndex(0, KxDb::kTextStyleIndex, read.get()));
+}
+
 TEST_F(SeparateReads, TheHeaderOfADrawingCurrentInAContextNotInUseIsThatContexts) {
     KxDbLegacyContext reading;
     const std::unique_ptr<KxDbDatabase> read = drawingMadeIn(reading);
