@@ -251,32 +251,33 @@ void KxDbDxfReaderOps::restartWindow(const Position& start) {
 
 void KxDbDxfReaderOps::deliver(const Token& token) {
     group.code = token.code;
-    switch (token.slot) {
-        case Slot::kText:
-            group.text = token.text;
-            break;
-        case Slot::kX:
-            group.x = token.real;
-            break;
-        case Slot::kY:
-            group.y = token.real;
-            break;
-        case Slot::kZ:
-            group.z = token.real;
-            break;
-        case Slot::kAngle:
-            group.angle = token.real * KxAngles::kRadiansPerDegree;
-            break;
-        case Slot::kShort:
-            group.shortValue = token.integer;
-            break;
-        case Slot::kLong:
-            group.longValue = token.integer;
-            break;
-        case Slot::kRefused:
-        case Slot::kSkipped:
-            break;
+    if (token.slot == Slot::kText) {
+        group.text = token.text;
+        return;
     }
+    // Every other slot puts a real and an integer, each where the group keeps it or where nothing
+    // reads it: a jump by the slot, which changes from one group to the next, would mostly be
+    // mispredicted.
+    struct Places {
+        double KxDbDxfGroup::*real;
+        double scale;
+        int32_t KxDbDxfGroup::*integer;
+    };
+    static constexpr auto kPlaces = [] {
+        std::array<Places, static_cast<size_t>(Slot::kSkipped) + 1> places{};
+        places.fill({&KxDbDxfGroup::m_noReal, 1, &KxDbDxfGroup::m_noInteger});
+        places[static_cast<size_t>(Slot::kX)].real = &KxDbDxfGroup::x;
+        places[static_cast<size_t>(Slot::kY)].real = &KxDbDxfGroup::y;
+        places[static_cast<size_t>(Slot::kZ)].real = &KxDbDxfGroup::z;
+        places[static_cast<size_t>(Slot::kAngle)] = {
+            &KxDbDxfGroup::angle, KxAngles::kRadiansPerDegree, &KxDbDxfGroup::m_noInteger};
+        places[static_cast<size_t>(Slot::kShort)].integer = &KxDbDxfGroup::shortValue;
+        places[static_cast<size_t>(Slot::kLong)].integer = &KxDbDxfGroup::longValue;
+        return places;
+    }();
+    const Places& places = kPlaces[static_cast<size_t>(token.slot)];
+    group.*places.real = token.real * places.scale;
+    group.*places.integer = token.integer;
 }
 
 void KxDbDxfReaderOps::seek(const Position& position) {

@@ -28,6 +28,12 @@ struct KxDbDxfGroup {
     double angle = 0;  ///< In radians.
     int32_t shortValue = 0;
     int32_t longValue = 0;
+
+private:
+    friend class KxDbDxfReaderOps;
+    /// Where the reader puts the real or the integer that a group of its kind does not have.
+    double m_noReal = 0;
+    int32_t m_noInteger = 0;
 };
 
 /// Cuts a DXF file, text or binary, into groups. It keeps the groups of the object at hand, so
