@@ -52,9 +52,18 @@ constexpr int kTranslationZ = 14;
 
 RepeatedBlocks* g_outermost = nullptr;
 
-double largestEntryOf(const Mat4& matrix) {
+bool isTranslationEntry(size_t entry) {
+    return entry == kTranslationX || entry == kTranslationY || entry == kTranslationZ;
+}
+
+/// The largest entry of the matrix that moves (`isMove`), or the largest of the others.
+double largestEntryOf(const Mat4& matrix, bool isMove) {
     double largest = 0;
-    for (const double entry : matrix.m) largest = std::max(largest, std::abs(entry));
+    for (size_t entry = 0; entry < std::size(matrix.m); ++entry) {
+        if (isTranslationEntry(entry) == isMove) {
+            largest = std::max(largest, std::abs(matrix.m[entry]));
+        }
+    }
     return largest;
 }
 
@@ -92,10 +101,6 @@ bool samePlacement(const BlockPlacement& first, const BlockPlacement& second) {
 
 int64_t bitsOf(double value) {
     return std::bit_cast<int64_t>(value);
-}
-
-bool isTranslationEntry(size_t entry) {
-    return entry == kTranslationX || entry == kTranslationY || entry == kTranslationZ;
 }
 
 /// Whether the two matrices turn and scale alike, to the bit.
@@ -163,8 +168,18 @@ Vec2 difference(Vec2 first, Vec2 second) {
 }  // namespace
 
 bool coincide(const Mat4& first, const Mat4& second) {
-    const double tolerance = kCoincidence * std::max(largestEntryOf(first), largestEntryOf(second));
+    // The sums that place a copy round its move by a share of the move itself, and its turn and
+    // scale by a share of those: a tolerance taken from the scale would let copies of a drawing
+    // in small units, or seen close, lie a share of a pixel apart, and light other pixels.
+    const auto toleranceOf = [&](bool isMove) {
+        const double largest =
+            std::max(largestEntryOf(first, isMove), largestEntryOf(second, isMove));
+        return kCoincidence * (isMove ? std::max(largest, 1.0) : largest);
+    };
+    const double moveTolerance = toleranceOf(true);
+    const double turnTolerance = toleranceOf(false);
     for (size_t i = 0; i < std::size(first.m); ++i) {
+        const double tolerance = isTranslationEntry(i) ? moveTolerance : turnTolerance;
         if (std::abs(first.m[i] - second.m[i]) > tolerance) return false;
     }
     return true;

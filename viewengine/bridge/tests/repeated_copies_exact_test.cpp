@@ -464,3 +464,63 @@ TEST_F(RepeatedCopiesExactTest, CopiesFarFromTheOriginShowWhatEveryCopyDrawnAlon
 }
 
 }  // namespace
+
+namespace {
+
+/// Lines at two thousand places, spread over `unit`, in a block copied six times `step` apart:
+/// the drawing is four units wide.
+std::string smallCopiesText(double unit, double step, bool isDistinct) {
+    using namespace detail;
+    constexpr int kLines = 2000;
+    constexpr double kGoldenShare = 0.61803398875;
+    std::string figures;
+    for (int line = 0; line < kLines; ++line) {
+        const double x = std::fmod(line * kGoldenShare, 1.0) * 2 * unit;
+        const double top = unit * (0.3 + 0.3 * line / kLines);
+        figures += "0=LINE 8=0 10=" + preciseNumber(x) + " 20=0 11=" + preciseNumber(x) +
+                   " 21=" + preciseNumber(top) + " ";
+    }
+    std::string text;
+    beginSection(text, "BLOCKS");
+    const int leafCount = isDistinct ? kCopies : 1;
+    for (int leaf = 0; leaf < leafCount; ++leaf) {
+        beginBlock(text, "LEAF" + std::to_string(leaf));
+        text += dxfText(figures.c_str());
+        endBlock(text);
+    }
+    beginBlock(text, "ROW");
+    for (int copy = 0; copy < kCopies; ++copy) {
+        addGroup(text, 0, "INSERT");
+        addGroup(text, 8, "0");
+        addGroup(text, 2, "LEAF" + std::to_string(isDistinct ? copy : 0));
+        addGroup(text, 10, preciseNumber(copy * step));
+        addGroup(text, 20, preciseNumber(0));
+    }
+    endBlock(text);
+    endSection(text);
+    beginSection(text, "ENTITIES");
+    addLine(text, -unit, -unit, 3 * unit, 2 * unit);
+    addGroup(text, 0, "INSERT");
+    addGroup(text, 8, "0");
+    addGroup(text, 2, "ROW");
+    addGroup(text, 10, preciseNumber(0));
+    addGroup(text, 20, preciseNumber(0));
+    endSection(text);
+    addGroup(text, 0, "EOF");
+    return text;
+}
+
+TEST_F(RepeatedCopiesExactTest, CopiesOfADrawingInSmallUnitsShowWhatEveryCopyDrawnAloneShows) {
+    // The copies lie a trillionth of a unit apart: a ten-thousandth of a pixel, and more, where
+    // the drawing is a millionth of a unit wide or less. Their placements differ by far less
+    // than their scale.
+    constexpr double kStep = 0.6e-12;
+    for (const double unit : {1e-6, 1e-7}) {
+        const canvas::Image picture = pictureOf(smallCopiesText(unit, kStep, false));
+        const canvas::Image plain = pictureOf(smallCopiesText(unit, kStep, true));
+        EXPECT_GT(inkedPixels(plain), 0) << unit;
+        EXPECT_EQ(differingPixels(picture, plain), 0) << unit;
+    }
+}
+
+}  // namespace
