@@ -111,7 +111,7 @@ Ozra::ErrorStatus KxDbImpBlockTable::addAt(int index, KxDbObjectId& id,
     if (const auto status = setSpecialRecord(index, id, record); status != Ozra::eOk) return status;
 
     spaceId = id;
-    if (KxDbLegacyState* legacy = databaseImp()->legacyState()) {
+    if (KxDbLegacyState* legacy = databaseImp()->ownLegacyState()) {
         (isModel ? legacy->modelSpaceId : legacy->paperSpaceId) = id;
     }
     return Ozra::eOk;
@@ -201,7 +201,7 @@ Ozra::ErrorStatus KxDbImpDatabase::setStandardLinetypeId(int slot, KxDbObjectId 
     if (slot < 0 || slot >= std::ssize(slots)) return Ozra::eInvalidIndex;
 
     KxDbObjectId& stored = *slots[slot];
-    const KxDbLegacyState* legacy = legacyState();
+    const KxDbLegacyState* legacy = ownLegacyState();
     const bool isRecovering = legacy && legacy->repairSwitch > 0;
     if (stored && id && stored != id && !isRecovering) return Ozra::eInvalidInput;
     stored = id;

@@ -48,7 +48,8 @@ Ozra::ErrorStatus KxDbImpDimension::recomputeDimBlock(bool force) {
     if (!hasChanged && !force && !isBlockStale()) return Ozra::eOk;
 
     // The legacy record names things by their index in the current drawing, and is written back.
-    const bool canRegenerate = database() && databaseImp()->isCurrent() && isWriteEnabled();
+    const bool canRegenerate =
+        database() && databaseImp()->isCurrentSomewhere() && isWriteEnabled();
     if (canRegenerate && (graphicsCache() || !hasState(kNewObject))) {
         regenerate(*databaseImp()->legacyContext());
     }

@@ -3,6 +3,7 @@
 
 #include "database/core/database_impl.h"
 #include "database/core/graphics_cache.h"
+#include "database/core/legacy/legacy_state.h"
 #include "database/core/legacy/style_fonts.h"
 #include "database/core/octree/index_tuning.h"
 #include "database/core/services.h"
@@ -54,18 +55,30 @@ struct WorldBox {
     }
 };
 
-/// Switches the legacy text-style caching on while it lives.
+/// Switches the legacy text-style caching on while it lives, in the engine context where the
+/// texts of the drawing are measured: the one that it is current in, else the one in use.
 class StyleCaching {
 public:
-    StyleCaching() { smioBeginStyleCaching(); }
+    explicit StyleCaching(const KxDbDatabase* drawing) : m_state(stateOf(drawing)) {
+        smioBeginStyleCaching(m_state);
+    }
     StyleCaching(const StyleCaching&) = delete;
     StyleCaching& operator=(const StyleCaching&) = delete;
-    ~StyleCaching() { smioEndStyleCaching(); }
+    ~StyleCaching() { smioEndStyleCaching(m_state); }
+
+private:
+    static KxDbLegacyState& stateOf(const KxDbDatabase* drawing) {
+        KxDbLegacyState* own = drawing ? drawing->imp()->ownLegacyState() : nullptr;
+        return own ? *own : kxdbLegacy();
+    }
+
+    KxDbLegacyState& m_state;
 };
 
 bool isModelSpaceOfCurrentDrawing(const KxDbBlockTableRecord& block) {
     const KxDbDatabase* drawing = block.database();
-    return kxdbIsCurrentDrawing(drawing) && drawing->imp()->modelSpaceBlockId() == block.objectId();
+    return kxdbIsCurrentSomewhere(drawing) &&
+           drawing->imp()->modelSpaceBlockId() == block.objectId();
 }
 
 /// The extents that the graphics cache keeps in the extents grid, if any.
@@ -239,7 +252,7 @@ void KxDbImpSpatialIndex::dropTree() const {
 
 Ozra::ErrorStatus KxDbImpSpatialIndex::rebuild() {
     assertWriteEnabled();
-    const StyleCaching caching;
+    const StyleCaching caching(database());
     const KxDbObjectId blockId = static_cast<const KxDbIndex*>(object())->indexedBlockId();
     if (!blockId) return Ozra::eWrongObjectType;
     const KxDbOpened<KxDbBlockTableRecord> block(blockId, KxDb::kForRead);
