@@ -57,9 +57,7 @@ void smioLoadTextStyles(KxDbLegacyContext& context, int32_t first);
 // While caching is on, loading the style that was loaded last costs nothing. The cache is the
 // state's.
 void smioBeginStyleCaching(KxDbLegacyState& state);
-void smioBeginStyleCaching();
 void smioEndStyleCaching(KxDbLegacyState& state);
-void smioEndStyleCaching();
 void smioResetStyleCaches(KxDbLegacyState& state);
 void smioResetCurrentStyleCache(KxDbLegacyState& state);
 void smioResetCurrentStyleCache();

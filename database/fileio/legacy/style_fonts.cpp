@@ -182,16 +182,8 @@ void smioBeginStyleCaching(KxDbLegacyState& state) {
     state.styleCache = {.isOn = true};
 }
 
-void smioBeginStyleCaching() {
-    smioBeginStyleCaching(kxdbLegacy());
-}
-
 void smioEndStyleCaching(KxDbLegacyState& state) {
     state.styleCache = {};
-}
-
-void smioEndStyleCaching() {
-    smioEndStyleCaching(kxdbLegacy());
 }
 
 void smioResetStyleCaches(KxDbLegacyState& state) {
