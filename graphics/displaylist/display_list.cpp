@@ -14,6 +14,10 @@ constexpr std::size_t kSlotLookAhead = 2 * kLookAhead;
 /// How many pixels a drawable may reach beyond its bounds, by rounding and a wide line.
 constexpr double kPixelMargin = 4;
 
+/// The most points that runs filed together hold, so that a zoom still passes over most of a
+/// large figure's runs by their bounds.
+constexpr std::size_t kMostPointsOfRuns = 64;
+
 }  // namespace
 
 DisplayList::DisplayList(const VL_Renderer& renderer) : pen(renderer.data), m_renderer(renderer) {}
@@ -30,8 +34,44 @@ std::span<const std::uint32_t> DisplayList::keep(std::span<const std::uint32_t> 
 }
 
 void DisplayList::add(Drawable* drawable) {
+    file_runs();
+    add_now(drawable);
+}
+
+void DisplayList::add_now(Drawable* drawable) {
     drawable->add_bounds(m_extent);
     m_drawables.push_back(drawable);
+}
+
+void DisplayList::add_run(const VL_Rendition* rendition, std::span<const Point> points,
+                          std::uint32_t user_tag, std::int32_t view_tag) {
+    const bool joins = m_runs.rendition == rendition && m_runs.user_tag == user_tag &&
+                       m_runs.view_tag == view_tag &&
+                       m_runs.points.size() + points.size() <= kMostPointsOfRuns;
+    if (!joins) {
+        file_runs();
+        m_runs.rendition = rendition;
+        m_runs.user_tag = user_tag;
+        m_runs.view_tag = view_tag;
+    }
+    m_runs.points.insert(m_runs.points.end(), points.begin(), points.end());
+    m_runs.counts.push_back(std::uint32_t(points.size()));
+}
+
+void DisplayList::file_runs() {
+    if (m_runs.counts.empty()) return;
+    Drawable* drawable = nullptr;
+    if (m_runs.counts.size() == 1) {
+        drawable = make_points<Polyline>(m_runs.rendition, m_runs.points);
+    } else {
+        drawable = make_points<Runs>(m_runs.rendition, m_runs.points, keep(m_runs.counts));
+    }
+    drawable->user_tag = m_runs.user_tag;
+    drawable->view_tag = m_runs.view_tag;
+    add_now(drawable);
+    m_runs.points.clear();
+    m_runs.counts.clear();
+    m_runs.rendition = nullptr;
 }
 
 void DisplayList::set_logical_bounds(const Window& bounds) {
@@ -67,6 +107,7 @@ Bounds DisplayList::logical_area_of(const Bounds& pixels) const {
 }
 
 void DisplayList::draw_bounded(const Bounds& pixels) {
+    file_runs();
     const Bounds area = logical_area_of(pixels);
     // By position, since a drawable may file others while it draws.
     if (area.contains(m_extent)) {

@@ -39,7 +39,16 @@ public:
     /// Files a drawable under its bounds, and owns it from then on. The bounds are asked of the
     /// drawable again when the index is made: a drawable does not change once it is filed.
     void add(Drawable* drawable);
-    std::span<Drawable* const> drawables() const { return m_drawables; }
+    /// Files a polyline of a point or more with these tags. Polylines filed one after the other
+    /// with one rendition and the same tags become one drawable of their runs, up to a few dozen
+    /// points, which is filed before anything else is, and before the list is drawn, picked or
+    /// counted; a polyline that none follows so is filed as a Polyline.
+    void add_run(const VL_Rendition* rendition, std::span<const Point> points,
+                 std::uint32_t user_tag, std::int32_t view_tag);
+    std::span<Drawable* const> drawables() {
+        file_runs();
+        return m_drawables;
+    }
 
     void set_logical_bounds(const Window& bounds);
     void set_screen_bounds(const Bounds& bounds);
@@ -58,6 +67,18 @@ public:
     PixelPen pen;
 
 private:
+    /// Runs that wait to be filed together.
+    struct WaitingRuns {
+        const VL_Rendition* rendition = nullptr;
+        std::uint32_t user_tag = 0;
+        std::int32_t view_tag = 0;
+        std::vector<Point> points;
+        std::vector<std::uint32_t> counts;
+    };
+
+    /// Files the runs that wait, if any.
+    void file_runs();
+    void add_now(Drawable* drawable);
     void recompute_transform();
     Bounds logical_area_of(const Bounds& pixels) const;
     void draw_bounded(const Bounds& pixels);
@@ -67,6 +88,7 @@ private:
     VL_Renderer m_renderer;
     std::pmr::monotonic_buffer_resource m_memory;
     std::vector<Drawable*> m_drawables;
+    WaitingRuns m_runs;
     Bounds m_extent;
     BoundsIndex m_index;  ///< made when a part is first asked for, and again after an add
 

@@ -148,6 +148,40 @@ void Contours::dump(std::ostream& stream, int level, DisplayListDebug& debug) co
     account(debug, sizeof *this + points().size_bytes() + counts().size_bytes());
 }
 
+void Runs::draw(DisplayList& list) const {
+    std::span<const Point> rest = points();
+    for (const std::uint32_t count : counts()) {
+        give_to_pen(list, rest.first(count));
+        list.pen.stroke(*rendition);
+        rest = rest.subspan(count);
+    }
+}
+
+Drawable* Runs::clone(DisplayList& list) const {
+    return clone_as<Runs>(list, list.keep(counts()));
+}
+
+Vector Runs::get_vector(int i) const {
+    const std::span<const Point> all = points();
+    std::size_t first = 0;
+    std::size_t lines_before = 0;
+    for (const std::uint32_t count : counts()) {
+        const std::size_t lines = count - 1;
+        const std::size_t at = std::size_t(i) - lines_before;
+        if (at < lines) return {all[first + at], all[first + at + 1]};
+        first += count;
+        lines_before += lines;
+    }
+    return {};
+}
+
+void Runs::dump(std::ostream& stream, int level, DisplayListDebug& debug) const {
+    finish_line(heading(stream, "Runs: level  ", level)
+                    << ", points = " << points().size() << ", runs = " << counts().size(),
+                this);
+    account(debug, sizeof *this + points().size_bytes() + counts().size_bytes());
+}
+
 void Dot::draw(DisplayList& list) const {
     list.pen.dot(*rendition, list.transform()(point));
 }

@@ -123,18 +123,28 @@ public:
     void dump(std::ostream& stream, int level, DisplayListDebug& debug) const override;
 };
 
-/// Closed contours, one after the other, filled together by the even-odd rule, so that one within
-/// another is a hole, and then each outlined. A contour does not repeat its first point.
-class Contours : public Polything {
+/// Points in a row that fall into pieces, one after the other, as long as the counts say.
+class Pieces : public Polything {
 public:
     /// The counts lie in the list's memory too: see DisplayList::keep.
-    Contours(Place place, const VL_Rendition* rendition, std::span<const Point> points,
-             std::span<const std::uint32_t> counts)
+    Pieces(Place place, const VL_Rendition* rendition, std::span<const Point> points,
+           std::span<const std::uint32_t> counts)
         : Polything(place, rendition, points),
-          m_contour_count(std::uint32_t(counts.size())),
+          m_piece_count(std::uint32_t(counts.size())),
           m_counts(counts.data()) {}
 
-    std::span<const std::uint32_t> counts() const { return {m_counts, m_contour_count}; }
+    std::span<const std::uint32_t> counts() const { return {m_counts, m_piece_count}; }
+
+private:
+    std::uint32_t m_piece_count;
+    const std::uint32_t* m_counts;
+};
+
+/// Closed contours, one after the other, filled together by the even-odd rule, so that one within
+/// another is a hole, and then each outlined. A contour does not repeat its first point.
+class Contours : public Pieces {
+public:
+    using Pieces::Pieces;
 
     void draw(DisplayList& list) const override;
     Drawable* clone(DisplayList& list) const override;
@@ -142,10 +152,21 @@ public:
     int vector_count() const override { return int(points().size()); }
     Vector get_vector(int i) const override;
     void dump(std::ostream& stream, int level, DisplayListDebug& debug) const override;
+};
 
-private:
-    std::uint32_t m_contour_count;
-    const std::uint32_t* m_counts;
+/// Polylines of one rendition and the same tags, one after the other, each drawn as a Polyline is:
+/// the strokes of a figure that the pen leaves and takes up again, such as a text's. A run has a
+/// point at least.
+class Runs : public Pieces {
+public:
+    using Pieces::Pieces;
+
+    void draw(DisplayList& list) const override;
+    Drawable* clone(DisplayList& list) const override;
+    /// Each run's lines, and none between one run and the next.
+    int vector_count() const override { return int(points().size() - counts().size()); }
+    Vector get_vector(int i) const override;
+    void dump(std::ostream& stream, int level, DisplayListDebug& debug) const override;
 };
 
 class Dot : public Drawable {

@@ -132,6 +132,85 @@ TEST_F(DisplayListTest, ContoursAreFilledAsOneFigureThatLeavesTheirHolesAndOutli
     EXPECT_THAT(text.str(), testing::HasSubstr(", points = 10, contours = 3, this = "));
 }
 
+// Polylines of one rendition and the same tags file as one drawable, which draws each as it
+// would be drawn alone; any other rendition, tag or drawable between them files them apart.
+TEST_F(DisplayListTest, PolylinesFiledOneAfterTheOtherAreOneDrawableOfTheirRuns) {
+    VL_Rendition other;
+    const std::vector<Point> first{{0, 0}, {100, 0}, {100, 100}};
+    const std::vector<Point> second{{200, 200}, {300, 300}};
+    const std::vector<Point> dot{{500, 500}};
+    const std::vector<Point> later{{700, 700}, {800, 700}};
+    list.add_run(&rendition, first, 7, 1);
+    list.add_run(&rendition, second, 7, 1);
+    list.add_run(&rendition, dot, 7, 1);
+    list.add_run(&rendition, later, 8, 1);
+    list.add_run(&rendition, later, 8, 2);
+    list.add_run(&other, later, 8, 2);
+    list.add(list.make<Dot>(&rendition, Point{900, 900}));
+    list.add_run(&other, later, 8, 2);
+    list.add_run(&other, first, 8, 2);
+
+    const auto drawn = list.drawables();
+    ASSERT_EQ(drawn.size(), 6u);
+    const auto* runs = dynamic_cast<const Runs*>(drawn[0]);
+    ASSERT_TRUE(runs);
+    EXPECT_THAT(runs->counts(), ElementsAre(3, 2, 1));
+    EXPECT_EQ(runs->user_tag, 7u);
+    EXPECT_EQ(runs->view_tag, 1);
+    for (const std::size_t single : {1, 2, 3}) {
+        EXPECT_TRUE(dynamic_cast<const Polyline*>(drawn[single])) << single;
+    }
+    EXPECT_EQ(drawn[3]->rendition, &other);
+    EXPECT_TRUE(dynamic_cast<const Dot*>(drawn[4]));
+    EXPECT_THAT(dynamic_cast<const Runs*>(drawn[5])->counts(), ElementsAre(2, 3));
+    EXPECT_THAT(shown({0, 0, 1000, 1000}),
+                ElementsAre("(0,0)(10,0)(10,10)", "(20,20)(30,30)", "(50,50)", "(70,70)(80,70)",
+                            "(70,70)(80,70)", "(70,70)(80,70)", "(90,90)", "(70,70)(80,70)",
+                            "(0,0)(10,0)(10,10)"));
+
+    // What waits is filed before a replay, and a zoom finds it by its bounds.
+    const std::vector<Point> far{{5000, 5000}, {5002, 5001}};
+    list.add_run(&rendition, far, 9, 0);
+    list.add_run(&rendition, far, 9, 0);
+    EXPECT_THAT(shown({4999, 4999, 5009, 5009}), ElementsAre("(10,10)(30,20)", "(10,10)(30,20)"));
+}
+
+TEST_F(DisplayListTest, RunsHoldAFewDozenPointsAtTheMost) {
+    const std::vector<Point> stroke{{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}};
+    constexpr int kStrokes = 40;
+    for (int i = 0; i < kStrokes; ++i) list.add_run(&rendition, stroke, 1, 0);
+    std::size_t runCount = 0;
+    for (const Drawable* drawable : list.drawables()) {
+        const auto* runs = dynamic_cast<const Runs*>(drawable);
+        ASSERT_TRUE(runs);
+        EXPECT_LE(runs->points().size(), 64u);
+        runCount += runs->counts().size();
+    }
+    EXPECT_EQ(runCount, std::size_t(kStrokes));
+    EXPECT_GT(list.drawables().size(), 1u);
+}
+
+TEST_F(DisplayListTest, ACloneOfRunsHasPointsAndCountsOfItsOwn) {
+    const std::vector<Point> first{{1, 2}, {3, 4}};
+    const std::vector<Point> second{{5, 6}, {7, 8}, {9, 10}};
+    list.add_run(&rendition, first, 3, 0);
+    list.add_run(&rendition, second, 3, 0);
+    const auto* runs = static_cast<const Runs*>(list.drawables().front());
+
+    DisplayList other(notebook);
+    auto* copy = static_cast<Runs*>(runs->clone(other));
+    other.add(copy);
+    EXPECT_NE(copy->points().data(), runs->points().data());
+    EXPECT_NE(copy->counts().data(), runs->counts().data());
+    EXPECT_TRUE(std::ranges::equal(copy->counts(), runs->counts()));
+    EXPECT_EQ(copy->user_tag, 3u);
+    std::ostringstream text;
+    DisplayListDebug debug;
+    copy->dump(text, 1, debug);
+    EXPECT_THAT(text.str(), testing::HasSubstr("Runs: level  1, points = 5, runs = 2, this = "));
+    EXPECT_EQ(debug.drawable_memory, sizeof(Runs) + 5 * sizeof(Point) + 2 * sizeof(std::uint32_t));
+}
+
 TEST_F(DisplayListTest, WalksTheVectorsOfADrawableBothWays) {
     const std::vector<Point> corners{{0, 0}, {4, 0}, {4, 3}};
     const Polygon* polygon = list.make_points<Polygon>(&rendition, corners);
@@ -140,6 +219,8 @@ TEST_F(DisplayListTest, WalksTheVectorsOfADrawableBothWays) {
     const std::vector<Point> rings{{0, 0}, {4, 0}, {4, 3}, {1, 1}, {2, 1}, {2, 2}};
     const std::vector<std::uint32_t> counts{3, 3};
     const Contours* contours = list.make_points<Contours>(&rendition, rings, list.keep(counts));
+    const std::vector<std::uint32_t> runCounts{2, 1, 3};
+    const Runs* runs = list.make_points<Runs>(&rendition, rings, list.keep(runCounts));
     const struct {
         const Drawable* drawable;
         std::vector<Vector> vectors;
@@ -154,6 +235,7 @@ TEST_F(DisplayListTest, WalksTheVectorsOfADrawableBothWays) {
           {{{1, 1}, {2, 1}}},
           {{{2, 1}, {2, 2}}},
           {{{2, 2}, {1, 1}}}}},
+        {runs, {{{{0, 0}, {4, 0}}}, {{{1, 1}, {2, 1}}}, {{{2, 1}, {2, 2}}}}},
     };
     for (const auto& [drawable, vectors] : cases) {
         DrawableVectorIterator iterator = drawable->create_vector_iterator();

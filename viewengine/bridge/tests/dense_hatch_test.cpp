@@ -15,6 +15,7 @@
 #include "platform/canvas/image_surface.h"
 #include "viewengine/bridge/tests/bridge_fixture.h"
 #include "viewengine/bridge/tests/pixel_counts.h"
+#include "viewengine/render/tests/filed_figures.h"
 
 using namespace test;
 
@@ -52,9 +53,9 @@ protected:
         return Drawing(dwg);
     }
 
-    /// The drawables that the display list holds after the drawing's first picture at its
-    /// extents, and how long that picture took.
-    int drawablesOf(const Drawing& dwg, double& seconds) const {
+    /// The figures that the display list holds after the drawing's first picture at its
+    /// extents, each line filed on its own counted once, and how long that picture took.
+    int figuresOf(const Drawing& dwg, double& seconds) const {
         canvas::ImageSurface surface{canvas::Image(kWidth + 1, kHeight + 1)};
         const VelithDevLocal local{&surface, &surface, &surface, {0, 0, kWidth, kHeight},
                                    0,        0,        nullptr};
@@ -73,11 +74,11 @@ protected:
         VelithDLSetValid(view, 1);
         VelithDLSetPopulate(view, 0);
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const int drawables = VelithDLDrawableCount(view);
+        const int figures = filedFigures(dev);
         viewDwgFree(view);
         mapFree(map);
         devFree(dev);
-        return drawables;
+        return figures;
     }
 
     /// The picture of the drawing at its extents on a window surface whose pen is `penPixels`
@@ -217,10 +218,10 @@ TEST_F(DenseHatchTest, AThousandIslandsFileTheirAreaAtOnce) {
     const Drawing dwg = nestedSquares(kMostNestedLoops, kNestedHatchSpacing);
     ASSERT_TRUE(dwg);
     double seconds = 0;
-    const int drawables = drawablesOf(dwg, seconds);
-    EXPECT_GT(drawables, 0);
+    const int figures = figuresOf(dwg, seconds);
+    EXPECT_GT(figures, 0);
     // Each ring is a face of a few triangles.
-    EXPECT_LE(drawables, 8 * kMostNestedLoops);
+    EXPECT_LE(figures, 8 * kMostNestedLoops);
     EXPECT_LT(seconds, kMostSeconds);
 }
 
@@ -235,7 +236,7 @@ TEST_F(DenseHatchTest, LinesThatLieApartAreFiledOneByOne) {
     const int lines = made->numHatchLines();
     delete made;
     double seconds = 0;
-    EXPECT_GE(drawablesOf(dwg, seconds), lines);
+    EXPECT_GE(figuresOf(dwg, seconds), lines);
 }
 
 TEST_F(DenseHatchTest, AWidePenReachesAsFarAsTheLinesDo) {
@@ -274,11 +275,11 @@ TEST_F(DenseHatchTest, ADenseFamilyBesideASparseOneFilesItsAreaAndTheSparseLines
     const int sparseLines = sparse->numHatchLines();
     ASSERT_GT(sparseLines, 0);
     double seconds = 0;
-    const int drawables = drawablesOf(dwg, seconds);
+    const int figures = figuresOf(dwg, seconds);
     // Each ring a face of a few triangles, and the sparse lines, some of which are within a
     // pixel of one drawn before them.
-    EXPECT_GT(drawables, 8 * kMostNestedLoops);
-    EXPECT_LE(drawables, 8 * kMostNestedLoops + sparseLines);
+    EXPECT_GT(figures, 8 * kMostNestedLoops);
+    EXPECT_LE(figures, 8 * kMostNestedLoops + sparseLines);
     EXPECT_LT(seconds, kMostSeconds);
 }
 

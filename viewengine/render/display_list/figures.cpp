@@ -105,7 +105,14 @@ void DLDevice::fileMade(DL::DisplayList& list, DL::Drawable* drawable) {
 
 template <class Kind>
 void DLDevice::filePoints(DLSpace& space, std::span<const Vec2> pixels, bool closing) {
-    const auto fileFiledPoints = [&] { fileRow<Kind>(space, m_filedPoints); };
+    const auto fileFiledPoints = [&] {
+        if constexpr (std::is_same_v<Kind, DL::Polyline>) {
+            space.displayList().add_run(space.rendition(dev.attributes.colour), m_filedPoints,
+                                        std::uint32_t(dev.userHandle), dev.viewHandle);
+        } else {
+            fileRow<Kind>(space, m_filedPoints);
+        }
+    };
     m_filedPoints.clear();
     for (const Vec2 pixel : pixels) {
         const DL::Place place = toDL(pixel);

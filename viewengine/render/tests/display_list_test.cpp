@@ -1,6 +1,7 @@
 #include <cmath>
 #include <set>
 
+#include "viewengine/render/tests/filed_figures.h"
 #include "viewengine/render/tests/test_view.h"
 
 namespace test {
@@ -302,7 +303,7 @@ TEST_F(DisplayList, ARunOfLinesLightsThePixelsOfItsPiecesOfTenPoints) {
         const char* what;
         std::vector<Vec2> run;
         double width;
-        int drawables;
+        int polylines;
     } cases[] = {
         {"a circle", arcPoints({200, 200}, 100, 0.3, 2 * tarvos::kPi, 96), 1, 1},
         {"a wide circle", arcPoints({200, 200}, 100, 0.3, 2 * tarvos::kPi, 96), 3, 11},
@@ -312,7 +313,7 @@ TEST_F(DisplayList, ARunOfLinesLightsThePixelsOfItsPiecesOfTenPoints) {
         {"an end within a pixel", openTail, 1, 2},
         {"eleven points", eleven, 1, 2},
     };
-    for (const auto& [what, run, width, drawables] : cases) {
+    for (const auto& [what, run, width, polylines] : cases) {
         VelithDLSetValid(view, 0);
         populate([&](const DevOps& ops) {
             ops.setViewHandle(dev, 0);
@@ -331,7 +332,7 @@ TEST_F(DisplayList, ARunOfLinesLightsThePixelsOfItsPiecesOfTenPoints) {
             ops.moveTo(dev, run.front());
             for (const Vec2 point : run) ops.lineTo(dev, point);
         });
-        EXPECT_EQ(VelithDLDrawableCount(view), drawables) << what;
+        EXPECT_EQ(filedFigures(dev), polylines) << what;
         EXPECT_TRUE(std::equal(pieces.row(0), pieces.row(kLast + 1), surface.image().row(0)))
             << what;
         show({0, 0, kLast, kLast});
