@@ -70,10 +70,10 @@ private:
     }
 
     Ozra::ErrorStatus begin() {
-        if (m_database.isCurrent()) {
-            KxDbLegacyContext& context = *m_database.legacyContext();
-            scandrCloseEntity(context.scanner());
-            m_database.header().captureLegacyGlobals(context);
+        // The header holds the drawing's values only while it is current nowhere.
+        if (KxDbLegacyContext* context = m_database.legacyContext()) {
+            scandrCloseEntity(context->scanner());
+            m_database.header().captureLegacyGlobals(*context);
         }
         if (m_mapping) {
             m_mappedVariables.emplace(m_database.database());

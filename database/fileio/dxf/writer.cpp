@@ -99,7 +99,7 @@ Ozra::ErrorStatus KxDbDxfFileFiler::writeDrawing(KxDbLegacyContext& context,
                                                  KxDbImpDatabase& database) {
     const OwnedObjectQueue queue;
     scandrCloseEntity(context.scanner());
-    database.header().captureLegacyGlobals();
+    database.header().captureLegacyGlobals(context);
     for (const auto writeSection :
          {&KxDbDxfFileFiler::writeHeaderSection, &KxDbDxfFileFiler::writeClassesSection,
           &KxDbDxfFileFiler::writeTablesSection, &KxDbDxfFileFiler::writeBlocksSection,
