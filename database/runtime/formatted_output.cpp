@@ -182,10 +182,12 @@ std::string integerText(const Conversion& conversion, long value) {
 }
 
 std::string distanceText(const Conversion& conversion, double value) {
-    // The precision is the most characters that the distance may take.
+    // The precision is the most characters that the distance may take. The units are those of the
+    // current drawing.
     const int precision = conversion.precision.value;
-    std::string text = kxdbFormatReal(conversion.unitMode.value, value,
-                                      precision > 0 ? precision : kDefaultDistanceWidth);
+    std::string text =
+        kxdbFormatReal(conversion.unitMode.value, value,
+                       precision > 0 ? precision : kDefaultDistanceWidth, kxdbUnitSettings());
     const bool isZero = text.find_first_of("123456789") == std::string::npos;
     if (isZero && text.starts_with('-')) text.erase(0, 1);
     return text;

@@ -313,6 +313,6 @@ std::string kxdbFormatReal(int modeWord, double value, int width, const KxUnitSe
 
 void kxdbFormatReal(int modeWord, char* output, double value, int width) {
     const std::size_t length =
-        kxdbFormatReal(modeWord, value, width).copy(output, std::max(width, 0));
+        kxdbFormatReal(modeWord, value, width, kxdbUnitSettings()).copy(output, std::max(width, 0));
     output[length] = '\0';
 }

@@ -49,8 +49,9 @@ struct KxUnitSettings {
     int explicitPrecision = 4;
 };
 
-/// The settings that the functions below, and fmtout's "%q", use unless given others. Whoever
-/// makes a drawing current fills them from its header.
+/// The settings in use: those of the current drawing, which fmtout's "%q" and the form of
+/// kxdbFormatReal into a buffer write with. Whoever makes a drawing current fills them from its
+/// header. A read or a write, and an object of a drawing, pass the settings of their own drawing.
 KxUnitSettings& kxdbUnitSettings();
 /// The library's own settings, in use while no others are.
 KxUnitSettings& kxdbLibraryUnitSettings();
@@ -74,17 +75,16 @@ int kxdbParseFractionalReal(const char* text, double* value, bool allowTrailingT
 /// Reads an angle in any form. `level` counts the '<' that the caller has seen; `radians` gets
 /// the angle in [0, 2 pi), and `raw`, which may be null, the angle before that reduction.
 bool kxdbParseAngle(const char* text, int level, double* radians, double* raw,
-                    const KxUnitSettings& settings = kxdbUnitSettings());
+                    const KxUnitSettings& settings);
 
 /// Reads digits and moves the cursor past them; -1 if there are none.
 double readDigitRun(const char** cursor);
 
 /// Picks the units and the precision for a kind of value, and scales a distance.
 void selectUnitFormat(int valueKind, int flags, double* value, int* units, int* precision,
-                      const KxUnitSettings& settings = kxdbUnitSettings());
+                      const KxUnitSettings& settings);
 
 /// A distance that would be longer than `width` is written in scientific form.
-std::string kxdbFormatReal(int modeWord, double value, int width,
-                           const KxUnitSettings& settings = kxdbUnitSettings());
-/// The same into a buffer of `width` + 1 characters, cut to fit.
+std::string kxdbFormatReal(int modeWord, double value, int width, const KxUnitSettings& settings);
+/// The same into a buffer of `width` + 1 characters, cut to fit, in the settings in use.
 void kxdbFormatReal(int modeWord, char* output, double value, int width);

@@ -63,10 +63,12 @@ size_t kxdbCharacterLength(std::string_view text) {
 }
 
 MTextFragmentParser::MTextFragmentParser(std::string& contents, const MTextFormatState& base,
-                                         Mode mode, MTextFragmentCallback receive)
+                                         Mode mode, MTextFragmentCallback receive,
+                                         const KxUnitSettings& units)
     : m_text(contents),
       m_mode(mode),
       m_receive(std::move(receive)),
+      m_units(units),
       m_states{base},
       m_styleTypeface(base.typeface.name) {}
 
@@ -306,7 +308,7 @@ void MTextFragmentParser::readFactor(double& value, double least, double greates
 
 void MTextFragmentParser::readOblique() {
     double angle = 0;
-    if (kxdbParseAngle(readUntil(";").c_str(), 0, &angle, nullptr) && angle >= 0)
+    if (kxdbParseAngle(readUntil(";").c_str(), 0, &angle, nullptr, m_units) && angle >= 0)
         state().obliqueAngle = angle;
 }
 

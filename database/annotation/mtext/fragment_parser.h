@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "database/include/shape_engine.h"
+#include "database/runtime/number_text.h"
 
 /// The formatting of a run of multiline text.
 struct MTextFormatState {
@@ -57,8 +58,9 @@ public:
     /// In word mode each word is a run of its own, with the blanks after it.
     enum Mode { kRuns, kWords };
 
+    /// The units are those of the text's drawing, in which its oblique angles are read.
     MTextFragmentParser(std::string& contents, const MTextFormatState& base, Mode mode,
-                        MTextFragmentCallback receive);
+                        MTextFragmentCallback receive, const KxUnitSettings& units);
 
     /// False when the receiver stopped it, or a stack has no separator.
     bool parseFragments();
@@ -99,6 +101,7 @@ private:
     std::string& m_text;
     Mode m_mode;
     MTextFragmentCallback m_receive;
+    KxUnitSettings m_units;
     std::vector<MTextFormatState> m_states;
     std::string m_styleTypeface;
     size_t m_start = 0;  ///< of the run or the code at hand

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "database/annotation/plane_angle.h"
+#include "database/core/legacy/drawing_context.h"
 #include "database/core/legacy/reference_angle.h"
 #include "database/core/peek.h"
 #include "database/include/audit_info.h"
@@ -84,7 +85,8 @@ bool KxDbImpMText::correctSpelling() {
                 return MTextReply::kGoOn;
         }
     };
-    return MTextFragmentParser(m_contents, *base, MTextFragmentParser::kRuns, check)
+    const KxUnitSettings units = kxdbUnitSettingsOf(database());
+    return MTextFragmentParser(m_contents, *base, MTextFragmentParser::kRuns, check, units)
         .parseFragments();
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "database/core/legacy/drawing_context.h"
+
 namespace {
 
 using Size = MTextRunGauge::Size;
@@ -45,6 +47,7 @@ std::string_view tailOf(std::string_view text) {
 
 KxDbImpMText::Layout::Layout(const KxDbImpMText& text, KxGiWorldDraw* draw)
     : m_text(text),
+      m_units(kxdbUnitSettingsOf(text.database())),
       m_contents(text.m_contents),
       m_base(text.baseFormat()),
       m_isVertical(text.isVertical()),
@@ -86,7 +89,7 @@ void KxDbImpMText::Layout::parse(MTextFragmentParser::Mode mode, const Step& ste
         m_style = m_gauge->fragmentTextStyle(run.format, m_isVertical && !run.isStacked());
         return m_style ? step(run, reserveLines(run.line)) : MTextReply::kStop;
     };
-    MTextFragmentParser(m_contents, *m_base, mode, receive).parseFragments();
+    MTextFragmentParser(m_contents, *m_base, mode, receive, m_units).parseFragments();
 }
 
 MTextLineMetrics& KxDbImpMText::Layout::reserveLines(size_t line) {

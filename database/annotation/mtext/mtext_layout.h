@@ -60,6 +60,8 @@ private:
     void advancePen(double width, double height);
 
     const KxDbImpMText& m_text;
+    /// Those of the text's drawing.
+    KxUnitSettings m_units;
     std::string m_contents;
     std::optional<MTextFormatState> m_base;
     std::optional<MTextRunGauge> m_gauge;

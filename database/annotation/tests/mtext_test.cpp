@@ -42,14 +42,17 @@ TEST_F(MText, TheParserCutsRunsAndCountsErrors) {
         std::string runs;
         MTextFormatState base;
         base.height = 1;
-        MTextFragmentParser parser(contents, base, mode, [&](MTextRun& run) {
-            if (run.text.empty()) return MTextReply::kGoOn;
-            runs += (run.format.isUnderlined ? "_" : "") + std::string(run.text);
-            if (run.isStacked()) runs += ':' + std::string(run.lower);
-            if (run.format.height != 1) runs += '@' + std::to_string(int(run.format.height));
-            runs += '|';
-            return MTextReply::kGoOn;
-        });
+        MTextFragmentParser parser(
+            contents, base, mode,
+            [&](MTextRun& run) {
+                if (run.text.empty()) return MTextReply::kGoOn;
+                runs += (run.format.isUnderlined ? "_" : "") + std::string(run.text);
+                if (run.isStacked()) runs += ':' + std::string(run.lower);
+                if (run.format.height != 1) runs += '@' + std::to_string(int(run.format.height));
+                runs += '|';
+                return MTextReply::kGoOn;
+            },
+            KxUnitSettings());
         parser.parseFragments();
         EXPECT_EQ(runs, expected);
         EXPECT_EQ(parser.formatErrors(), errors) << contents;

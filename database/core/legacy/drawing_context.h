@@ -11,6 +11,7 @@ class KxDbDatabase;
 class KxDbLegacyContext;
 struct KxDbHeaderValues;
 struct KxDbLegacyView;
+struct KxUnitSettings;
 
 /// The header values of a drawing: the engine's where it is current in a context, in use or not,
 /// else those that its header keeps. For no drawing, those of the current drawing.
@@ -18,6 +19,10 @@ const KxDbHeaderValues& kxdbHeaderValuesOf(const KxDbDatabase* drawing);
 /// The current view of the context that a drawing is current in, in use or not. A drawing current
 /// nowhere, and no drawing, take the current view of the context in use.
 const KxDbLegacyView& kxdbCurrentViewOf(const KxDbDatabase* drawing);
+
+/// The units in which a drawing's numbers are written and read: those of the context that it is
+/// current in, in use or not, else those of its header. For no drawing, those in use.
+KxUnitSettings kxdbUnitSettingsOf(const KxDbDatabase* drawing);
 
 /// The context that serves a drawing while it lives: the one that the drawing is current in, in use
 /// or not; else one of its own, with the drawing current in it and the views that it had when it

@@ -106,6 +106,7 @@ struct KxDbLegacyState {
 };
 
 class KxDbLegacyContext;
+struct KxUnitSettings;
 
 /// The state of the engine's context in use.
 KxDbLegacyState& kxdbLegacy();
@@ -131,6 +132,8 @@ Ozra::ErrorStatus kxdbDimVarsFromLegacy(KxDbLegacyContext& context, KxDbDimStyle
 /// Hands the engine's units of the context given to the functions that write numbers while it is in
 /// use. Call it after changing them.
 void kxdbUpdateUnitSettings(KxDbLegacyContext& context);
+/// Gives the settings the units of a drawing's header values and its DIMTFAC.
+void kxdbTakeUnitSettings(KxUnitSettings& settings, const KxDbHeaderValues& header, double dimtfac);
 
 /// Leaves the context without a current drawing and with no id of it, without handing the engine's
 /// values back: for a drawing that goes while it is current in a context that is not in use.

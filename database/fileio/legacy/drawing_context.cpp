@@ -47,6 +47,16 @@ const KxDbHeaderValues& kxdbHeaderValuesOf(const KxDbDatabase* drawing) {
     return context ? context->state().header : drawing->imp()->header().values();
 }
 
+KxUnitSettings kxdbUnitSettingsOf(const KxDbDatabase* drawing) {
+    if (!drawing) return kxdbUnitSettings();
+    const KxDbImpDatabase& database = *drawing->imp();
+    if (KxDbLegacyContext* context = database.legacyContext()) return context->unitSettings();
+    KxUnitSettings settings;
+    kxdbTakeUnitSettings(settings, database.header().values(),
+                         database.header().dimVarsInForce().dimtfac);
+    return settings;
+}
+
 const KxDbLegacyView& kxdbCurrentViewOf(const KxDbDatabase* drawing) {
     KxDbLegacyContext* context = drawing ? drawing->imp()->legacyContext() : nullptr;
     return *(context ? *context : kxdbLegacyContext()).state().currentView;

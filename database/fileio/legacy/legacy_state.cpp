@@ -47,15 +47,19 @@ Ozra::ErrorStatus kxdbDimVarsFromLegacy(KxDbLegacyContext& context, KxDbDimStyle
 
 void kxdbUpdateUnitSettings(KxDbLegacyContext& context) {
     const KxDbLegacyState& legacy = context.state();
-    KxUnitSettings& settings = context.unitSettings();
-    settings.lunits = legacy.header.lunits;
-    settings.luprec = legacy.header.luprec;
-    settings.aunits = legacy.header.aunits;
-    settings.auprec = legacy.header.auprec;
-    settings.angbase = legacy.header.angbase;
-    settings.angdir = legacy.header.angdir;
-    settings.unitmode = legacy.header.unitmode;
-    settings.distanceScale = legacy.header.leadingReal3;
-    settings.alternateScale = legacy.header.leadingReal4;
-    settings.dimtfac = legacy.dimVars.dimtfac;
+    kxdbTakeUnitSettings(context.unitSettings(), legacy.header, legacy.dimVars.dimtfac);
+}
+
+void kxdbTakeUnitSettings(KxUnitSettings& settings, const KxDbHeaderValues& header,
+                          double dimtfac) {
+    settings.lunits = header.lunits;
+    settings.luprec = header.luprec;
+    settings.aunits = header.aunits;
+    settings.auprec = header.auprec;
+    settings.angbase = header.angbase;
+    settings.angdir = header.angdir;
+    settings.unitmode = header.unitmode;
+    settings.distanceScale = header.leadingReal3;
+    settings.alternateScale = header.leadingReal4;
+    settings.dimtfac = dimtfac;
 }

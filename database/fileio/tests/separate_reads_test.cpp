@@ -3,6 +3,7 @@
 #include "database/annotation/dim_style_data.h"
 #include "database/annotation/hatch/hatch_impl.h"
 #include "database/core/database_impl.h"
+#include "database/core/entity_impl.h"
 #include "database/core/filers/bit_stream_filer.h"
 #include "database/core/filers/object_from_resbufs.h"
 #include "database/core/legacy/layer_services.h"
@@ -871,6 +872,46 @@ TEST_F(SeparateReads, ASolidFillIsDrawnForARelease12FileByTheViewOfItsOwnDrawing
     }
     EXPECT_EQ(notInUse, inUse);
     EXPECT_LT(solidCirclePieces(*current), inUse);
+}
+
+/// The oblique angle of the first text that a paragraph "\Q0.5;x" of the drawing explodes to.
+double firstObliqueOf(KxDbDatabase& drawing) {
+    auto* made = new KxDbMText;
+    made->setDatabaseDefaults(&drawing);
+    made->setTextHeight(1);
+    made->setContents("\\Q0.5;x");
+    KxDbObjectId id;
+    {
+        const KxDbOpened<KxDbBlockTableRecord> space(drawing.imp()->modelSpaceBlockId(),
+                                                     KxDb::kForWrite);
+        EXPECT_EQ(space->appendKxDbEntity(id, made), Ozra::eOk);
+        made->close();
+    }
+    const KxDbOpened<KxDbEntity> paragraph(id, KxDb::kForRead);
+    KxDbImpEntity::EntitySet parts;
+    EXPECT_EQ(paragraph->imp()->explode(parts), Ozra::eOk);
+    const auto* text = parts.empty() ? nullptr : KxDbText::cast(parts.front().get());
+    return text ? text->oblique() : -1;
+}
+
+TEST_F(SeparateReads, AParagraphReadsItsObliqueAngleInTheAngleUnitsOfItsOwnDrawing) {
+    constexpr int kRadians = 3;
+    constexpr double kOblique = 0.5;
+    const test::FontFolder fonts;
+    fonts.add("square.shx", test::shapeFile(test::squareGlyphs()));
+    KxDbLegacyContext reading;
+    const auto drawing = drawingMadeIn(reading);
+    KxDbOpened<KxDbTextStyleTableRecord>(drawing->textstyle(), KxDb::kForWrite)
+        ->setFileName("square.shx");
+    reading.state().header.aunits = kRadians;
+    kxdbUpdateUnitSettings(reading);
+    const auto current = std::make_unique<KxDbDatabase>();
+    KxDbOpened<KxDbTextStyleTableRecord>(current->textstyle(), KxDb::kForWrite)
+        ->setFileName("square.shx");
+    ASSERT_EQ(kxdbCurDwg(), current.get());
+
+    EXPECT_NEAR(firstObliqueOf(*drawing), kOblique, 1e-12);
+    EXPECT_NEAR(firstObliqueOf(*current), kOblique * KxGe::kPi / 180, 1e-12);
 }
 
 }  // namespace
