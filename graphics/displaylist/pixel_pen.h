@@ -51,9 +51,11 @@ public:
 
     const VL_Renderer_Data* renderer;
 
-private:
+    /// Within this distance of the origin along both axes a figure's points go to whole pixels
+    /// as they are, and the renderer clips the whole pixels.
     static constexpr double reach = 1e9;
 
+private:
     void round_off(std::span<const Place> places);
     void round_each(std::span<const Place> places);
     void fill_rounded_contours(const VL_Rendition& rendition,

@@ -211,6 +211,49 @@ TEST_F(BoundedWork, TheWindowShowsAnArrayOfABillionCopiesCloserThanAPixelAtEvery
     EXPECT_TRUE(isSame(pictures[0], pictures[2])) << "the zoom out shows the extents again";
 }
 
+TEST_F(BoundedWork, TheWindowShowsCopiesCloserThanAPixelThatItsEdgesCutInBoundedWork) {
+    // Zoomed in so that the nest's line and the array's circle reach beyond the window, and
+    // panned across. The nest against its upper levels, the array against itself rebuilt.
+    constexpr double kCloser = 4;
+    const auto cutAndPanned = [&](const std::string& path, bool drawnAnew) {
+        CQvView& view = open(path);
+        std::vector<canvas::Image> pictures;
+        for (const double share : {0.0, kPanShare, -kPanShare}) {
+            run(cmd::kZoomExtents);
+            MapRecord* map = view.GetEngView()->viewMap;
+            mapZoomFactor(map, kCloser);
+            Rect2 window = windowOf(view);
+            const double across = (window.x1 - window.x0) * share;
+            window = {window.x0 + across, window.y0, window.x1 + across, window.y1};
+            mapSetWindow(map, &window);
+            view.Redraw();
+            QCoreApplication::processEvents();
+            if (drawnAnew) run(cmd::kRebuild);
+            view.viewport()->repaint();
+            const canvas::Image& pixels = view.windowImage().image();
+            pictures.push_back(pixels.copy(pixels.bounds()));
+        }
+        return pictures;
+    };
+    const Repeated nest = subPixelDrawings().front();
+    const Repeated array = subPixelDrawings().back();
+    QElapsedTimer timer;
+    timer.start();
+    const std::vector<canvas::Image> nestShown =
+        cutAndPanned(write(nest.name, nest.drawing), false);
+    const std::vector<canvas::Image> arrayShown =
+        cutAndPanned(write(array.name, array.drawing), false);
+    EXPECT_LT(timer.elapsed(), kMostPrintMilliseconds);
+    const std::vector<canvas::Image> nestPlain =
+        cutAndPanned(write(std::string(nest.name) + "-plain", nest.plain), true);
+    const std::vector<canvas::Image> arrayRebuilt =
+        cutAndPanned(write(std::string(array.name) + "-rebuilt", array.drawing), true);
+    for (size_t step = 0; step < nestShown.size(); ++step) {
+        EXPECT_TRUE(isSame(nestShown[step], nestPlain[step])) << "step " << step;
+        EXPECT_TRUE(isSame(arrayShown[step], arrayRebuilt[step])) << "step " << step;
+    }
+}
+
 TEST_F(BoundedWork, TheListOfAnOrdinaryDrawingHoldsEveryFigureAndIsReplayed) {
     for (const char* name : {"plan.dwg", "plan.dxf", "plan-revision.dxf", "gallery.dwg",
                              "gallery.dxf", "solids.dwg", "solids.dxf", "terrain.dxf"}) {

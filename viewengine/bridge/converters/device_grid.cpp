@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "graphics/displaylist/pixel_pen.h"
 #include "viewengine/model/vector_operators.h"
 #include "viewengine/render/devices/shared_ops.h"
 #include "viewengine/render/devices/surface_driver.h"
@@ -146,6 +147,10 @@ std::optional<DeviceGrid> DeviceGrid::of(DevRecord& dev) {
     DLDevice* list = DLDevice::of(&dev);
     if (!list) return std::nullopt;
     grid.isDisplayList = true;
+    // The list's pen rounds every point that it can reach, dots among them, before the clip
+    // applies to the whole pixels; the list files the points as they are.
+    constexpr double kPenReach = DL::PixelPen::reach;
+    grid.reach = {-kPenReach, -kPenReach, kPenReach, kPenReach};
     // Figures of linked entities are collected for their links as well as drawn.
     if (list->links.isActive()) return std::nullopt;
     const DLSpace* space = list->manager.currentSpace();
@@ -238,7 +243,7 @@ bool DeviceGrid::keepPoint(Vec2 point, ShiftWindow& window) const {
 }
 
 bool DeviceGrid::keepDot(Vec2 point, ShiftWindow& window) const {
-    return keepWithin(point, clip, window);
+    return keepWithin(point, isDisplayList ? reach : clip, window);
 }
 
 bool DeviceGrid::keepCircle(const Rect2& bounds, ShiftWindow& window) const {

@@ -75,7 +75,7 @@ public:
     /// are. False where that cannot be shown: the point lies beyond that area, where the device
     /// cuts the figure across both axes, or is not a number.
     bool keepPoint(Vec2 point, ShiftWindow& window) const;
-    /// The same for a dot, which the device draws only inside its clip.
+    /// The same for a dot, which a surface draws only inside its clip.
     bool keepDot(Vec2 point, ShiftWindow& window) const;
     /// The same for a circle given by its bounds, which the two kinds of device round apart.
     bool keepCircle(const Rect2& bounds, ShiftWindow& window) const;
@@ -107,7 +107,7 @@ private:
     DLManager* filingManager = nullptr;
     Rect2 clip{};
     /// Where the coordinates of a figure pass to whole pixels as they are: a surface takes them
-    /// so within its guard and clips the whole pixels; the list, within its clip.
+    /// so within its guard and clips the whole pixels; the list's pen, within its reach.
     Rect2 reach{};
     /// The map into display-list units, while the list files what is drawn.
     std::optional<std::array<AxisMap, kAxisCount>> filing;

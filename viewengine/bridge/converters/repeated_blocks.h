@@ -11,13 +11,13 @@
 // the cell that the device rounds it to (a `ShiftWindow` of the device's `DeviceGrid`), and when
 // nothing of another colour was painted since that copy began: painting the same pixels in the
 // colour that they already have leaves them as they are. A copy whose output cannot be shown to
-// move so (text, images, dashes, what meets the display list's clip or a surface's guard, a dot
-// outside the clip, a device of another kind) is passed over only where it is drawn again in its
-// own place. Whatever could break that (a change of colour, of drawing mode or of the palette, an
-// image, an inverted or erased rectangle) is watched for on the device from the first copy that
-// the outermost reference draws or holds until its end: the outermost reference's own copy is met
-// by no other, since the walk ends with it, so a reference whose block holds no other copies gives
-// the device no watch at all.
+// move so (text, images, dashes, what lies beyond a surface's guard or the list's pen's reach, a
+// dot outside a surface's clip, a device of another kind) is passed over only where it is drawn
+// again in its own place. Whatever could break that (a change of colour, of drawing mode or of the
+// palette, an image, an inverted or erased rectangle) is watched for on the device from the first
+// copy that the outermost reference draws or holds until its end: the outermost reference's own
+// copy is met by no other, since the walk ends with it, so a reference whose block holds no other
+// copies gives the device no watch at all.
 
 #include <array>
 #include <cstdint>
