@@ -65,7 +65,11 @@ void KxDbImpEntity::keepLink(Link link, KxDbObjectId id) {
     LinkCode code = kStoredLink;
     if (!id) code = kNoLink;
     if (id && isAdjacentStub(link, id)) code = kAdjacentStub;
-    (link == kNext ? m_nextLinkCode : m_prevLinkCode) = code;
+    if (link == kNext) {
+        m_nextLinkCode = code;
+    } else {
+        m_prevLinkCode = code;
+    }
 
     if (code == kStoredLink) {
         (link == kNext ? makeExtras().nextLink : makeExtras().prevLink) = id;
