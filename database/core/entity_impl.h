@@ -8,6 +8,7 @@
 #include "database/include/entity.h"
 
 class BaseDxfInFiler;
+struct KxDbEntityMemoryLinks;
 
 /// Declares, inside a class, its conversion to the legacy entity record and back. The bodies are in
 /// fileio/legacy/conversion/.
@@ -183,6 +184,9 @@ private:
     void markStubChanged();
     void notifyGraphicsModified();
 
+    const KxDbEntityMemoryLinks* memoryLinks() const;
+    KxDbEntityMemoryLinks& makeMemoryLinks();
+    void releaseEmptyMemoryLinks();
     KxDbObjectId linkedId(Link link) const;
     KxDbStub* adjacentStub(Link link) const;
     bool isAdjacentStub(Link link, KxDbObjectId id) const;

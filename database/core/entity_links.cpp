@@ -140,31 +140,50 @@ void KxDbImpEntity::setSpaceOwner(KxDbObjectId ownerId) {
     markStubChanged();
 }
 
+const KxDbEntityMemoryLinks* KxDbImpEntity::memoryLinks() const {
+    return extras() ? extras()->memoryLinks.get() : nullptr;
+}
+
+KxDbEntityMemoryLinks& KxDbImpEntity::makeMemoryLinks() {
+    std::unique_ptr<KxDbEntityMemoryLinks>& links = makeExtras().memoryLinks;
+    if (!links) links = std::make_unique<KxDbEntityMemoryLinks>();
+    return *links;
+}
+
+void KxDbImpEntity::releaseEmptyMemoryLinks() {
+    std::unique_ptr<KxDbEntityMemoryLinks>& links = extras()->memoryLinks;
+    if (links->isEmpty()) links.reset();
+    releaseEmptyExtras();
+}
+
 KxDbEntity* KxDbImpEntity::nextEntity() const {
-    return extras() ? extras()->nextEntity : nullptr;
+    return memoryLinks() ? memoryLinks()->nextEntity : nullptr;
 }
 
 KxDbEntity* KxDbImpEntity::prevEntity() const {
-    return extras() ? extras()->prevEntity : nullptr;
+    return memoryLinks() ? memoryLinks()->prevEntity : nullptr;
 }
 
 KxDbObject* KxDbImpEntity::ownerObject() const {
-    return extras() ? extras()->ownerObject : nullptr;
+    return memoryLinks() ? memoryLinks()->ownerObject : nullptr;
 }
 
 void KxDbImpEntity::setNextEntity(KxDbEntity* entity) {
-    makeExtras().nextEntity = entity;
-    releaseEmptyExtras();
+    if (!entity && !memoryLinks()) return;
+    makeMemoryLinks().nextEntity = entity;
+    releaseEmptyMemoryLinks();
 }
 
 void KxDbImpEntity::setPrevEntity(KxDbEntity* entity) {
-    makeExtras().prevEntity = entity;
-    releaseEmptyExtras();
+    if (!entity && !memoryLinks()) return;
+    makeMemoryLinks().prevEntity = entity;
+    releaseEmptyMemoryLinks();
 }
 
 void KxDbImpEntity::setSpaceOwner(KxDbObject* owner) {
-    makeExtras().ownerObject = owner;
-    releaseEmptyExtras();
+    if (!owner && !memoryLinks()) return;
+    makeMemoryLinks().ownerObject = owner;
+    releaseEmptyMemoryLinks();
 }
 
 KxDbEntitySpace* KxDbImpEntity::ownerEntitySpace() const {

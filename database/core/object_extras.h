@@ -7,6 +7,15 @@
 #include "database/core/undo_log.h"
 #include "database/include/xdata.h"
 
+/// An entity's place in a list that is in no database yet, which few entities ever have.
+struct KxDbEntityMemoryLinks {
+    KxDbObject* ownerObject = nullptr;
+    KxDbEntity* prevEntity = nullptr;
+    KxDbEntity* nextEntity = nullptr;
+
+    bool isEmpty() const { return !ownerObject && !prevEntity && !nextEntity; }
+};
+
 struct KxDbImpObject::Extras {
     // Few objects have one, but some drawings give one to every entity: it comes from the pool of
     // small objects.
@@ -18,10 +27,7 @@ struct KxDbImpObject::Extras {
     KxDbObjectId extensionDictionary;
     std::unique_ptr<KxDbUndoLog> undoLog;
 
-    // An entity's place in a list that is in no database yet.
-    KxDbObject* ownerObject = nullptr;
-    KxDbEntity* prevEntity = nullptr;
-    KxDbEntity* nextEntity = nullptr;
+    std::unique_ptr<KxDbEntityMemoryLinks> memoryLinks;
     // An entity's neighbours in a list that is in a database, where they are not the stubs beside
     // its own.
     KxDbObjectId prevLink;
@@ -34,8 +40,7 @@ struct KxDbImpObject::Extras {
     static constexpr double kDefaultLinetypeScale = 1.0;
 
     bool isEmpty() const {
-        return !reactors && !xData && !extensionDictionary && !undoLog && !ownerObject &&
-               !prevEntity && !nextEntity && !prevLink && !nextLink && !linetypeId &&
-               linetypeScale == kDefaultLinetypeScale;
+        return !reactors && !xData && !extensionDictionary && !undoLog && !memoryLinks &&
+               !prevLink && !nextLink && !linetypeId && linetypeScale == kDefaultLinetypeScale;
     }
 };
