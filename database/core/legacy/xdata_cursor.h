@@ -75,8 +75,8 @@ void xdFree(KxDbXdCursor& cursor);
 /// What the data would take in a release-12 drawing.
 int32_t xdByteSize(KxDbXdCursor& cursor);
 
-/// Empties the list and the item.
-void xdBeginWrite(KxDbXdCursor& cursor, KxDbLegacyXdataItem& item);
+/// Empties the list and the item. A list made new is for the drawing given.
+void xdBeginWrite(KxDbXdCursor& cursor, KxDbLegacyXdataItem& item, KxDbDatabase* drawing);
 /// Empties the item. One that names a missing layer is dropped; one of a code that extended data
 /// does not know is refused with eInvalidInput; one that the list refuses, such as a second list of
 /// one application, gives the reason.

@@ -21,7 +21,7 @@ public:
         : m_legacy(context.state()), m_reader(reader), m_cursor(context.entityXdata()) {}
 
     bool read() {
-        xdBeginWrite(m_cursor, m_item);
+        xdBeginWrite(m_cursor, m_item, m_legacy.currentDrawing);
         if (!findRecord(m_legacy.tables.regApp))
             return kxdbDxfFail(KxDxf::kUnknownFirstApplication, m_group.code);
         m_item.code = Item::kApplication;

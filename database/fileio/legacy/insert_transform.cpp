@@ -174,7 +174,8 @@ void KxDbE3xformContext::transformXdata(KxDbXdCursor& source) const {
     if (!xdBeginRead(source, item)) return;
 
     KxDbXdCursor target;
-    xdBeginWrite(target, item);
+    // A source that could be read has its list.
+    xdBeginWrite(target, item, source.list->database());
     while (xdNextItem(source, item)) {
         if (item.code == Item::kPosition) item.point = worldPoint(item.point);
         if (item.code == Item::kDisplacement) item.point *= scale;

@@ -174,8 +174,8 @@ int32_t xdByteSize(KxDbXdCursor& cursor) {
     return cursor.exhausted ? 0 : xdList(cursor).byteSize();
 }
 
-void xdBeginWrite(KxDbXdCursor& cursor, Item& item) {
-    xdReset(cursor);
+void xdBeginWrite(KxDbXdCursor& cursor, Item& item, KxDbDatabase* drawing) {
+    xdReset(cursor, drawing);
     cursor.exhausted = false;
     xdFreeItem(item);
 }
