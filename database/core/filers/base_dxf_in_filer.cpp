@@ -94,8 +94,9 @@ Ozra::ErrorStatus BaseDxfInFiler::rewindFiler() {
     m_isInImpliedEntity = false;
     m_common = {};
     // A failure of the next object must not be told in the words of where the last one stopped.
-    m_message = kxdbString(kStringBadDxfObject);
-    m_pendingMessage = PendingMessage::kNone;
+    // Its own message is written only if it is asked for.
+    m_pendingMessageId = kStringBadDxfObject;
+    m_pendingMessage = PendingMessage::kNumbered;
     return Ozra::eNotImplemented;
 }
 
@@ -109,7 +110,7 @@ const char* BaseDxfInFiler::errorMessage() const {
         std::snprintf(message, sizeof message, kxdbString(kStringNextSubclass),
                       m_pendingSubclass.c_str());
         m_message = message;
-    } else if (m_pendingMessage == PendingMessage::kBoundary) {
+    } else if (m_pendingMessage == PendingMessage::kNumbered) {
         m_message = kxdbString(m_pendingMessageId);
     }
     m_pendingMessage = PendingMessage::kNone;
@@ -146,7 +147,7 @@ Ozra::ErrorStatus BaseDxfInFiler::stopAtBoundary(const char* message) {
 void BaseDxfInFiler::stopAtItemBoundary(int messageId) {
     if (!isOk()) return;
     m_pendingMessageId = messageId;
-    m_pendingMessage = PendingMessage::kBoundary;
+    m_pendingMessage = PendingMessage::kNumbered;
     m_status = Ozra::eEndOfFile;
 }
 

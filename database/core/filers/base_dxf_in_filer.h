@@ -139,13 +139,14 @@ private:
     bool m_impliesMarkers = false;
     /// Whether the class whose marker was implied last is the entity's own.
     bool m_isInImpliedEntity = false;
-    /// A message that is still to be written: that of a stop at a subclass marker, or at the
-    /// group that ends the object's own groups.
-    enum class PendingMessage : uint8_t { kNone, kSubclass, kBoundary };
+    /// A message that is still to be written: that of a stop at a subclass marker, or one given
+    /// by its number (a stop at the group that ends the object's own groups, or the message of a
+    /// failure that an object that has just begun may give).
+    enum class PendingMessage : uint8_t { kNone, kSubclass, kNumbered };
 
     /// Every class of every object ends at a subclass marker, and every object at the next one,
-    /// so the message of such a stop is written only when it is asked for: until then it is the
-    /// marker or the number of the message alone.
+    /// so the message of such a stop, and the message that each object starts with, is written
+    /// only when it is asked for: until then it is the marker or the number of the message alone.
     mutable std::string m_message;
     mutable PendingMessage m_pendingMessage = PendingMessage::kNone;
     int m_pendingMessageId = 0;
