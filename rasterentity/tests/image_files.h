@@ -147,81 +147,87 @@ inline bool writeTiff(const std::string& path, const RgbPicture& picture,
     return written;
 }
 
+/// The strips of a little-endian TIFF's first directory, for editing in place.
+class TiffStrips {
+public:
+    explicit TiffStrips(const std::string& path)
+        : m_file(path, std::ios::in | std::ios::out | std::ios::binary) {
+        m_file.seekg(0, std::ios::end);
+        m_size = static_cast<uint32_t>(m_file.tellg());
+        const uint32_t directory = read32(4);
+        const uint32_t entries = read32(directory) & 0xFFFF;
+        for (uint32_t entry = 0; entry < entries && !m_entry; ++entry) {
+            const uint64_t at = directory + 2 + uint64_t{entry} * kEntryBytes;
+            const uint32_t tagAndType = read32(at);
+            const bool isOffsets = (tagAndType & 0xFFFF) == TIFFTAG_STRIPOFFSETS;
+            if (isOffsets && tagAndType >> 16 == kLongType) m_entry = at;
+        }
+    }
+
+    /// Whether the strips' offsets were found, as whole words.
+    bool isFound() const { return m_entry.has_value(); }
+    uint32_t fileSize() const { return m_size; }
+    uint32_t count() { return read32(*m_entry + 4); }
+    /// Where a strip's offset stands: in the entry itself for a single strip.
+    uint64_t offsetAt(uint32_t strip) {
+        return count() == 1 ? *m_entry + 8 : read32(*m_entry + 8) + uint64_t{4} * strip;
+    }
+    uint32_t offsetOf(uint32_t strip) { return read32(offsetAt(strip)); }
+    void setOffset(uint32_t strip, uint32_t offset) {
+        const char bytes[4] = {
+            static_cast<char>(offset & 0xFF), static_cast<char>((offset >> 8) & 0xFF),
+            static_cast<char>((offset >> 16) & 0xFF), static_cast<char>(offset >> 24)};
+        m_file.seekp(static_cast<std::streamoff>(offsetAt(strip)));
+        m_file.write(bytes, sizeof bytes);
+    }
+    std::fstream& file() { return m_file; }
+
+private:
+    static constexpr uint32_t kEntryBytes = 12;
+    static constexpr uint32_t kLongType = 4;
+
+    uint32_t read32(uint64_t at) {
+        uint8_t bytes[4] = {};
+        m_file.seekg(static_cast<std::streamoff>(at));
+        m_file.read(reinterpret_cast<char*>(bytes), sizeof bytes);
+        return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 |
+               uint32_t{bytes[3]} << 24;
+    }
+
+    std::fstream m_file;
+    uint32_t m_size = 0;
+    std::optional<uint64_t> m_entry;
+};
+
 /// Points the strips of a little-endian TIFF from `firstStrip` on past the end of its file, as
 /// when the file was cut short after its directory was written. False when the file is not such
 /// a TIFF or has no such strip.
 inline bool cutStripsShort(const std::string& path, uint32_t firstStrip) {
-    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-    const auto read32 = [&file](uint64_t at) {
-        uint8_t bytes[4] = {};
-        file.seekg(static_cast<std::streamoff>(at));
-        file.read(reinterpret_cast<char*>(bytes), sizeof bytes);
-        return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 |
-               uint32_t{bytes[3]} << 24;
-    };
-    const auto read16 = [&read32](uint64_t at) { return read32(at) & 0xFFFF; };
-    constexpr uint32_t kEntryBytes = 12;
-    constexpr uint32_t kLongType = 4;
-    file.seekg(0, std::ios::end);
-    const auto size = static_cast<uint32_t>(file.tellg());
-    const uint32_t directory = read32(4);
-    const uint32_t entries = read16(directory);
-    for (uint32_t entry = 0; entry < entries; ++entry) {
-        const uint64_t at = directory + 2 + uint64_t{entry} * kEntryBytes;
-        if (read16(at) != TIFFTAG_STRIPOFFSETS) continue;
-        const uint32_t count = read32(at + 4);
-        if (read16(at + 2) != kLongType || count <= 1 || firstStrip >= count) return false;
-        const uint32_t offsets = read32(at + 8);
-        for (uint32_t strip = firstStrip; strip < count; ++strip) {
-            const uint32_t beyond = size + strip;
-            const char bytes[4] = {
-                static_cast<char>(beyond & 0xFF), static_cast<char>((beyond >> 8) & 0xFF),
-                static_cast<char>((beyond >> 16) & 0xFF), static_cast<char>(beyond >> 24)};
-            file.seekp(static_cast<std::streamoff>(offsets + 4 * strip));
-            file.write(bytes, sizeof bytes);
-        }
-        return file.good();
+    TiffStrips strips(path);
+    if (!strips.isFound()) return false;
+    const uint32_t count = strips.count();
+    if (count <= 1 || firstStrip >= count) return false;
+    for (uint32_t strip = firstStrip; strip < count; ++strip) {
+        strips.setOffset(strip, strips.fileSize() + strip);
     }
-    return false;
+    return strips.file().good();
 }
 
 /// Cuts the only strip of a little-endian TIFF short after `keptBytes`, as when the file ended
 /// there: a copy of the strip's first bytes goes to the end of the file, and the strip is read
 /// from there. False when the file is not such a TIFF of one strip stored as it is.
 inline bool cutSingleStripShort(const std::string& path, uint32_t keptBytes) {
-    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-    const auto read32 = [&file](uint64_t at) {
-        uint8_t bytes[4] = {};
-        file.seekg(static_cast<std::streamoff>(at));
-        file.read(reinterpret_cast<char*>(bytes), sizeof bytes);
-        return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 |
-               uint32_t{bytes[3]} << 24;
-    };
-    const auto read16 = [&read32](uint64_t at) { return read32(at) & 0xFFFF; };
-    constexpr uint32_t kEntryBytes = 12;
-    constexpr uint32_t kLongType = 4;
-    file.seekg(0, std::ios::end);
-    const auto size = static_cast<uint32_t>(file.tellg());
-    const uint32_t directory = read32(4);
-    const uint32_t entries = read16(directory);
-    for (uint32_t entry = 0; entry < entries; ++entry) {
-        const uint64_t at = directory + 2 + uint64_t{entry} * kEntryBytes;
-        if (read16(at) != TIFFTAG_STRIPOFFSETS) continue;
-        if (read16(at + 2) != kLongType || read32(at + 4) != 1) return false;
-        std::vector<char> kept(keptBytes);
-        file.seekg(static_cast<std::streamoff>(read32(at + 8)));
-        file.read(kept.data(), static_cast<std::streamsize>(kept.size()));
-        if (!file) return false;
-        const char offset[4] = {
-            static_cast<char>(size & 0xFF), static_cast<char>((size >> 8) & 0xFF),
-            static_cast<char>((size >> 16) & 0xFF), static_cast<char>(size >> 24)};
-        file.seekp(static_cast<std::streamoff>(at + 8));
-        file.write(offset, sizeof offset);
-        file.seekp(0, std::ios::end);
-        file.write(kept.data(), static_cast<std::streamsize>(kept.size()));
-        return file.good();
-    }
-    return false;
+    TiffStrips strips(path);
+    if (!strips.isFound() || strips.count() != 1) return false;
+    std::vector<char> kept(keptBytes);
+    std::fstream& file = strips.file();
+    file.seekg(static_cast<std::streamoff>(strips.offsetOf(0)));
+    file.read(kept.data(), static_cast<std::streamsize>(kept.size()));
+    if (!file) return false;
+    strips.setOffset(0, strips.fileSize());
+    file.seekp(0, std::ios::end);
+    file.write(kept.data(), static_cast<std::streamsize>(kept.size()));
+    return file.good();
 }
 
 inline bool writePng(const std::string& path, const RgbPicture& picture) {

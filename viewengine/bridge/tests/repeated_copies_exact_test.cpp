@@ -403,6 +403,37 @@ constexpr const char* kDashedLinetype =
     "0=SECTION 2=TABLES 0=TABLE 2=LTYPE 70=1 0=LTYPE 2=DASHED 70=0 3=dashes 72=65 73=2 "
     "40=0.03 49=0.02 49=-0.01 0=ENDTAB 0=ENDSEC";
 
+/// A block ROW of `kCopies` INSERTs of the figures' block, each `step` from the last; with
+/// `isDistinct`, each of a block of its own with the same figures.
+void addRowOfCopies(std::string& text, const std::string& figures, Vec2 step, bool isDistinct) {
+    using namespace detail;
+    const int leafCount = isDistinct ? kCopies : 1;
+    for (int leaf = 0; leaf < leafCount; ++leaf) {
+        beginBlock(text, "LEAF" + std::to_string(leaf));
+        text += dxfText(figures.c_str());
+        endBlock(text);
+    }
+    beginBlock(text, "ROW");
+    for (int copy = 0; copy < kCopies; ++copy) {
+        addGroup(text, 0, "INSERT");
+        addGroup(text, 8, "0");
+        addGroup(text, 2, "LEAF" + std::to_string(isDistinct ? copy : 0));
+        addGroup(text, 10, preciseNumber(copy * step.x));
+        addGroup(text, 20, preciseNumber(copy * step.y));
+    }
+    endBlock(text);
+}
+
+/// One INSERT of the ROW at (`place`, `place`).
+void addRowAt(std::string& text, double place) {
+    using namespace detail;
+    addGroup(text, 0, "INSERT");
+    addGroup(text, 8, "0");
+    addGroup(text, 2, "ROW");
+    addGroup(text, 10, preciseNumber(place));
+    addGroup(text, 20, preciseNumber(place));
+}
+
 /// Copies of a block far from the origin, each a share of a pixel from the last: the matrices
 /// that place them differ by less than the rounding of their largest entry.
 std::string farCopiesText(const char* figures, double origin, double step, bool isDistinct) {
@@ -419,29 +450,12 @@ std::string farCopiesText(const char* figures, double origin, double step, bool 
     text += dxfText(kDashedLinetype);
     beginSection(text, "BLOCKS");
     text += dxfText(kSubBlock);
-    const int leafCount = isDistinct ? kCopies : 1;
-    for (int leaf = 0; leaf < leafCount; ++leaf) {
-        beginBlock(text, "LEAF" + std::to_string(leaf));
-        text += dxfText(figures);
-        endBlock(text);
-    }
-    beginBlock(text, "ROW");
-    for (int copy = 0; copy < kCopies; ++copy) {
-        addGroup(text, 0, "INSERT");
-        addGroup(text, 8, "0");
-        addGroup(text, 2, "LEAF" + std::to_string(isDistinct ? copy : 0));
-        addGroup(text, 10, preciseNumber(copy * step));
-        addGroup(text, 20, preciseNumber(copy * step * 0.7));
-    }
-    endBlock(text);
+    constexpr double kSlope = 0.7;
+    addRowOfCopies(text, figures, {step, step * kSlope}, isDistinct);
     endSection(text);
     beginSection(text, "ENTITIES");
     addLine(text, origin - 1, origin - 1, origin + 3, origin + 2);
-    addGroup(text, 0, "INSERT");
-    addGroup(text, 8, "0");
-    addGroup(text, 2, "ROW");
-    addGroup(text, 10, preciseNumber(origin));
-    addGroup(text, 20, preciseNumber(origin));
+    addRowAt(text, origin);
     endSection(text);
     addGroup(text, 0, "EOF");
     return text;
@@ -463,10 +477,6 @@ TEST_F(RepeatedCopiesExactTest, CopiesFarFromTheOriginShowWhatEveryCopyDrawnAlon
     }
 }
 
-}  // namespace
-
-namespace {
-
 /// Lines at two thousand places, spread over `unit`, in a block copied six times `step` apart:
 /// the drawing is four units wide.
 std::string smallCopiesText(double unit, double step, bool isDistinct) {
@@ -482,29 +492,11 @@ std::string smallCopiesText(double unit, double step, bool isDistinct) {
     }
     std::string text;
     beginSection(text, "BLOCKS");
-    const int leafCount = isDistinct ? kCopies : 1;
-    for (int leaf = 0; leaf < leafCount; ++leaf) {
-        beginBlock(text, "LEAF" + std::to_string(leaf));
-        text += dxfText(figures.c_str());
-        endBlock(text);
-    }
-    beginBlock(text, "ROW");
-    for (int copy = 0; copy < kCopies; ++copy) {
-        addGroup(text, 0, "INSERT");
-        addGroup(text, 8, "0");
-        addGroup(text, 2, "LEAF" + std::to_string(isDistinct ? copy : 0));
-        addGroup(text, 10, preciseNumber(copy * step));
-        addGroup(text, 20, preciseNumber(0));
-    }
-    endBlock(text);
+    addRowOfCopies(text, figures, {step, 0}, isDistinct);
     endSection(text);
     beginSection(text, "ENTITIES");
     addLine(text, -unit, -unit, 3 * unit, 2 * unit);
-    addGroup(text, 0, "INSERT");
-    addGroup(text, 8, "0");
-    addGroup(text, 2, "ROW");
-    addGroup(text, 10, preciseNumber(0));
-    addGroup(text, 20, preciseNumber(0));
+    addRowAt(text, 0);
     endSection(text);
     addGroup(text, 0, "EOF");
     return text;
