@@ -95,6 +95,9 @@ TEST_F(Text, ShapeCommands) {
         {{5, 0x10, 6, 0x14, 0}, {"0,0 1,0", "0,0 0,1"}},
         {{4, 2, 7, 'B', 12, 0, 1, 0, 0}, {"0,0 2,0", "2,0 2,2"}},
         {{14, 8, 5, 5, 14, 13, 1, 1, 0, 0, 0, 0x10, 0}, {"0,0 1,0"}},
+        // Each change of the scale holds for the segments after it.
+        {{0x24, 3, 2, 0x24, 4, 4, 0x24, 3, 4, 0x20, 0},
+         {"0,0 0,2", "0,2 0,3", "0,3 0,7", "0,7 1,7"}},
         // Damage ends the character, and a call of itself is passed over.
         {{0x10, 3, 0, 0x10, 0}, {"0,0 1,0"}},
         {{6, 0x10, 0}, {}},

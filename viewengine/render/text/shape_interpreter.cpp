@@ -103,7 +103,11 @@ const ShxFont& ShapeInterpreter::fontOf(int code) const {
 }
 
 double ShapeInterpreter::scaleOf(const Frame& frame) const {
-    return m_baseScale / frame.font.information.above;
+    const double above = frame.font.information.above;
+    const bool isSame =
+        m_keptScale.isKept && m_keptScale.base == m_baseScale && m_keptScale.above == above;
+    if (!isSame) m_keptScale = {m_baseScale, above, m_baseScale / above, true};
+    return m_keptScale.scale;
 }
 
 bool ShapeInterpreter::viewShapeInterpret(int code) {

@@ -55,6 +55,15 @@ private:
     bool m_isVertical;
     ShapePen m_pen;
     double m_baseScale = 1;
+    /// The last scale, and what it was found from: the segments of a character mostly take the
+    /// same one, one after the other.
+    struct KeptScale {
+        double base = 0;
+        double above = 0;
+        double scale = 0;
+        bool isKept = false;
+    };
+    mutable KeptScale m_keptScale;
     std::vector<Vec2> m_positions;
     std::vector<const ShapeDefinition*> m_running;
     size_t m_bytesLeft = 0;
