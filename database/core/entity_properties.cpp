@@ -55,7 +55,7 @@ Ozra::ErrorStatus findRecord(const KxDbSymbolTable& table, const char* name, KxD
 /// Whether the entity's drawing is being made ready for a release-13 save, which decomposes it.
 bool isDecomposedForR13Save(const KxDbEntity& entity) {
     const KxDbDatabase* drawing = entity.database();
-    const KxDbLegacyState* legacy = drawing ? drawing->imp()->legacyState() : nullptr;
+    const KxDbLegacyState* legacy = drawing ? drawing->imp()->ownLegacyState() : nullptr;
     return legacy && legacy->wblockR13Active;
 }
 

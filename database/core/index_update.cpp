@@ -104,7 +104,7 @@ Ozra::ErrorStatus rebuildIndexes(Block& block, const KxDbDate& date) {
 }  // namespace
 
 Ozra::ErrorStatus KxDbImpDatabase::updateIndexes() {
-    const int control = isCurrent() ? kxdbCurrentIndexCtl(*legacyContext()) : 0;
+    const int control = isCurrentSomewhere() ? kxdbCurrentIndexCtl(*legacyContext()) : 0;
     Ozra::ErrorStatus status = Ozra::eOk;
     if (control != 0) {
         status = forEachBlock(*m_database, [](Block& block) {

@@ -361,7 +361,7 @@ Ozra::ErrorStatus KxDbImpDatabase::checkStandardObjects() {
     const KxDbOpened<KxDbDictionary> styles(stylesId, KxDb::kForRead);
     if (!styles) return reportMissingDictionary(kMlineStylesMissing);
     // The engine takes the current style by the name that the file's header gave it.
-    if (KxDbLegacyState* legacy = legacyState()) {
+    if (KxDbLegacyState* legacy = ownLegacyState()) {
         styles->getAt(legacy->mlineStyleName.c_str(), legacy->mlineStyleId);
     }
     return Ozra::eOk;

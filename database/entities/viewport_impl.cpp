@@ -91,7 +91,7 @@ Ozra::ErrorStatus KxDbImpViewport::makeVXRecord() {
 // The view --------------------------------------------------------------------------------------
 
 KxDbLegacyState* KxDbImpViewport::currentDrawingState() const {
-    return database() ? databaseImp()->legacyState() : nullptr;
+    return database() ? databaseImp()->ownLegacyState() : nullptr;
 }
 
 const KxDbImpViewport::View* KxDbImpViewport::liveView() const {
@@ -143,7 +143,7 @@ bool KxDbImpViewport::hasViewGroup(KxDbLegacyContext& context) const {
 }
 
 void KxDbImpViewport::subSetDatabaseDefaults(KxDbDatabase* owner) {
-    if (hasState(kIdsInFlux) || !owner || !owner->imp()->isCurrent()) return;
+    if (hasState(kIdsInFlux) || !owner || !owner->imp()->isCurrentSomewhere()) return;
     KxDbLegacyContext& context = *owner->imp()->legacyContext();
     if (hasViewGroup(context)) return;
 

@@ -73,8 +73,8 @@ public:
 
 private:
     const View* liveView() const;
-    /// The legacy engine's state of the viewport's drawing while it is current in the context in
-    /// use; else null.
+    /// The legacy engine's state of the viewport's drawing while it is current in some context, in
+    /// use or not; else null.
     KxDbLegacyState* currentDrawingState() const;
     View& ownView() const;
     bool hasViewGroup(KxDbLegacyContext& context) const;

@@ -23,8 +23,9 @@ constexpr int kNumberGroup = KxDb::kDxfInt16;
 std::string KxDbImpShape::name() const {
     std::string found;
     const KxDbDatabase* styleDrawing = style.database();
-    if (styleDrawing && styleDrawing->imp()->isCurrent() && getTextStyle(style) > 0)
-        shname(shapeNumber, found);
+    KxDbLegacyContext* context = styleDrawing ? styleDrawing->imp()->legacyContext() : nullptr;
+    // The shape engine names the shape in the style that the context in use has loaded.
+    if (context && kxdbLoadTextStyleToDraw(*context, style) > 0) shname(shapeNumber, found);
     return found;
 }
 

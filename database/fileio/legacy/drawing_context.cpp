@@ -15,8 +15,11 @@ KxDbLegacyViews viewsToServe(const KxDbImpDatabase& database) {
 
 }  // namespace
 
-KxDbDrawingContext::KxDbDrawingContext(KxDbDatabase* drawing) : m_context(&kxdbLegacyContext()) {
-    if (!drawing) return;
+KxDbDrawingContext::KxDbDrawingContext(KxDbDatabase* drawing) : m_context(nullptr) {
+    if (!drawing) {
+        m_context = &kxdbLegacyContext();
+        return;
+    }
     KxDbImpDatabase& database = *drawing->imp();
     if (KxDbLegacyContext* current = database.legacyContext()) {
         m_context = current;

@@ -141,10 +141,6 @@ int getTextStyle(KxDbLegacyContext& context, KxDbObjectId styleId) {
     return smioLoadTextStyle(context, index);
 }
 
-int getTextStyle(KxDbObjectId styleId) {
-    return getTextStyle(kxdbLegacyContext(), styleId);
-}
-
 int kxdbLoadTextStyleToDraw(KxDbLegacyContext& context, KxDbObjectId styleId) {
     KxDbLegacyContext& inUse = kxdbLegacyContext();
     if (&context == &inUse) return getTextStyle(context, styleId);

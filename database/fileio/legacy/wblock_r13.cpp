@@ -120,8 +120,8 @@ Ozra::ErrorStatus kxdbPrepareWblockForR13(KxDbImpDatabase& database, KxDbDwgVers
     for (KxDbStub* stub : database.makeHandleTable()) stubs.push_back(stub);
 
     // The objects ask their drawing's engine values whether they are being decomposed: those of
-    // the context in use, which the drawing has while it is current there.
-    KxDbLegacyState* legacy = database.legacyState();
+    // the context that the drawing is current in.
+    KxDbLegacyState* legacy = database.ownLegacyState();
     if (legacy) legacy->wblockR13Active = true;
     bool exchangeXData = true;
     bool metXref = false;
