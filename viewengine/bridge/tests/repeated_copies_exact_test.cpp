@@ -327,7 +327,7 @@ TEST_F(RepeatedCopiesExactTest, PicksOfNestedCopiesFindWhatPicksOfEveryCopyDrawn
     constexpr int kLevels = 2;
     constexpr double kTopStep = 0.061;
     constexpr Rect2 kAround{0.3, 0.45, 1.8, 1.2};
-    constexpr Vec2 kStep{1.37, 15.1};
+    constexpr Vec2 kStep{1.93, 19.7};
     constexpr double kSide = 3.1;
     // Lines, a text, and an array inside the copies.
     const Figures* picked[] = {&kFigures[0], &kFigures[6], &kFigures[13]};
