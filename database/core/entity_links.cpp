@@ -89,6 +89,12 @@ void KxDbImpEntity::keepLinks(const Links& links) {
 }
 
 void KxDbImpEntity::setStub(KxDbStub* stub) {
+    // A new entity has no links yet, and every entity that a drawing's deletion unbinds has
+    // dropped them.
+    if (m_prevLinkCode == kNoLink && m_nextLinkCode == kNoLink) {
+        KxDbImpObject::setStub(stub);
+        return;
+    }
     const Links kept = links();
     KxDbImpObject::setStub(stub);
     keepLinks(kept);
