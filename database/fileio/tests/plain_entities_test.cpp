@@ -9,9 +9,12 @@
 #include <utility>
 
 #include "database/fileio/dxf/object_reader.h"
+#include "database/fileio/legacy/entity_record.h"
+#include "database/fileio/legacy/legacy_context.h"
 #include "database/fileio/tests/database_state.h"
 #include "database/fileio/tests/file_fixture.h"
 #include "database/fileio/tests/timing/million_lines.h"
+#include "database/include/reactors.h"
 
 namespace {
 
@@ -311,4 +314,60 @@ TEST_F(PlainEntities, ShuffledGroupsReadTheSameEitherWay) {
             return;
         }
     }
+}
+
+namespace {
+
+/// What the engine's entity record of the drawing holds each time an object joins the drawing.
+struct RecordWatcher : KxDbDatabaseReactor {
+    void objectAppended(const KxDbDatabase* drawing, const KxDbObject* object) override {
+        std::ostringstream text;
+        text << object->isA()->name() << ":";
+        KxDbLegacyContext* context = drawing->imp()->legacyContext();
+        if (context) {
+            const KxDbEntityRecord& record = context->entityRecord();
+            text << " type " << record.type << " layer " << record.layerIndex << " colour "
+                 << record.color << " handle " << record.handle.value() << " from "
+                 << record.points[0].x << "," << record.points[0].y << " to " << record.points[1].x
+                 << " centre " << record.center.x << " radius " << record.radius << " angles "
+                 << record.startAngle << "," << record.endAngle << " thickness "
+                 << record.thickness;
+        }
+        seen.push_back(text.str());
+    }
+
+    std::vector<std::string> seen;
+};
+
+}  // namespace
+
+// A watcher of the drawing that reads the entity record between one entity and the next, as a
+// layer that an entity names joins the drawing, finds there what it would find if every entity
+// filled the record as it joined.
+TEST_F(PlainEntities, TheRecordSeenBetweenEntitiesIsTheSameEitherWay) {
+    const std::string entities =
+        dxfEntity("LINE", "30", "WALL", "Line", "10=1 20=2 30=3 11=4 21=5 31=6") +
+        dxfEntity("LINE", "31", "NEW", "Line", "39=2 10=7 20=8 30=9 11=1 21=1 31=1") +
+        dxfEntity("CIRCLE", "32", "0", "Circle", "10=1 20=2 30=0 40=3") +
+        "0=ARC 5=33 100=KxDbEntity 8=OTHER 100=KxDbCircle 10=4 20=5 30=0 40=6 100=KxDbArc "
+        "50=10 51=20 " +
+        dxfEntity("POINT", "34", "0", "Point", "10=9 20=9 30=9") +
+        dxfEntity("LINE", "35", "0", "Line", "10=-1 20=-2 30=-3 11=0 21=0 31=0") +
+        "0=ARC 5=36 100=KxDbEntity 8=LAST 62=3 100=KxDbCircle 10=1 20=1 30=0 40=1 100=KxDbArc "
+        "50=0 51=90 ";
+    const std::string path = writeFile("watched.dxf", dxfText(release14Groups(entities)));
+    std::vector<std::string> seenBothWays[2];
+    for (const bool isPlainTaken : {false, true}) {
+        kxdbDxfPlainRoad().isTaken = isPlainTaken;
+        const int64_t before = kxdbDxfPlainRoad().entitiesRead;
+        RecordWatcher watcher;
+        db = std::make_unique<KxDbDatabase>(false);
+        db->addReactor(&watcher);
+        ASSERT_EQ(db->dxfIn(path.c_str()), Ozra::eOk) << messages;
+        db->removeReactor(&watcher);
+        EXPECT_EQ(kxdbDxfPlainRoad().entitiesRead - before, isPlainTaken ? 6 : 0);
+        seenBothWays[isPlainTaken] = watcher.seen;
+    }
+    EXPECT_THAT(seenBothWays[true], testing::Contains(testing::HasSubstr("LayerTableRecord")));
+    EXPECT_EQ(seenBothWays[true], seenBothWays[false]);
 }
