@@ -1,6 +1,8 @@
 // Release-14 files as other programs write them: the format allows more than our writer uses.
 
+#include <algorithm>
 #include <functional>
+#include <ranges>
 #include "database/core/handle_table.h"
 #include "database/core/stub.h"
 
@@ -118,6 +120,13 @@ TEST_F(OtherWriters, FilesThatTheFormatAllowsAreRead) {
             EXPECT_EQ(kxdbPeek<KxDbLine>(id)->endPoint(), KxGePoint3d(10, 10, 0)) << rule;
             EXPECT_FALSE(id.handle().isNull()) << rule;
         }
+        // The links back answer those forward, whatever handles the reader gave.
+        std::vector<KxDbObjectId> backwards;
+        KxDbEntitySpaceIterator walk;
+        walk.startOnMember(kxdbPeek(db->imp()->modelSpaceBlockId())->imp()->entitySpace(), true,
+                           false);
+        for (; !walk.done(); walk.step(true)) backwards.push_back(walk.current());
+        EXPECT_TRUE(std::ranges::equal(backwards, space | std::views::reverse)) << rule;
         if (*message) {
             EXPECT_EQ(timesIn(messages, message), 1u) << rule << "\n" << messages;
         }
