@@ -126,7 +126,6 @@ KxDbLegacyWriteContext::KxDbLegacyWriteContext(KxDbImpDatabase& database, Afterw
     const KxDbLegacyViews views = viewsForWrite(database, m_caller);
     const KxDbDate lastTimeUpdate = m_caller.state().lastTimeUpdate;
 
-    m_use = std::make_unique<KxDbLegacyContext::Use>(m_context);
     database.makeCurrent(m_context, true);
     kxdbGiveLegacyViews(views, m_context);
     // The time spent in the drawing since it became current goes into the file too.
@@ -137,7 +136,6 @@ KxDbLegacyWriteContext::~KxDbLegacyWriteContext() {
     // A write may have made another drawing current in its context, such as a copy that it saved.
     if (KxDbDatabase* current = m_context.state().currentDrawing)
         current->imp()->releaseCurrent(m_context);
-    m_use.reset();
     if (m_becomesCurrent) {
         m_database.makeCurrent(m_caller, true);
         kxdbGiveLegacyViews(*m_database.keptViews(), m_caller);

@@ -138,11 +138,11 @@ KxDbLegacyViews kxdbLegacyViewsOf(KxDbLegacyContext& context);
 /// Gives the context the views. Each view keeps its own place in the context's chain of views.
 void kxdbGiveLegacyViews(const KxDbLegacyViews& views, KxDbLegacyContext& context);
 
-/// A context of its own for a write of a drawing, in use while it lives, with the drawing current
-/// in it: its values and its views. The caller is the context in use when the write starts. The
-/// views are those that the drawing has in the caller when it is current there, else those that it
-/// kept when it was last current, else those of the caller. The caller, and its current drawing,
-/// are left as they are.
+/// A context of its own for a write of a drawing, with the drawing current in it while it lives:
+/// its values and its views. The write passes it down; it is never put in use. The caller is the
+/// context in use when the write starts. The views are those that the drawing has in the caller
+/// when it is current there, else those that it kept when it was last current, else those of the
+/// caller. The caller, and its current drawing, are left as they are.
 class KxDbLegacyWriteContext {
 public:
     /// What becomes of the drawing after the write where the caller had none current.
@@ -164,5 +164,4 @@ private:
     KxDbLegacyContext& m_caller;
     bool m_becomesCurrent = false;
     KxDbLegacyContext m_context;
-    std::unique_ptr<KxDbLegacyContext::Use> m_use;
 };
