@@ -8,6 +8,7 @@
 #include "database/core/legacy/layer_services.h"
 #include "database/core/proxy_support.h"
 #include "database/include/layer_table.h"
+#include "database/include/linetype_table.h"
 #include "database/include/opened.h"
 #include "database/runtime/message_file.h"
 #include "database/tables/symbol_table_record_impl.h"
@@ -33,6 +34,14 @@ KxDbObjectId layerNamed(const KxDbDatabase* drawing, const std::string& name) {
     KxDbObjectId layer;
     if (!layers || layers->getAt(name.c_str(), layer) != Ozra::eOk) return {};
     return layer;
+}
+
+KxDbObjectId linetypeNamed(const KxDbDatabase* drawing, const std::string& name) {
+    if (!drawing) return {};
+    const KxDbOpened<KxDbLinetypeTable> linetypes(drawing->linetypeTableId(), KxDb::kForRead);
+    KxDbObjectId linetype;
+    if (!linetypes || linetypes->getAt(name.c_str(), linetype) != Ozra::eOk) return {};
+    return linetype;
 }
 
 /// The size comes from the file, so the buffer grows only with what really arrives.
@@ -127,6 +136,13 @@ Ozra::ErrorStatus KxDbImpEntity::dxfInLayer(BaseDxfInFiler& input, const std::st
     return Ozra::eOk;
 }
 
+/// The linetype is that of the drawing that the read fills, as the layer is.
+Ozra::ErrorStatus KxDbImpEntity::dxfInLinetype(BaseDxfInFiler& input, const std::string& name) {
+    const KxDbObjectId linetype = linetypeNamed(workingDatabase(input), name);
+    if (!linetype) return Ozra::eBadDxfLinetype;
+    return setLinetype(linetype, true);
+}
+
 Ozra::ErrorStatus KxDbImpEntity::dxfInProperties(KxDbDxfFiler* filer) {
     auto* input = dynamic_cast<BaseDxfInFiler*>(filer);
     return input ? dxfInProperties(*input) : filer->filerStatus();
@@ -143,7 +159,7 @@ Ozra::ErrorStatus KxDbImpEntity::dxfInProperties(BaseDxfInFiler& input) {
     if (groups.color != KxDb::kColorNotSet && setColorIndex(groups.color, true) != Ozra::eOk) {
         return refuse(filer, Ozra::eBadDxfColor, kBadColor, groups.color);
     }
-    if (groups.linetypeName && setLinetype(groups.linetypeName->c_str(), true) != Ozra::eOk) {
+    if (groups.linetypeName && dxfInLinetype(input, *groups.linetypeName) != Ozra::eOk) {
         return refuse(filer, Ozra::eBadDxfLinetype, kBadLinetype, groups.linetypeName->c_str());
     }
     if (groups.linetypeScale != 0 && setLinetypeScale(groups.linetypeScale, true) != Ozra::eOk) {

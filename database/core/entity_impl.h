@@ -51,6 +51,10 @@ public:
     virtual Ozra::ErrorStatus setLinetype(KxDbObjectId linetypeId, bool doSubents);
     virtual Ozra::ErrorStatus setLinetype(const char* name, bool doSubents);
     virtual Ozra::ErrorStatus setLinetypeScale(double scale, bool doSubents);
+    /// The setters by name, on this entity alone, with the name looked up in the drawing given:
+    /// the entity's own, or the one that it is made or read for.
+    Ozra::ErrorStatus setLayerIn(const KxDbDatabase* drawing, const char* name);
+    Ozra::ErrorStatus setLinetypeIn(const KxDbDatabase* drawing, const char* name);
     virtual Ozra::ErrorStatus setVisibility(KxDb::Visibility visibility, bool doSubents);
     virtual Ozra::ErrorStatus setPropertiesFrom(const KxDbEntity* source, bool doSubents);
     void setDatabaseDefaults(KxDbDatabase* database, bool withScale);
@@ -203,6 +207,7 @@ private:
     void dwgInLinks(KxDbDwgFiler* filer);
     Ozra::ErrorStatus dxfInProperties(KxDbDxfFiler* filer);
     Ozra::ErrorStatus dxfInLayer(BaseDxfInFiler& input, const std::string& name);
+    Ozra::ErrorStatus dxfInLinetype(BaseDxfInFiler& input, const std::string& name);
     Ozra::ErrorStatus dxfInGraphics(KxDbDxfFiler* filer);
     Ozra::ErrorStatus dxfOutGraphics(KxDbDxfFiler* filer) const;
 

@@ -188,9 +188,13 @@ Ozra::ErrorStatus KxDbImpEntity::setLayer(KxDbObjectId layerId, bool /*doSubents
 }
 
 Ozra::ErrorStatus KxDbImpEntity::setLayer(const char* name, bool /*doSubents*/) {
+    return setLayerIn(workingDatabase(), name);
+}
+
+Ozra::ErrorStatus KxDbImpEntity::setLayerIn(const KxDbDatabase* drawing, const char* name) {
     beginLayerChange();
-    if (!workingDatabase()) return Ozra::eNoDatabase;
-    const KxDbOpened<KxDbLayerTable> layers(workingDatabase()->layerTableId(), KxDb::kForRead);
+    if (!drawing) return Ozra::eNoDatabase;
+    const KxDbOpened<KxDbLayerTable> layers(drawing->layerTableId(), KxDb::kForRead);
     if (!layers) return Ozra::eLayerOrLinetypeRefused;
 
     KxDbObjectId id;
@@ -207,10 +211,13 @@ Ozra::ErrorStatus KxDbImpEntity::setLinetype(KxDbObjectId linetypeId, bool /*doS
 }
 
 Ozra::ErrorStatus KxDbImpEntity::setLinetype(const char* name, bool /*doSubents*/) {
+    return setLinetypeIn(workingDatabase(), name);
+}
+
+Ozra::ErrorStatus KxDbImpEntity::setLinetypeIn(const KxDbDatabase* drawing, const char* name) {
     beginLinetypeChange();
-    const KxDbDatabase* owner = workingDatabase();
-    if (!owner) return Ozra::eNoDatabase;
-    const KxDbOpened<KxDbLinetypeTable> linetypes(owner->linetypeTableId(), KxDb::kForRead);
+    if (!drawing) return Ozra::eNoDatabase;
+    const KxDbOpened<KxDbLinetypeTable> linetypes(drawing->linetypeTableId(), KxDb::kForRead);
     if (!linetypes) return Ozra::eUndefinedLineType;
 
     KxDbObjectId id;

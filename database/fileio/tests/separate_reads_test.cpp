@@ -31,6 +31,7 @@
 #include "database/include/layer_table.h"
 #include "database/include/leader.h"
 #include "database/include/line.h"
+#include "database/include/linetype_table.h"
 #include "database/include/mtext.h"
 #include "database/include/opened.h"
 #include "database/include/shape.h"
@@ -595,6 +596,68 @@ TEST_F(SeparateReads, AnObjectMadeFromGroupsForADrawingTakesItsLayersWhicheverDr
     ASSERT_TRUE(line);
     EXPECT_EQ(line->layerId(), layerOf(drawing, "WALL"));
     EXPECT_TRUE(layerOf(current, "WALL").isNull());
+}
+
+/// Adds a linetype of that name, with one dash, to the drawing.
+void addLinetype(KxDbDatabase& drawing, const char* name) {
+    const KxDbOpened<KxDbLinetypeTable> linetypes(drawing.linetypeTableId(), KxDb::kForWrite);
+    ASSERT_TRUE(linetypes);
+    auto* linetype = new KxDbLinetypeTableRecord;
+    linetype->setName(name);
+    linetype->setNumDashes(1);
+    linetype->setDashLengthAt(0, 0.5);
+    EXPECT_EQ(linetypes->add(linetype), Ozra::eOk);
+    linetype->close();
+}
+
+KxDbObjectId linetypeOf(const KxDbDatabase& drawing, const char* name) {
+    const KxDbOpened<KxDbLinetypeTable> linetypes(drawing.linetypeTableId(), KxDb::kForRead);
+    KxDbObjectId id;
+    if (linetypes) linetypes->getAt(name, id);
+    return id;
+}
+
+TEST_F(SeparateReads, AnEntityReadForADrawingTakesItsLinetypeWhicheverDrawingIsCurrent) {
+    KxDbLegacyContext reading;
+    const std::unique_ptr<KxDbDatabase> read = drawingMadeIn(reading);
+    addLinetype(*read, "DASHED");
+    KxDbDatabase current;
+    ASSERT_EQ(kxdbCurDwg(), &current);
+    addLinetype(current, "DASHED");
+    addLinetype(current, "HIDDEN");
+    const auto lineOn = [](const char* linetype) {
+        return DxfGroups{{100, "KxDbEntity"},
+                         {6, linetype},
+                         {100, "KxDbLine"},
+                         {10, KxGePoint3d()},
+                         {11, KxGePoint3d(1, 1, 0)}};
+    };
+
+    KxDbLine dashed;
+    EXPECT_EQ(readGroups(dashed, lineOn("DASHED"), true, &reading), Ozra::eOk);
+    EXPECT_EQ(dashed.linetypeId(), linetypeOf(*read, "DASHED"));
+    // A linetype that only the current drawing has is none of the drawing read.
+    KxDbLine hidden;
+    EXPECT_NE(readGroups(hidden, lineOn("HIDDEN"), true, &reading), Ozra::eOk);
+    EXPECT_NE(hidden.linetypeId(), linetypeOf(current, "HIDDEN"));
+
+    // So with an object made from groups for a drawing.
+    for (const char* linetype : {"DASHED", "HIDDEN"}) {
+        KxDbResBufBuilder groups;
+        groups.append(KxDb::kDxfObjectType).setText("LINE");
+        groups.append(KxDb::kDxfSubclass).setText("KxDbEntity");
+        groups.append(6).setText(linetype);
+        groups.append(KxDb::kDxfSubclass).setText("KxDbLine");
+        groups.append(10).setPoint({0, 0, 0});
+        groups.append(11).setPoint({1, 1, 0});
+        const KxDbResBufChain chain(groups.release());
+        int16_t paperSpace = 0;
+        const std::unique_ptr<KxDbObject> made(
+            kxdbObjectFromResBufsIn(read.get(), chain.get(), &paperSpace));
+        const auto* line = KxDbLine::cast(made.get());
+        EXPECT_EQ(line ? line->linetypeId() : KxDbObjectId(), linetypeOf(*read, linetype))
+            << linetype;
+    }
 }
 
 TEST_F(SeparateReads, ABlockReferenceReadForADrawingTakesItsBlockWhicheverDrawingIsCurrent) {
