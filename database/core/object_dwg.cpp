@@ -29,15 +29,13 @@ void treatEntriesAsHard(KxDbObjectId dictionaryId) {
     if (dictionary->upgradeOpen() == Ozra::eOk) dictionary->setTreatElementsAsHard(true);
 }
 
-/// The object's drawing, or for an object that is in none yet, the drawing whose objects the filer
-/// reads: that of a bit-stream filer, which resolves their handles, else the current one.
-KxDbDatabase* drawingReadBy(const KxDbImpObject& object, const KxDbDwgFiler& filer) {
-    if (object.stub()) return object.database();
+}  // namespace
+
+KxDbDatabase* KxDbImpObject::workingDatabase(const KxDbDwgFiler& filer) const {
+    if (m_stub) return database();
     const auto* record = dynamic_cast<const KxDbBitStreamFiler*>(&filer);
     return record && record->database() ? record->database() : kxdbCurDwg();
 }
-
-}  // namespace
 
 Ozra::ErrorStatus KxDbImpObject::dwgOut(KxDbDwgFiler* filer) const {
     filer->controller().clearFlags();
@@ -61,7 +59,7 @@ Ozra::ErrorStatus KxDbImpObject::dwgIn(KxDbDwgFiler* filer) {
     filer->controller().clearFlags();
     const Ozra::ErrorStatus status = m_object->dwgInFields(filer);
     if (status != Ozra::eOk) return filer->fail(status);
-    if (!translating) dwgInExtendedData(filer, drawingReadBy(*this, *filer));
+    if (!translating) dwgInExtendedData(filer, workingDatabase(*filer));
     return filer->filerStatus();
 }
 
@@ -133,7 +131,7 @@ void KxDbImpObject::dwgInOwner(KxDbDwgFiler* filer) {
     if (isEntity()) filer->read(inModelSpace, inPaperSpace);
     if (!inModelSpace && !inPaperSpace) {
         kxdbReadRelativeId(filer, m_ownerId);
-    } else if (const KxDbDatabase* owner = drawingReadBy(*this, *filer)) {
+    } else if (const KxDbDatabase* owner = workingDatabase(*filer)) {
         const KxDbImpDatabase& spaces = *owner->imp();
         m_ownerId = inModelSpace ? spaces.modelSpaceBlockId() : spaces.paperSpaceBlockId();
     }

@@ -7,6 +7,7 @@
 #include "database/core/stub.h"
 #include "database/include/object.h"
 
+class KxDbDwgFiler;
 class KxDbDxfFiler;
 class KxDbEntitySpace;
 class KxDbImpDatabase;
@@ -97,6 +98,10 @@ public:
     /// The object's database, or for an object that is in none yet, the drawing that the filer's
     /// read fills: the groups of a file name that drawing's records.
     KxDbDatabase* workingDatabase(const KxDbDxfFiler& filer) const;
+    /// The object's database, or for an object that is in none yet, the drawing whose objects the
+    /// filer reads or writes: that of a bit-stream filer, which resolves their handles, else the
+    /// current one.
+    KxDbDatabase* workingDatabase(const KxDbDwgFiler& filer) const;
     KxDbHandle handle() const { return objectId().handle(); }
 
     // State.

@@ -5,9 +5,13 @@
 #include "database/include/opened.h"
 #include "database/tables/symbol_table_record_impl.h"
 
-void KxDbImpBlockMarker::subSetDatabaseDefaults(KxDbDatabase* /*database*/) {
-    setLayer(KxDb::kLayerZeroName, false);
-    setLinetype(KxDb::kByLayerLinetypeName, false);
+/// The layer and linetype are those of the marker's drawing, or, for a marker in none yet, of the
+/// drawing that it is made or read for.
+void KxDbImpBlockMarker::subSetDatabaseDefaults(KxDbDatabase* database) {
+    const KxDbDatabase* drawing = stub() ? this->database() : database;
+    if (!drawing) drawing = workingDatabase();
+    setLayerIn(drawing, KxDb::kLayerZeroName);
+    setLinetypeIn(drawing, KxDb::kByLayerLinetypeName);
 }
 
 void KxDbImpBlockMarker::xmitPropagateModify() const {
@@ -23,7 +27,9 @@ void KxDbImpBlockMarker::xmitPropagateModify() const {
 
 Ozra::ErrorStatus KxDbImpBlockMarker::dwgInFields(KxDbDwgFiler* filer) {
     const auto status = KxDbImpEntity::dwgInFields(filer);
-    if (status == Ozra::eOk && kxdbIsEarlyFormat(filer)) subSetDatabaseDefaults(database());
+    if (status == Ozra::eOk && kxdbIsEarlyFormat(filer)) {
+        subSetDatabaseDefaults(workingDatabase(*filer));
+    }
     return status;
 }
 
@@ -33,7 +39,7 @@ bool KxDbImpBlockMarker::dxfInHead(KxDbDxfFiler* filer, const char* className,
     if (status != Ozra::eOk) return false;
 
     const bool isAtClass = filer->atSubclassData(className);
-    if (isAtClass && kxdbIsEarlyFormat(filer)) subSetDatabaseDefaults(database());
+    if (isAtClass && kxdbIsEarlyFormat(filer)) subSetDatabaseDefaults(workingDatabase(*filer));
     status = filer->filerStatus();
     return isAtClass;
 }
