@@ -12,7 +12,9 @@
 #include "database/include/block_reference.h"
 #include "database/include/database.h"
 #include "database/include/kds.h"
+#include "database/include/layer_table.h"
 #include "database/include/line.h"
+#include "database/include/linetype_table.h"
 #include "database/include/opened.h"
 #include "database/include/resource_strings.h"
 #include "database/include/symbol_tables.h"
@@ -378,6 +380,16 @@ void noteHatchOnBoundary(KxDbObjectId boundary, KxDbObjectId hatchId) {
     object->setXData(own.get());
 }
 
+/// The record of that name in the symbol table, or null. The names that a decomposition gives are
+/// those of the hatch's own drawing, whichever drawing is current.
+template <class Table>
+KxDbObjectId recordNamed(KxDbObjectId tableId, const char* name) {
+    const KxDbOpened<Table> table(tableId, KxDb::kForRead);
+    KxDbObjectId id;
+    if (table) table->getAt(name, id);
+    return id;
+}
+
 /// A new anonymous block with the entities, which it takes over.
 Ozra::ErrorStatus makeBlock(KxDbDatabase* db, const char* name,
                             std::vector<std::unique_ptr<KxDbEntity>>& entities,
@@ -389,8 +401,10 @@ Ozra::ErrorStatus makeBlock(KxDbDatabase* db, const char* name,
     const Ozra::ErrorStatus status = table->add(block.get());
     if (status != Ozra::eOk) return status;
     blockId = block->objectId();
+    const KxDbObjectId layerZero =
+        recordNamed<KxDbLayerTable>(db->layerTableId(), KxDb::kLayerZeroName);
     for (auto& entity : entities) {
-        entity->setLayer("0");
+        entity->setLayer(layerZero);
         if (block->appendKxDbEntity(entity.get()) == Ozra::eOk) {
             entity.release()->close();
         }
@@ -519,7 +533,8 @@ Ozra::ErrorStatus KxDbImpHatch::decomposeForSave(KxDbDwgVersion version, KxDbObj
     auto* reference = new KxDbBlockReference(KxGePoint3d::kOrigin, blockId);
     reference->setColor(color());
     reference->setLayer(layerId());
-    reference->setLinetype(KxDb::kContinuousLinetypeName);
+    reference->setLinetype(
+        recordNamed<KxDbLinetypeTable>(db->linetypeTableId(), KxDb::kContinuousLinetypeName));
     reference->setLinetypeScale(linetypeScale());
     reference->setVisibility(visibility());
 

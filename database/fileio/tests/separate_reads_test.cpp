@@ -875,9 +875,9 @@ TEST_F(SeparateReads, EachContextKeepsItsOwnUcsTransforms) {
     EXPECT_EQ(kxdbXformInsertionBase(kxdbUcsTransforms(plain), {10, 2, 5}), KxGePoint3d(10, 2, 5));
 }
 
-/// The pieces that a solid fill of an elliptic circle of radius 10 is drawn as in the block that
-/// takes its place in a release-12 file of the drawing.
-size_t solidCirclePieces(KxDbDatabase& drawing) {
+/// The block reference that takes the place of a new solid fill of an elliptic circle of radius 10
+/// in a release-12 file of the drawing.
+KxDbObjectId solidCircleReplacement(KxDbDatabase& drawing) {
     auto* made = new KxDbHatch;
     made->setDatabaseDefaults(&drawing);
     const KxGeVoidPointerArray edges{new KxGeEllipArc2d(
@@ -900,7 +900,13 @@ size_t solidCirclePieces(KxDbDatabase& drawing) {
                                                  exchange),
                   Ozra::eOk);
     }
-    const KxDbOpened<KxDbBlockReference> reference(replacementId, KxDb::kForRead);
+    return replacementId;
+}
+
+/// The pieces that a solid fill of an elliptic circle of radius 10 is drawn as in the block that
+/// takes its place in a release-12 file of the drawing.
+size_t solidCirclePieces(KxDbDatabase& drawing) {
+    const KxDbOpened<KxDbBlockReference> reference(solidCircleReplacement(drawing), KxDb::kForRead);
     EXPECT_TRUE(reference);
     if (!reference) return 0;
     size_t count = 0;
@@ -975,6 +981,28 @@ TEST_F(SeparateReads, AParagraphReadsItsObliqueAngleInTheAngleUnitsOfItsOwnDrawi
 
     EXPECT_NEAR(firstObliqueOf(*drawing), kOblique, 1e-12);
     EXPECT_NEAR(firstObliqueOf(*current), kOblique * KxGe::kPi / 180, 1e-12);
+}
+
+TEST_F(SeparateReads, AFillWrittenToARelease12FileIsPutOnTheLayersAndLinetypesOfItsOwnDrawing) {
+    const auto current = std::make_unique<KxDbDatabase>();
+    KxDbLegacyContext own;
+    const auto drawing = drawingMadeIn(own);
+    ASSERT_EQ(kxdbCurDwg(), current.get());
+
+    const KxDbOpened<KxDbBlockReference> reference(solidCircleReplacement(*drawing),
+                                                   KxDb::kForRead);
+    ASSERT_TRUE(reference);
+    EXPECT_EQ(reference->linetypeId(), linetypeOf(*drawing, KxDb::kContinuousLinetypeName));
+    const KxDbObject* block = kxdbPeek(reference->blockTableRecord());
+    ASSERT_TRUE(block);
+    size_t pieces = 0;
+    for (KxDbEntitySpaceIterator walk(*block->imp()->entitySpace()); !walk.done(); walk.step()) {
+        const KxDbOpened<KxDbEntity> piece(walk.current(), KxDb::kForRead);
+        ASSERT_TRUE(piece);
+        EXPECT_EQ(piece->layerId(), layerOf(*drawing, KxDb::kLayerZeroName));
+        ++pieces;
+    }
+    EXPECT_GT(pieces, 0u);
 }
 
 }  // namespace
