@@ -23,52 +23,54 @@ inline Vec2 localPixel(const ViewRecord& view, const Vec3& point) {
                         : xyOf(point * view.map->entityToPixel);
 }
 
+/// Where a map keeps its entries: a point is a row that the map multiplies, w its last column.
+namespace map_entries {
+constexpr int kOrder = 4;
+constexpr int kXRow = 0;
+constexpr int kYRow = 1;
+constexpr int kZRow = 2;
+constexpr int kTranslationRow = 3;
+constexpr int kXColumn = 0;
+constexpr int kYColumn = 1;
+constexpr int kWColumn = 3;
+
+inline double at(const Mat4& map, int row, int column) {
+    return map.m[kOrder * row + column];
+}
+
+/// Whether a point's w comes out other than 1, so that the map divides by it.
+inline bool dividesByW(const Mat4& map) {
+    return at(map, kXRow, kWColumn) != 0 || at(map, kYRow, kWColumn) != 0 ||
+           at(map, kZRow, kWColumn) != 0;
+}
+}  // namespace map_entries
+
 /// localPixel of a point in the entity's plane, z = 0. Where the map does not divide by w and its
 /// z row is finite, the z row adds only zeros: the point takes the sums of its x and y rows and
 /// the translation alone, in the same order, and lands on the same pixel.
 inline Vec2 localPlanePixel(const ViewRecord& view, Vec2 point) {
-    constexpr int kOrder = 4;
-    constexpr int kXRow = 0;
-    constexpr int kYRow = 1;
-    constexpr int kZRow = 2;
-    constexpr int kTranslationRow = 3;
-    constexpr int kXColumn = 0;
-    constexpr int kYColumn = 1;
-    constexpr int kWColumn = 3;
+    using namespace map_entries;
     if (isFlat(view)) return point * view.map->windowToPixel;
-    const double* m = view.map->entityToPixel.m;
-    const auto at = [m](int row, int column) { return m[kOrder * row + column]; };
-    const bool dividesByW =
-        at(kXRow, kWColumn) != 0 || at(kYRow, kWColumn) != 0 || at(kZRow, kWColumn) != 0;
+    const Mat4& m = view.map->entityToPixel;
     const bool hasFiniteZRow =
-        std::isfinite(at(kZRow, kXColumn)) && std::isfinite(at(kZRow, kYColumn));
-    if (dividesByW || !hasFiniteZRow) return localPixel(view, {point.x, point.y, 0});
-    return {point.x * at(kXRow, kXColumn) + point.y * at(kYRow, kXColumn) +
-                at(kTranslationRow, kXColumn),
-            point.x * at(kXRow, kYColumn) + point.y * at(kYRow, kYColumn) +
-                at(kTranslationRow, kYColumn)};
+        std::isfinite(at(m, kZRow, kXColumn)) && std::isfinite(at(m, kZRow, kYColumn));
+    if (dividesByW(m) || !hasFiniteZRow) return localPixel(view, {point.x, point.y, 0});
+    return {point.x * at(m, kXRow, kXColumn) + point.y * at(m, kYRow, kXColumn) +
+                at(m, kTranslationRow, kXColumn),
+            point.x * at(m, kXRow, kYColumn) + point.y * at(m, kYRow, kYColumn) +
+                at(m, kTranslationRow, kYColumn)};
 }
 
 /// The pixel of a point in the entity's coordinate system, as mapLocalToPix gives it. Where the
 /// map does not divide by w, the x and y columns are summed alone, in the same order, which leaves
 /// out the z column that a pixel does not use.
 inline Vec2 entityPixel(const MapRecord& map, const Vec3& point) {
-    constexpr int kOrder = 4;
-    constexpr int kXRow = 0;
-    constexpr int kYRow = 1;
-    constexpr int kZRow = 2;
-    constexpr int kTranslationRow = 3;
-    constexpr int kXColumn = 0;
-    constexpr int kYColumn = 1;
-    constexpr int kWColumn = 3;
-    const double* m = map.entityToPixel.m;
-    const auto at = [m](int row, int column) { return m[kOrder * row + column]; };
-    const bool dividesByW =
-        at(kXRow, kWColumn) != 0 || at(kYRow, kWColumn) != 0 || at(kZRow, kWColumn) != 0;
-    if (dividesByW) return xyOf(point * map.entityToPixel);
+    using namespace map_entries;
+    const Mat4& m = map.entityToPixel;
+    if (dividesByW(m)) return xyOf(point * m);
     const auto column = [&](int c) {
-        return point.x * at(kXRow, c) + point.y * at(kYRow, c) + point.z * at(kZRow, c) +
-               at(kTranslationRow, c);
+        return point.x * at(m, kXRow, c) + point.y * at(m, kYRow, c) + point.z * at(m, kZRow, c) +
+               at(m, kTranslationRow, c);
     };
     return {column(kXColumn), column(kYColumn)};
 }
