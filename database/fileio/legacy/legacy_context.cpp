@@ -109,10 +109,19 @@ void kxdbGiveLegacyViews(const KxDbLegacyViews& views, KxDbLegacyContext& contex
 
 namespace {
 
+/// The context that holds a drawing's values and views when its write starts: the caller where the
+/// drawing is current there, else the context that it is current in, in use or not. Null for a
+/// drawing current nowhere, whose header holds its values.
+KxDbLegacyContext* holderOf(const KxDbImpDatabase& database, KxDbLegacyContext& caller) {
+    return database.isCurrentIn(caller) ? &caller : database.legacyContext();
+}
+
 /// The views that a drawing takes into the context of its write.
-KxDbLegacyViews viewsForWrite(const KxDbImpDatabase& database, KxDbLegacyContext& caller) {
-    if (database.isCurrentIn(caller) || !database.keptViews()) return kxdbLegacyViewsOf(caller);
-    return *database.keptViews();
+KxDbLegacyViews viewsForWrite(const KxDbImpDatabase& database, KxDbLegacyContext* holder,
+                              KxDbLegacyContext& caller) {
+    if (holder) return kxdbLegacyViewsOf(*holder);
+    if (database.keptViews()) return *database.keptViews();
+    return kxdbLegacyViewsOf(caller);
 }
 
 }  // namespace
@@ -120,16 +129,16 @@ KxDbLegacyViews viewsForWrite(const KxDbImpDatabase& database, KxDbLegacyContext
 KxDbLegacyWriteContext::KxDbLegacyWriteContext(KxDbImpDatabase& database, Afterwards afterwards)
     : m_database(database), m_caller(kxdbLegacyContext()) {
     m_becomesCurrent = afterwards == kBecomesCurrent && !m_caller.state().currentDrawing;
-    const bool wasCurrent = database.isCurrentIn(m_caller);
+    KxDbLegacyContext* const holder = holderOf(database, m_caller);
     // The header holds the drawing's values only while it is not current.
-    if (wasCurrent) database.header().captureLegacyGlobals(m_caller);
-    const KxDbLegacyViews views = viewsForWrite(database, m_caller);
-    const KxDbDate lastTimeUpdate = m_caller.state().lastTimeUpdate;
+    if (holder) database.header().captureLegacyGlobals(*holder);
+    const KxDbLegacyViews views = viewsForWrite(database, holder, m_caller);
+    const KxDbDate lastTimeUpdate = holder ? holder->state().lastTimeUpdate : KxDbDate();
 
     database.makeCurrent(m_context, true);
     kxdbGiveLegacyViews(views, m_context);
     // The time spent in the drawing since it became current goes into the file too.
-    if (wasCurrent) m_context.state().lastTimeUpdate = lastTimeUpdate;
+    if (holder) m_context.state().lastTimeUpdate = lastTimeUpdate;
 }
 
 KxDbLegacyWriteContext::~KxDbLegacyWriteContext() {

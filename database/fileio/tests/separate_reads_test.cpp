@@ -6,6 +6,7 @@
 #include "database/core/entity_impl.h"
 #include "database/core/filers/bit_stream_filer.h"
 #include "database/core/filers/object_from_resbufs.h"
+#include "database/core/legacy/drawing_context.h"
 #include "database/core/legacy/layer_services.h"
 #include "database/core/legacy/legacy_state.h"
 #include "database/core/legacy/scanner.h"
@@ -1003,6 +1004,41 @@ TEST_F(SeparateReads, AFillWrittenToARelease12FileIsPutOnTheLayersAndLinetypesOf
         ++pieces;
     }
     EXPECT_GT(pieces, 0u);
+}
+
+TEST_F(SeparateReads, ADrawingCurrentInAContextNotInUseIsWrittenWithThatContextsValues) {
+    constexpr short kArchitectural = 4;
+    constexpr int kDxf = 0;
+    for (const int version : {kDxf, int{kDwgVersionR13}, int{kDwgVersionR14}}) {
+        KxDbLegacyContext elsewhere;
+        {
+            const KxDbLegacyContext::Use use(elsewhere);
+            ASSERT_EQ(readDxf(dxfText(release12Groups(kSampleEntities))), Ozra::eOk) << messages;
+        }
+        ASSERT_TRUE(db->imp()->isCurrentIn(elsewhere));
+        KxDbLegacyState& engine = kxdbLegacyStateOf(elsewhere);
+        engine.header.lunits = kArchitectural;
+        const KxDbDatabase inUse;
+
+        const std::string path = pathOf(version == kDxf ? "written.dxf" : "written.dwg");
+        ASSERT_EQ(version == kDxf ? db->dxfOut(path.c_str(), 16)
+                                  : kxdbReplaceDrawingFile(*db, path.c_str(), version, 0),
+                  Ozra::eOk);
+        // The write leaves the drawing where it was current, with its values.
+        EXPECT_TRUE(db->imp()->isCurrentIn(elsewhere));
+        EXPECT_EQ(engine.header.lunits, kArchitectural);
+        EXPECT_EQ(kxdbCurDwg(), &inUse);
+
+        KxDbLegacyContext back;
+        const KxDbLegacyContext::Use use(back);
+        KxDbDatabase written(false);
+        ASSERT_EQ(version == kDxf ? written.dxfIn(path.c_str())
+                                  : written.readDwgFile(path.c_str(), KxDbDatabase::kShareAll),
+                  Ozra::eOk);
+        ASSERT_EQ(kxdbCurDwg(), &written);
+        EXPECT_EQ(kxdbLegacy().header.lunits, kArchitectural) << version;
+        db.reset();
+    }
 }
 
 }  // namespace
