@@ -2,6 +2,7 @@
 
 #include "database/annotation/dim_style_data.h"
 #include "database/annotation/hatch/hatch_impl.h"
+#include "database/annotation/text/shape_impl.h"
 #include "database/core/database_impl.h"
 #include "database/core/entity_impl.h"
 #include "database/core/filers/bit_stream_filer.h"
@@ -574,6 +575,31 @@ TEST_F(SeparateReads, AShapeReadForADrawingIsFoundInItsShapeFilesWhicheverDrawin
     EXPECT_EQ(readGroups(readShape, shape, true, &reading), Ozra::eOk);
     EXPECT_EQ(readShape.shapeNumber(), 5);
     EXPECT_EQ(readShape.shapeIndex(), symbols->objectId());
+}
+
+TEST_F(SeparateReads, AShapeOfADrawingCurrentInAContextNotInUseIsWrittenByItsName) {
+    const test::FontFolder fonts;
+    fonts.add("symbols.shx", test::shapeFile({{5, {0x14, 0x10, 0}, "HOOK"}}));
+    KxDbLegacyContext reading;
+    const std::unique_ptr<KxDbDatabase> read = drawingMadeIn(reading);
+    {
+        const KxDbOpened symbols(new KxDbTextStyleTableRecord);
+        symbols->setIsShapeFile(true);
+        symbols->setFileName("symbols.shx");
+        ASSERT_EQ(KxDbOpened<KxDbTextStyleTable>(read->textStyleTableId(), KxDb::kForWrite)
+                      ->add(symbols.get()),
+                  Ozra::eOk);
+    }
+    const KxDbDatabase current;
+    ASSERT_EQ(kxdbCurDwg(), &current);
+    const DxfGroups groups = {
+        {100, "KxDbEntity"}, {100, "KxDbShape"}, {10, KxGePoint3d()}, {40, 1.0}, {2, "HOOK"}};
+    KxDbShape shape;
+    ASSERT_EQ(readGroups(shape, groups, true, &reading), Ozra::eOk);
+
+    EXPECT_EQ(shape.imp()->name(), "HOOK");
+    const DxfGroups written = groupsOf(shape);
+    EXPECT_NE(std::ranges::find(written, DxfGroup{2, "HOOK"}), written.end());
 }
 
 TEST_F(SeparateReads, AnObjectMadeFromGroupsForADrawingTakesItsLayersWhicheverDrawingIsCurrent) {
