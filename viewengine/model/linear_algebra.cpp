@@ -101,8 +101,12 @@ void extendRange(double value, double& min, double& max) {
     }
 }
 
+/// The scale that carries a side of `from` onto one of `to`. Only a side with no length, or one so
+/// short that the scale would pass the stand-in for an infinite one, takes that stand-in: a window
+/// a ten-millionth of a unit across is a real window, and its picture is drawn at its real scale.
 double scaleBetween(double from, double to) {
-    if (std::abs(from) >= kNegligible) return to / from;
+    const double scale = to / from;
+    if (std::abs(scale) <= kInfiniteScale) return scale;
     return to >= 0 ? kInfiniteScale : -kInfiniteScale;
 }
 

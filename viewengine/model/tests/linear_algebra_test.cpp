@@ -43,3 +43,30 @@ TEST(LinearAlgebra, AFlatWindowIsFittedAndMappedOntoAMirroredPort) {
     EXPECT_NEAR(corner.x, 0, 1e-9);
     EXPECT_NEAR(corner.y, 99, 1e-9);
 }
+
+TEST(LinearAlgebra, AWindowOfASmallShareOfAUnitIsMappedAtItsOwnScale) {
+    const Rect2 port{0, 0, 400, 300};
+    const Rect2 window{1000, 1000, 1000 + 4e-8, 1000 + 3e-8};
+    Mat2 m;
+    mat2FromRects(&window, 0, &port, 0, &m);
+    EXPECT_DOUBLE_EQ(m.a, 400 / (window.x1 - window.x0));
+    Vec2 corner{window.x1, window.y1};
+    mat2XformPoint(&corner, &corner, &m);
+    EXPECT_NEAR(corner.x, 400, 1e-3);
+    EXPECT_NEAR(corner.y, 300, 1e-3);
+}
+
+TEST(LinearAlgebra, ASideWithNoLengthTakesTheStandInForAnInfiniteScale) {
+    constexpr double kInfinite = 1.8e18;
+    const Rect2 port{0, 0, 400, -300};
+    const Rect2 point{5, 5, 5, 5};
+    Mat2 m;
+    mat2FromRects(&point, 0, &port, 0, &m);
+    EXPECT_EQ(m.a, kInfinite);
+    EXPECT_EQ(m.d, -kInfinite);
+
+    const Rect2 sliver{5, 5, 5 + 1e-300, 5 + 1e-300};
+    mat2FromRects(&sliver, 0, &port, 0, &m);
+    EXPECT_EQ(m.a, kInfinite);
+    EXPECT_EQ(m.d, -kInfinite);
+}
