@@ -101,9 +101,12 @@ TEST_F(TinyDrawing, TheWindowAtExtentsShowsWhatTheScaledUpDrawingShows) {
 
 TEST_F(TinyDrawing, ThePrintShowsWhatTheScaledUpDrawingsPrintShows) {
     const QImage large = printed(write("large", figuresDxf(1.0, 0.0)));
-    const QImage small = printed(write("tiny", figuresDxf(kTinyScale, 0.0)));
     ASSERT_FALSE(large.isNull());
-    EXPECT_EQ(small, large);
+    for (const Case& tiny : kCases) {
+        const std::string name = std::string("tiny-") + (tiny.offset == 0 ? "near" : "far");
+        const QImage small = printed(write(name, figuresDxf(kTinyScale, tiny.offset)));
+        EXPECT_EQ(small, large) << tiny.name;
+    }
 }
 
 }  // namespace
