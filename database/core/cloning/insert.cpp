@@ -258,8 +258,9 @@ Ozra::ErrorStatus Insertion::finish() {
         return m_status;
     }
     kxedEditor()->insertDone(&m_destination);
-    if (m_destination.imp()->isCurrent())
-        smioRebuildLayerCache(*m_destination.imp()->legacyContext());
+    // The destination's layers are cached by the context that it is current in, in use or not.
+    if (KxDbLegacyContext* context = m_destination.imp()->legacyContext())
+        smioRebuildLayerCache(*context);
     return Ozra::eOk;
 }
 
