@@ -14,8 +14,9 @@ namespace {
 class KxDbHardReferenceFiler : public KxDbNullDwgFiler {
 public:
     Ozra::ErrorStatus walk(KxDbImpDatabase& database) {
+        // The engine holds the current records of a drawing current in some context, in use or not.
         Ozra::ErrorStatus status =
-            database.isCurrent() ? database.header().captureLegacyGlobals() : Ozra::eOk;
+            database.isCurrentSomewhere() ? database.header().captureLegacyGlobals() : Ozra::eOk;
         if (status == Ozra::eOk) status = database.header().dwgOutFields(this);
         while (status == Ozra::eOk && !m_pending.empty() && !isDone()) {
             KxDbObject* object = nullptr;

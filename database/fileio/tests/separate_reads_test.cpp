@@ -1067,4 +1067,37 @@ TEST_F(SeparateReads, ADrawingCurrentInAContextNotInUseIsWrittenWithThatContexts
     }
 }
 
+TEST_F(SeparateReads, AnInsertIntoADrawingCurrentInAContextNotInUseRebuildsThatContextsLayers) {
+    KxDbLegacyContext elsewhere;
+    const auto destination = drawingMadeIn(elsewhere);
+    KxDbLegacyContext sourceContext;
+    const auto source = drawingMadeIn(sourceContext);
+    addLayer(*source, "DEFPOINTS");
+    const KxDbDatabase inUse;
+    const KxDbLegacyState& engine = kxdbLegacyStateOf(elsewhere);
+    ASSERT_EQ(engine.defpointsLayerIndex, KxDb::kUnknownTableIndex);
+
+    ASSERT_EQ(destination->insert(KxGeMatrix3d(), source.get()), Ozra::eOk);
+    ASSERT_FALSE(layerOf(*destination, "DEFPOINTS").isNull());
+    // The insert leaves the layer cache of the drawing's own context up to date.
+    EXPECT_EQ(engine.defpointsLayerIndex, 1);
+    EXPECT_EQ(engine.layerChange, KxDbLegacyState::kLayersUnchanged);
+    EXPECT_EQ(kxdbCurDwg(), &inUse);
+}
+
+TEST_F(SeparateReads, APurgeOfADrawingCurrentInAContextNotInUseKeepsItsCurrentLayer) {
+    KxDbLegacyContext elsewhere;
+    const auto drawing = drawingMadeIn(elsewhere);
+    addLayer(*drawing, "ROOF");
+    const KxDbObjectId roof = layerOf(*drawing, "ROOF");
+    // The engine of the context that the drawing is current in makes ROOF the current layer.
+    kxdbLegacyStateOf(elsewhere).layerIndex = smioFindOrAddLayer(elsewhere, "ROOF");
+    const KxDbDatabase inUse;
+
+    KxDbObjectIdArray ids;
+    ids.append(roof);
+    ASSERT_EQ(drawing->purge(ids), Ozra::eOk);
+    EXPECT_EQ(ids.length(), 0);
+}
+
 }  // namespace
