@@ -4,10 +4,8 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPrinter>
-#include <QProcess>
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <utility>
 
@@ -17,12 +15,11 @@
 #include "database/include/symbol_tables.h"
 #include "database/include/viewport_table.h"
 #include "geometry/foundation/context.h"
-#include "tests/widgets/program.h"
+#include "tests/road/tests/road_pictures.h"
 #include "viewengine/bridge/tests/repeated_blocks_dxf.h"
 #include "viewengine/include/display_list.h"
 #include "viewer/docview/main_view.h"
 #include "viewer/docview/sheets/drawing_sheet_view.h"
-#include "viewer/docview/tests/drawing_view_fixture.h"
 #include "viewer/resources/command_ids.h"
 
 namespace test {
@@ -67,24 +64,8 @@ std::vector<Repeated> subPixelDrawings() {
              spacedArrayPlainDxf(kPlainArraySide, kCellsPerPlainCell * kSubPixelSpacing)}};
 }
 
-class BoundedWork : public DrawingViewTest {
+class BoundedWork : public RoadPicturesTest {
 protected:
-    std::string write(const std::string& name, const std::string& text) const {
-        const std::string path = folder.file(name + ".dxf");
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
-
-    /// The drawing's extents, as the window shows them.
-    canvas::Image shown(const std::string& path) {
-        CQvView& view = open(path);
-        run(cmd::kZoomExtents);
-        QCoreApplication::processEvents();
-        view.viewport()->repaint();
-        const canvas::Image& pixels = view.windowImage().image();
-        return pixels.copy(pixels.bounds());
-    }
-
     /// What the window shows of the drawing at its extents, and after each step of a walk through
     /// it: a zoom in, a zoom out, a pan by a share of the window, a rebuilt display list, and a
     /// paint with nothing changed. `drawnAnew` rebuilds the list before each picture, so that
@@ -119,26 +100,6 @@ protected:
 
     /// Pans by a share of the window that is no whole number of pixels.
     static constexpr double kPanShare = 0.1037;
-
-    /// Prints the drawing with the print switch into a PDF file, and answers its page in pixels,
-    /// without smoothing, so that a line drawn twice looks as a line drawn once.
-    QImage printed(const std::string& path, qint64& milliseconds) const {
-        const std::string pdf = path + ".pdf";
-        qputenv("BRISCA_PRINTER", QByteArray::fromStdString(pdf));
-        QElapsedTimer timer;
-        timer.start();
-        const ProgramResult result = runProgram("brisca", {"-print", QString::fromStdString(path)});
-        milliseconds = timer.elapsed();
-        qunsetenv("BRISCA_PRINTER");
-        EXPECT_EQ(result.exitCode, 0) << path << result.errors;
-
-        const QString page = QString::fromStdString(path + ".page");
-        const int converted = QProcess::execute(
-            "pdftoppm", {"-r", QString::number(kRasterDotsPerInch), "-aa", "no", "-aaVector", "no",
-                         "-singlefile", "-png", QString::fromStdString(pdf), page});
-        EXPECT_EQ(converted, 0) << pdf;
-        return QImage(page + ".png");
-    }
 };
 
 TEST_F(BoundedWork, TheWindowShowsWhatThePlainVersionShows) {
@@ -316,14 +277,14 @@ TEST_F(BoundedWork, ThePrintIsDoneAtOnceAndShowsWhatThePlainVersionPrints) {
     std::vector<Repeated> drawings = repeatedDrawings();
     std::ranges::move(subPixelDrawings(), std::back_inserter(drawings));
     for (const Repeated& repeated : drawings) {
-        qint64 milliseconds = 0;
-        const QImage drawing = printed(write(repeated.name, repeated.drawing), milliseconds);
-        EXPECT_LT(milliseconds, kMostPrintMilliseconds) << repeated.name;
-        qint64 plainMilliseconds = 0;
+        const PrintedPage drawing =
+            printedPage(write(repeated.name, repeated.drawing), kRasterDotsPerInch);
+        EXPECT_LT(drawing.milliseconds, kMostPrintMilliseconds) << repeated.name;
         const std::string plainName = std::string(repeated.name) + "-plain";
-        const QImage plain = printed(write(plainName, repeated.plain), plainMilliseconds);
+        const QImage plain =
+            printedPage(write(plainName, repeated.plain), kRasterDotsPerInch).pixels;
         ASSERT_FALSE(plain.isNull()) << repeated.name;
-        EXPECT_EQ(drawing, plain) << repeated.name;
+        EXPECT_EQ(drawing.pixels, plain) << repeated.name;
     }
 }
 

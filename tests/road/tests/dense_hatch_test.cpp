@@ -5,7 +5,6 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
-#include <fstream>
 #include <numbers>
 
 #include "database/annotation/tests/nested_squares_hatch.h"
@@ -15,6 +14,7 @@
 #include "database/include/opened.h"
 #include "database/include/symbol_tables.h"
 #include "database/include/viewport_table.h"
+#include "tests/road/tests/road_pictures.h"
 #include "tests/support/address_sanitizer.h"
 #include "tests/widgets/program.h"
 #include "viewer/docview/main_view.h"
@@ -103,7 +103,7 @@ void writeHatch(const std::string& path, KxDbHatch* made, bool asLines) {
     EXPECT_EQ(db.dxfOut(path.c_str(), kDxfPrecision), Ozra::eOk);
 }
 
-class DenseHatch : public DrawingViewTest {
+class DenseHatch : public RoadPicturesTest {
 protected:
     /// The hatch of a thousand nested squares, written and opened at its extents.
     CQvView& openThousandIslands() {
@@ -113,35 +113,6 @@ protected:
         run(cmd::kZoomExtents);
         QCoreApplication::processEvents();
         return view;
-    }
-
-    canvas::Image shown(const std::string& path) {
-        CQvView& view = open(path);
-        run(cmd::kZoomExtents);
-        QCoreApplication::processEvents();
-        view.viewport()->repaint();
-        const canvas::Image& pixels = view.windowImage().image();
-        return pixels.copy(pixels.bounds());
-    }
-
-    /// Prints the drawing with the print switch into a PDF file, and answers its page in pixels,
-    /// without smoothing.
-    QImage printed(const std::string& path, qint64& milliseconds) const {
-        const std::string pdf = path + ".pdf";
-        qputenv("BRISCA_PRINTER", QByteArray::fromStdString(pdf));
-        QElapsedTimer timer;
-        timer.start();
-        const ProgramResult result = runProgram("brisca", {"-print", QString::fromStdString(path)});
-        milliseconds = timer.elapsed();
-        qunsetenv("BRISCA_PRINTER");
-        EXPECT_EQ(result.exitCode, 0) << path << result.errors;
-
-        const QString page = QString::fromStdString(path + ".page");
-        const int converted = QProcess::execute(
-            "pdftoppm", {"-r", QString::number(kRasterDotsPerInch), "-aa", "no", "-aaVector", "no",
-                         "-singlefile", "-png", QString::fromStdString(pdf), page});
-        EXPECT_EQ(converted, 0) << pdf;
-        return QImage(page + ".png");
     }
 };
 
@@ -221,9 +192,8 @@ TEST_F(DenseHatch, ThePrintIsThatOfTheLinesDrawnOneByOne) {
                    squaresHatch(kSquares, kCircleRadius, compared.spacing, compared.degrees,
                                 compared.sparseRatio, folder.path()),
                    true);
-        qint64 milliseconds = 0;
-        const QImage printedDrawing = printed(drawing, milliseconds);
-        const QImage printedPlain = printed(plain, milliseconds);
+        const QImage printedDrawing = printedPage(drawing, kRasterDotsPerInch).pixels;
+        const QImage printedPlain = printedPage(plain, kRasterDotsPerInch).pixels;
         ASSERT_FALSE(printedPlain.isNull()) << name;
         ASSERT_EQ(printedDrawing.size(), printedPlain.size()) << name;
         const auto pixel = [](const QImage& image, int x, int y) { return image.pixel(x, y); };

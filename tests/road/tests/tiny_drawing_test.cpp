@@ -1,16 +1,10 @@
 // A drawing whose whole extent is a small share of a unit shows and prints as the same figures
 // scaled up do.
 
-#include <QImage>
-#include <QProcess>
-#include <fstream>
 #include <string>
 
-#include "tests/widgets/program.h"
+#include "tests/road/tests/road_pictures.h"
 #include "viewengine/bridge/tests/repeated_blocks_dxf.h"
-#include "viewer/docview/main_view.h"
-#include "viewer/docview/tests/drawing_view_fixture.h"
-#include "viewer/resources/command_ids.h"
 
 namespace test {
 namespace {
@@ -57,38 +51,7 @@ struct Case {
 
 constexpr Case kCases[] = {{"near the origin", 0.0}, {"far from the origin", kFarOffset}};
 
-class TinyDrawing : public DrawingViewTest {
-protected:
-    std::string write(const std::string& name, const std::string& text) const {
-        const std::string path = folder.file(name + ".dxf");
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
-
-    canvas::Image shown(const std::string& path) {
-        CQvView& view = open(path);
-        run(cmd::kZoomExtents);
-        QCoreApplication::processEvents();
-        view.viewport()->repaint();
-        const canvas::Image& pixels = view.windowImage().image();
-        return pixels.copy(pixels.bounds());
-    }
-
-    /// The page that the print switch makes of the drawing, in pixels without smoothing.
-    QImage printed(const std::string& path) const {
-        const std::string pdf = path + ".pdf";
-        qputenv("BRISCA_PRINTER", QByteArray::fromStdString(pdf));
-        const ProgramResult result = runProgram("brisca", {"-print", QString::fromStdString(path)});
-        qunsetenv("BRISCA_PRINTER");
-        EXPECT_EQ(result.exitCode, 0) << path << result.errors;
-        const QString page = QString::fromStdString(path + ".page");
-        const int converted = QProcess::execute(
-            "pdftoppm", {"-r", QString::number(kPageDotsPerInch), "-aa", "no", "-aaVector", "no",
-                         "-singlefile", "-png", QString::fromStdString(pdf), page});
-        EXPECT_EQ(converted, 0) << pdf;
-        return QImage(page + ".png");
-    }
-};
+class TinyDrawing : public RoadPicturesTest {};
 
 TEST_F(TinyDrawing, TheWindowAtExtentsShowsWhatTheScaledUpDrawingShows) {
     const canvas::Image large = shown(write("large", figuresDxf(1.0, 0.0)));
@@ -100,11 +63,12 @@ TEST_F(TinyDrawing, TheWindowAtExtentsShowsWhatTheScaledUpDrawingShows) {
 }
 
 TEST_F(TinyDrawing, ThePrintShowsWhatTheScaledUpDrawingsPrintShows) {
-    const QImage large = printed(write("large", figuresDxf(1.0, 0.0)));
+    const QImage large = printedPage(write("large", figuresDxf(1.0, 0.0)), kPageDotsPerInch).pixels;
     ASSERT_FALSE(large.isNull());
     for (const Case& tiny : kCases) {
         const std::string name = std::string("tiny-") + (tiny.offset == 0 ? "near" : "far");
-        const QImage small = printed(write(name, figuresDxf(kTinyScale, tiny.offset)));
+        const QImage small =
+            printedPage(write(name, figuresDxf(kTinyScale, tiny.offset)), kPageDotsPerInch).pixels;
         EXPECT_EQ(small, large) << tiny.name;
     }
 }
