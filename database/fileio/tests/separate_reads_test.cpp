@@ -554,48 +554,49 @@ TEST_F(SeparateReads, AnEntityHeldByTheScannerOfAContextNotInUseIsLetGoThere) {
     EXPECT_TRUE(KxDbOpened<KxDbLine>(id, KxDb::kForWrite));
 }
 
-TEST_F(SeparateReads, AShapeReadForADrawingIsFoundInItsShapeFilesWhicheverDrawingIsCurrent) {
-    const test::FontFolder fonts;
-    fonts.add("symbols.shx", test::shapeFile({{5, {0x14, 0x10, 0}, "HOOK"}}));
-    std::unique_ptr<KxDbDatabase> read;
-    KxDbLegacyContext reading;
-    read = drawingMadeIn(reading);
-    const KxDbOpened symbols(new KxDbTextStyleTableRecord);
-    symbols->setIsShapeFile(true);
-    symbols->setFileName("symbols.shx");
-    ASSERT_EQ(KxDbOpened<KxDbTextStyleTable>(read->textStyleTableId(), KxDb::kForWrite)
-                  ->add(symbols.get()),
-              Ozra::eOk);
-    const KxDbDatabase current;
-    ASSERT_EQ(kxdbCurDwg(), &current);
-
-    const DxfGroups shape = {
-        {100, "KxDbEntity"}, {100, "KxDbShape"}, {10, KxGePoint3d()}, {40, 1.0}, {2, "HOOK"}};
-    KxDbShape readShape;
-    EXPECT_EQ(readGroups(readShape, shape, true, &reading), Ozra::eOk);
-    EXPECT_EQ(readShape.shapeNumber(), 5);
-    EXPECT_EQ(readShape.shapeIndex(), symbols->objectId());
-}
-
-TEST_F(SeparateReads, AShapeOfADrawingCurrentInAContextNotInUseIsWrittenByItsName) {
-    const test::FontFolder fonts;
-    fonts.add("symbols.shx", test::shapeFile({{5, {0x14, 0x10, 0}, "HOOK"}}));
-    KxDbLegacyContext reading;
-    const std::unique_ptr<KxDbDatabase> read = drawingMadeIn(reading);
-    {
+/// A drawing made in a context of its own, with a shape file that holds the shape HOOK, and
+/// another drawing current in the context in use.
+class ShapeOfAnotherDrawing : public SeparateReads {
+protected:
+    void SetUp() override {
+        SeparateReads::SetUp();
+        fonts.add("symbols.shx", test::shapeFile({{5, {0x14, 0x10, 0}, "HOOK"}}));
+        read = drawingMadeIn(reading);
         const KxDbOpened symbols(new KxDbTextStyleTableRecord);
         symbols->setIsShapeFile(true);
         symbols->setFileName("symbols.shx");
         ASSERT_EQ(KxDbOpened<KxDbTextStyleTable>(read->textStyleTableId(), KxDb::kForWrite)
                       ->add(symbols.get()),
                   Ozra::eOk);
+        symbolsId = symbols->objectId();
+        current = std::make_unique<KxDbDatabase>();
+        ASSERT_EQ(kxdbCurDwg(), current.get());
     }
-    const KxDbDatabase current;
-    ASSERT_EQ(kxdbCurDwg(), &current);
-    const DxfGroups groups = {
-        {100, "KxDbEntity"}, {100, "KxDbShape"}, {10, KxGePoint3d()}, {40, 1.0}, {2, "HOOK"}};
+
+    /// The groups of a shape HOOK, read for the drawing of its shape file.
+    Ozra::ErrorStatus readHook(KxDbShape& shape) {
+        const DxfGroups groups = {
+            {100, "KxDbEntity"}, {100, "KxDbShape"}, {10, KxGePoint3d()}, {40, 1.0}, {2, "HOOK"}};
+        return readGroups(shape, groups, true, &reading);
+    }
+
+    const test::FontFolder fonts;
+    KxDbLegacyContext reading;
+    std::unique_ptr<KxDbDatabase> read;
+    KxDbObjectId symbolsId;
+    std::unique_ptr<KxDbDatabase> current;
+};
+
+TEST_F(ShapeOfAnotherDrawing, IsFoundInItsShapeFilesWhenRead) {
     KxDbShape shape;
-    ASSERT_EQ(readGroups(shape, groups, true, &reading), Ozra::eOk);
+    EXPECT_EQ(readHook(shape), Ozra::eOk);
+    EXPECT_EQ(shape.shapeNumber(), 5);
+    EXPECT_EQ(shape.shapeIndex(), symbolsId);
+}
+
+TEST_F(ShapeOfAnotherDrawing, IsWrittenByItsName) {
+    KxDbShape shape;
+    ASSERT_EQ(readHook(shape), Ozra::eOk);
 
     EXPECT_EQ(shape.imp()->name(), "HOOK");
     const DxfGroups written = groupsOf(shape);
