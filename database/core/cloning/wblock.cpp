@@ -115,7 +115,9 @@ void Wblock::cloneStandardObjects() {
 }
 
 void Wblock::cloneHeader(bool isWhole) {
-    if (isOk() && m_source.imp()->isCurrent()) m_status = sourceHeader().captureLegacyGlobals();
+    // The engine holds the current records of a source current in some context, in use or not.
+    if (isOk() && m_source.imp()->isCurrentSomewhere())
+        m_status = sourceHeader().captureLegacyGlobals();
     if (!isOk()) return;
 
     const KxDbHandle nextHandle = header().handseed();

@@ -1101,4 +1101,19 @@ TEST_F(SeparateReads, APurgeOfADrawingCurrentInAContextNotInUseKeepsItsCurrentLa
     EXPECT_EQ(ids.length(), 0);
 }
 
+TEST_F(SeparateReads, AWblockOfADrawingCurrentInAContextNotInUseTakesItsCurrentLayer) {
+    KxDbLegacyContext elsewhere;
+    const auto drawing = drawingMadeIn(elsewhere);
+    addLayer(*drawing, "ROOF");
+    // The engine of the context that the drawing is current in makes ROOF the current layer.
+    kxdbLegacyStateOf(elsewhere).layerIndex = smioFindOrAddLayer(elsewhere, "ROOF");
+    const KxDbDatabase inUse;
+
+    KxDbDatabase* output = nullptr;
+    ASSERT_EQ(drawing->wblock(output), Ozra::eOk);
+    const std::unique_ptr<KxDbDatabase> copy(output);
+    EXPECT_EQ(copy->clayer(), layerOf(*copy, "ROOF"));
+    EXPECT_EQ(kxdbCurDwg(), &inUse);
+}
+
 }  // namespace
