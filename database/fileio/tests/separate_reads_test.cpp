@@ -369,19 +369,20 @@ TEST_F(SeparateReads, AModuleThatLoadsDuringAReadWaitsWithThatRead) {
 
 /// Adds a layer of that name to the drawing.
 void addLayer(KxDbDatabase& drawing, const char* name) {
-    const KxDbOpened<KxDbLayerTable> layers(drawing.layerTableId(), KxDb::kForWrite);
-    ASSERT_TRUE(layers);
-    auto* layer = new KxDbLayerTableRecord;
-    layer->setName(name);
-    EXPECT_EQ(layers->add(layer), Ozra::eOk);
-    layer->close();
+    addRecord<KxDbLayerTable>(drawing.layerTableId(), new KxDbLayerTableRecord, name);
+}
+
+/// The record of that name in the table `tableId`, or no id.
+template <class Table>
+KxDbObjectId recordOf(KxDbObjectId tableId, const char* name) {
+    const KxDbOpened<Table> table(tableId, KxDb::kForRead);
+    KxDbObjectId id;
+    if (table) table->getAt(name, id);
+    return id;
 }
 
 KxDbObjectId layerOf(const KxDbDatabase& drawing, const char* name) {
-    const KxDbOpened<KxDbLayerTable> layers(drawing.layerTableId(), KxDb::kForRead);
-    KxDbObjectId id;
-    if (layers) layers->getAt(name, id);
-    return id;
+    return recordOf<KxDbLayerTable>(drawing.layerTableId(), name);
 }
 
 TEST_F(SeparateReads, AnEntityReadForADrawingTakesItsLayersWhicheverDrawingIsCurrent) {
@@ -628,21 +629,14 @@ TEST_F(SeparateReads, AnObjectMadeFromGroupsForADrawingTakesItsLayersWhicheverDr
 
 /// Adds a linetype of that name, with one dash, to the drawing.
 void addLinetype(KxDbDatabase& drawing, const char* name) {
-    const KxDbOpened<KxDbLinetypeTable> linetypes(drawing.linetypeTableId(), KxDb::kForWrite);
-    ASSERT_TRUE(linetypes);
     auto* linetype = new KxDbLinetypeTableRecord;
-    linetype->setName(name);
     linetype->setNumDashes(1);
     linetype->setDashLengthAt(0, 0.5);
-    EXPECT_EQ(linetypes->add(linetype), Ozra::eOk);
-    linetype->close();
+    addRecord<KxDbLinetypeTable>(drawing.linetypeTableId(), linetype, name);
 }
 
 KxDbObjectId linetypeOf(const KxDbDatabase& drawing, const char* name) {
-    const KxDbOpened<KxDbLinetypeTable> linetypes(drawing.linetypeTableId(), KxDb::kForRead);
-    KxDbObjectId id;
-    if (linetypes) linetypes->getAt(name, id);
-    return id;
+    return recordOf<KxDbLinetypeTable>(drawing.linetypeTableId(), name);
 }
 
 TEST_F(SeparateReads, AnEntityReadForADrawingTakesItsLinetypeWhicheverDrawingIsCurrent) {
