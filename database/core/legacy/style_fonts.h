@@ -43,6 +43,9 @@ int smioLoadTextStyle(KxDbLegacyContext& context, int32_t index);
 int smioLoadTextStyle(int32_t index);
 /// The same for an id. Null is the first style.
 int getTextStyle(KxDbLegacyContext& context, KxDbObjectId styleId);
+/// The same in the context in use, in whose text style the shape engine draws: for a caller that
+/// draws with the shape engine itself, such as a linetype's shapes drawn by the drawing context.
+int getTextStyle(KxDbObjectId styleId);
 /// Loads a style of the drawing current in the context, as getTextStyle does, into the context in
 /// use too, in whose text style the shape engine draws.
 int kxdbLoadTextStyleToDraw(KxDbLegacyContext& context, KxDbObjectId styleId);

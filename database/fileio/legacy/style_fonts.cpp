@@ -141,6 +141,10 @@ int getTextStyle(KxDbLegacyContext& context, KxDbObjectId styleId) {
     return smioLoadTextStyle(context, index);
 }
 
+int getTextStyle(KxDbObjectId styleId) {
+    return getTextStyle(kxdbLegacyContext(), styleId);
+}
+
 int kxdbLoadTextStyleToDraw(KxDbLegacyContext& context, KxDbObjectId styleId) {
     KxDbLegacyContext& inUse = kxdbLegacyContext();
     if (&context == &inUse) return getTextStyle(context, styleId);
