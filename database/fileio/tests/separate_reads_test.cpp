@@ -604,23 +604,26 @@ TEST_F(ShapeOfAnotherDrawing, IsWrittenByItsName) {
     EXPECT_NE(std::ranges::find(written, DxfGroup{2, "HOOK"}), written.end());
 }
 
+/// A LINE made from groups for the drawing, with one common group (a layer's 8, a linetype's 6).
+std::unique_ptr<KxDbObject> lineMadeFromGroups(KxDbDatabase& drawing, int code, const char* value) {
+    KxDbResBufBuilder groups;
+    groups.append(KxDb::kDxfObjectType).setText("LINE");
+    groups.append(KxDb::kDxfSubclass).setText("KxDbEntity");
+    groups.append(code).setText(value);
+    groups.append(KxDb::kDxfSubclass).setText("KxDbLine");
+    groups.append(10).setPoint({0, 0, 0});
+    groups.append(11).setPoint({1, 1, 0});
+    const KxDbResBufChain chain(groups.release());
+    int16_t paperSpace = 0;
+    return std::unique_ptr<KxDbObject>(kxdbObjectFromResBufsIn(&drawing, chain.get(), &paperSpace));
+}
+
 TEST_F(SeparateReads, AnObjectMadeFromGroupsForADrawingTakesItsLayersWhicheverDrawingIsCurrent) {
     KxDbDatabase drawing;
     addLayer(drawing, "WALL");
     const KxDbDatabase current;
     ASSERT_EQ(kxdbCurDwg(), &current);
-    KxDbResBufBuilder groups;
-    groups.append(KxDb::kDxfObjectType).setText("LINE");
-    groups.append(KxDb::kDxfSubclass).setText("KxDbEntity");
-    groups.append(8).setText("WALL");
-    groups.append(KxDb::kDxfSubclass).setText("KxDbLine");
-    groups.append(10).setPoint({0, 0, 0});
-    groups.append(11).setPoint({1, 1, 0});
-    const KxDbResBufChain chain(groups.release());
-
-    int16_t paperSpace = 0;
-    const std::unique_ptr<KxDbObject> made(
-        kxdbObjectFromResBufsIn(&drawing, chain.get(), &paperSpace));
+    const std::unique_ptr<KxDbObject> made = lineMadeFromGroups(drawing, 8, "WALL");
     const auto* line = KxDbLine::cast(made.get());
     ASSERT_TRUE(line);
     EXPECT_EQ(line->layerId(), layerOf(drawing, "WALL"));
@@ -665,17 +668,7 @@ TEST_F(SeparateReads, AnEntityReadForADrawingTakesItsLinetypeWhicheverDrawingIsC
 
     // So with an object made from groups for a drawing.
     for (const char* linetype : {"DASHED", "HIDDEN"}) {
-        KxDbResBufBuilder groups;
-        groups.append(KxDb::kDxfObjectType).setText("LINE");
-        groups.append(KxDb::kDxfSubclass).setText("KxDbEntity");
-        groups.append(6).setText(linetype);
-        groups.append(KxDb::kDxfSubclass).setText("KxDbLine");
-        groups.append(10).setPoint({0, 0, 0});
-        groups.append(11).setPoint({1, 1, 0});
-        const KxDbResBufChain chain(groups.release());
-        int16_t paperSpace = 0;
-        const std::unique_ptr<KxDbObject> made(
-            kxdbObjectFromResBufsIn(read.get(), chain.get(), &paperSpace));
+        const std::unique_ptr<KxDbObject> made = lineMadeFromGroups(*read, 6, linetype);
         const auto* line = KxDbLine::cast(made.get());
         EXPECT_EQ(line ? line->linetypeId() : KxDbObjectId(), linetypeOf(*read, linetype))
             << linetype;
