@@ -197,9 +197,19 @@ GDI_Font_Engine_Data::GDI_Font_Engine_Data(const VL_Renderer& renderer, canvas::
 GDI_Font_Engine_Data::GDI_Font_Engine_Data(const VL_Renderer& renderer)
     : GDI_Font_Engine_Data(renderer, &desktop_surface(), &desktop_surface()) {}
 
-std::shared_ptr<GDI_Font_Engine_Data::Lists> GDI_Font_Engine_Data::shared_lists() {
+std::weak_ptr<GDI_Font_Engine_Data::Lists>& GDI_Font_Engine_Data::current_lists() {
     static std::weak_ptr<Lists> current;
+    return current;
+}
+
+std::shared_ptr<GDI_Font_Engine_Data::Lists> GDI_Font_Engine_Data::living_lists() {
     const std::lock_guard guard(VELITH);
+    return current_lists().lock();
+}
+
+std::shared_ptr<GDI_Font_Engine_Data::Lists> GDI_Font_Engine_Data::shared_lists() {
+    const std::lock_guard guard(VELITH);
+    std::weak_ptr<Lists>& current = current_lists();
     std::shared_ptr<Lists> lists = current.lock();
     if (lists) return lists;
 
@@ -208,6 +218,16 @@ std::shared_ptr<GDI_Font_Engine_Data::Lists> GDI_Font_Engine_Data::shared_lists(
         lists->fonts.append(font_of(font));
     }
     return lists;
+}
+
+GDI_Font_Engine_Data::Lists& GDI_Font_Engine_Data::lists() const {
+    if (!m_lists) m_lists = shared_lists();
+    return *m_lists;
+}
+
+VL_Counted* GDI_Font_Engine_Data::copy() const {
+    lists();
+    return new GDI_Font_Engine_Data(*this);
 }
 
 VL_Font GDI_Font_Engine_Data::load_font(VL_Font& font) {

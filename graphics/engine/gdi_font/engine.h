@@ -34,7 +34,8 @@ public:
     /// On the desktop, until a text operation finds the stack's surface.
     explicit GDI_Font_Engine_Data(const VL_Renderer& renderer);
 
-    VL_Counted* copy() const override { return new GDI_Font_Engine_Data(*this); }
+    /// The copy shares this engine's lists.
+    VL_Counted* copy() const override;
 
     VL_Font load_font(VL_Font& font) override;
     bool font_loaded(const VL_Font& font) const override;
@@ -42,10 +43,10 @@ public:
     VL_Font find_font(const VL_Font_Descriptor& descriptor, void*& position) override;
     VL_Font find_font(const VL_Font_Descriptor& descriptor) override;
 
-    VL_PtrList<VL_Directory>& dir_list() override { return m_lists->directories; }
-    const VL_PtrList<VL_Directory>& dir_list() const override { return m_lists->directories; }
-    VL_HandleList<VL_Font>& font_list() override { return m_lists->fonts; }
-    const VL_HandleList<VL_Font>& font_list() const override { return m_lists->fonts; }
+    VL_PtrList<VL_Directory>& dir_list() override { return lists().directories; }
+    const VL_PtrList<VL_Directory>& dir_list() const override { return lists().directories; }
+    VL_HandleList<VL_Font>& font_list() override { return lists().fonts; }
+    const VL_HandleList<VL_Font>& font_list() const override { return lists().fonts; }
 
     // This engine draws nothing for the two forms that give their own widths.
     void draw_2d_text(const VL_Rendition&, const VL_Point&, const char16_t*, int,
@@ -95,7 +96,15 @@ private:
         VL_HandleList<VL_Font> fonts;
     };
 
+    /// The lists that the engines alive share; they go with the last of them.
+    static std::weak_ptr<Lists>& current_lists();
+    /// The lists of the engines that live, or null where none has asked for them yet.
+    static std::shared_ptr<Lists> living_lists();
+    /// The lists of the engines that live, made from the installed fonts where there are none.
     static std::shared_ptr<Lists> shared_lists();
+    /// This engine's lists. Listing the installed fonts reads every font file, so an engine
+    /// that shows no text does not make them.
+    Lists& lists() const;
 
     /// Reads the renderer's options, as every text operation does anew, and answers the surface.
     canvas::Surface& start_engine();
@@ -104,7 +113,7 @@ private:
     void draw_text_object(const VL_Rendition& rendition, const VL_Point& point, std::u16string text,
                           bool is_eight_bit);
 
-    std::shared_ptr<Lists> m_lists = shared_lists();
+    mutable std::shared_ptr<Lists> m_lists = living_lists();
     float m_max_text_height = 32767;
 };
 

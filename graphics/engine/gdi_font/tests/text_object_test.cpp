@@ -11,6 +11,7 @@
 #include "graphics/engine/gdi_font/engine.h"
 #include "graphics/engine/gdi_font/font_rendition.h"
 #include "graphics/engine/gdi_font/plain_text.h"
+#include "platform/system/fonts.h"
 
 namespace {
 
@@ -452,6 +453,27 @@ TEST_F(TextObject, TheEngineDrawsOnTheSurfaceOfTheFirstRendererThatTellsWhetherI
     ASSERT_TRUE(unbound);
     EXPECT_EQ(static_cast<GDI_Font_Engine_Data&>(*unbound).context, &desktop_surface());
     EXPECT_FALSE(VD_Font_Engine(VL_Renderer()));
+}
+
+TEST_F(TextObject, EnginesAliveAtOneTimeShareTheListOfInstalledFontsWhicheverAsksFirst) {
+    const VL_Pointer<VL_Font_Engine_Data> later = VD_Font_Engine(VL_Renderer(device.data));
+    ASSERT_TRUE(later);
+    // The engine made later asks first; the one made before it takes the same list.
+    VL_HandleList<VL_Font>& fonts = later->font_list();
+    EXPECT_EQ(&engine.font_list(), &fonts);
+    EXPECT_EQ(&engine.dir_list(), &later->dir_list());
+    std::size_t listed = 0;
+    for (void* position = fonts.first(); VL_HandleList<VL_Font>::at(position);
+         position = VL_HandleList<VL_Font>::after(position)) {
+        ++listed;
+    }
+    EXPECT_EQ(listed, platform::installedFonts().size());
+
+    // A copy made before its original has asked shares the list as well.
+    const GDI_Font_Engine_Data unasked{VL_Renderer(device.data)};
+    const VL_Pointer<VL_Counted> copy = unasked.copy();
+    EXPECT_EQ(&static_cast<GDI_Font_Engine_Data&>(*copy).font_list(), &fonts);
+    EXPECT_EQ(&unasked.font_list(), &fonts);
 }
 
 TEST_F(TextObject, FontMetricsInTwipsLeaveTheSurfaceAsItWas) {
