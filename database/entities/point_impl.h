@@ -10,6 +10,11 @@ public:
     void setPosition(const KxGePoint3d& position);
     double ecsRotation() const { return m_ecsRotation; }
     void setEcsRotation(double angle);
+    /// For readers: with no check, no undo record and no mark.
+    void storePosition(const KxGePoint3d& position, double ecsRotation) {
+        m_position = position;
+        m_ecsRotation = ecsRotation;
+    }
 
     KXDB_DECLARE_LEGACY_FORM();
     int16_t legacyType() const override { return signedLegacyType(kLegacyType); }

@@ -74,6 +74,8 @@ int32_t chooseVxEntry(KxDbObjectId table, int number, Entry& entry) {
 }  // namespace
 
 bool KxDbDxfLegacyEntityReader::read(int16_t type) {
+    // The record may still be owed to an entity of the plain road, which would overwrite it.
+    m_state.context().settleRecord();
     m_record.type = type;
     m_record.resetCommonValues();
     m_record.extrusion = KxGeVector3d(0, 0, 1);

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "database/fileio/dxf/object_reader.h"
 #include "database/fileio/dxf/read_state.h"
 #include "database/fileio/legacy/entity_record.h"
 #include "database/fileio/legacy/legacy_context.h"
@@ -17,8 +18,19 @@ public:
 
     /// Reads the entity that the current group begins, up to the next group 0.
     bool read(int16_t type);
+    /// Reads the entity that the current group begins straight from its groups into its fields,
+    /// if it is of one of the plain types and the record road would do nothing more with it
+    /// than keep its values (see legacy_plain_entities.cpp).
+    KxDbDxfClassEntityReader::Road readPlainEntity(int16_t type);
     /// For the end of the section.
     bool finish();
+
+    /// What the plain road looks up for an entity.
+    struct PlainIndexes {
+        int32_t layer = 0;
+        int32_t linetype = KxDb::kByLayerLinetypeIndex;
+        KxDbHandle handle;
+    };
 
 private:
     static constexpr size_t kMaxFields = 24;
@@ -62,6 +74,8 @@ private:
     bool takeGroup();
     bool takeLayer();
     bool takeLinetype();
+    /// Of a name in capitals; none for a name that no linetype can have.
+    std::optional<int32_t> linetypeIndexOf(const std::string& name);
     bool takeHandle();
     void takeListControl();
     bool takeFollowFlag();
@@ -92,6 +106,12 @@ private:
     bool storeViewport();
     bool make();
 
+    // legacy_plain_entities.cpp
+    bool isPlainRoadOpen() const;
+    /// `propertiesGiven` has a bit for each property that the entity's groups gave.
+    bool findPlainIndexes(unsigned propertiesGiven, PlainIndexes& indexes);
+    bool findPlainHandle(bool hasHandle, KxDbHandle& handle);
+
     KxDbDxfReadState& m_state;
     const KxDbDxfGroup& m_group = m_state.group;
     /// The values and the entity record of the read's engine context.
@@ -106,6 +126,10 @@ private:
     std::unordered_map<std::string, int32_t> m_blockIndexes;
     std::unordered_map<std::string, int32_t> m_linetypeIndexes;
     std::vector<std::pair<KxDbObjectId, std::vector<KxDbObjectId>>> m_reactors;
+    /// The names that the plain road met in the entity at hand, which keep their memory.
+    std::string m_plainLayer;
+    std::string m_plainLinetype;
+    std::string m_plainHandle;
 };
 
 /// The id that a hexadecimal handle has or will have in the drawing; null for the handle 0.

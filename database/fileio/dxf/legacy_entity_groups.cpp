@@ -142,23 +142,23 @@ bool KxDbDxfLegacyEntityReader::takeLayer() {
 }
 
 bool KxDbDxfLegacyEntityReader::takeLinetype() {
-    const std::string name = kxdbUpperCaseName(m_group.text.c_str());
-    int32_t index = kxdbDxfSpecialLinetypeIndex(m_state, name);
-    if (index >= 0) {
-        m_record.linetypeIndex = index;
-        return true;
-    }
+    const std::optional<int32_t> index = linetypeIndexOf(kxdbUpperCaseName(m_group.text.c_str()));
+    if (!index) return kxdbDxfFail(KxDxf::kBadLinetypeName);
+    m_record.linetypeIndex = *index;
+    return true;
+}
+
+std::optional<int32_t> KxDbDxfLegacyEntityReader::linetypeIndexOf(const std::string& name) {
+    const int32_t special = kxdbDxfSpecialLinetypeIndex(m_state, name);
+    if (special >= 0) return special;
     // No section adds linetypes, so a name stands for the same one throughout.
     const auto known = m_linetypeIndexes.find(name);
-    if (known != m_linetypeIndexes.end()) {
-        m_record.linetypeIndex = known->second;
-        return true;
-    }
-    if (!validSymbolName(name.c_str(), false)) return kxdbDxfFail(KxDxf::kBadLinetypeName);
-    index = smioFindIndex(m_legacy.tables.linetype, name.c_str());
-    m_record.linetypeIndex = index < 0 ? KxDb::kByLayerLinetypeIndex : index;
-    m_linetypeIndexes.emplace(name, m_record.linetypeIndex);
-    return true;
+    if (known != m_linetypeIndexes.end()) return known->second;
+    if (!validSymbolName(name.c_str(), false)) return std::nullopt;
+    const int32_t index = smioFindIndex(m_legacy.tables.linetype, name.c_str());
+    const int32_t found = index < 0 ? KxDb::kByLayerLinetypeIndex : index;
+    m_linetypeIndexes.emplace(name, found);
+    return found;
 }
 
 bool KxDbDxfLegacyEntityReader::takeHandle() {

@@ -68,14 +68,14 @@ bool kxdbDxfReadEntities(KxDbDxfReadState& state) {
         if (group.code != KxDb::kDxfObjectType) return kxdbDxfFail(KxDxf::kEntityExpected);
         kxdbAsciiUpper(group.text);
         scandrCloseEntity(context.scanner());
-        const Road plainRoad = group.text == "ENDSEC" || state.isRelease12()
-                                   ? Road::kNotPlain
-                                   : classRoad.readPlainEntity();
+        const int16_t type = kxdbLegacyTypeFromName(group.text);
+        const Road plainRoad = group.text == "ENDSEC" ? Road::kNotPlain
+                               : state.isRelease12()  ? legacyRoad.readPlainEntity(type)
+                                                      : classRoad.readPlainEntity();
         if (plainRoad == Road::kFailed) return false;
         if (plainRoad == Road::kRead) continue;
         context.settleRecord();
         if (group.text == "ENDSEC") return legacyRoad.finish();
-        const int16_t type = kxdbLegacyTypeFromName(group.text);
         if (!(takesLegacyRoad(state, type)
                   ? legacyRoad.read(type)
                   : classRoad.kxdbDxfReadClassEntity(type != KxR12::kNoEntity)))

@@ -1,10 +1,12 @@
-// The reader takes lines, circles and arcs straight from their groups. These read the same files
-// that way and by the entities' own classes, and find the same database, the same file written and
-// the same messages.
+// The reader takes lines, circles and arcs, and from a release-12 file also points, traces and
+// solids, straight from their groups. These read the same files that way and by the entities' own
+// classes or the legacy record, and find the same database, the same file written and the same
+// messages.
 
 #include <gmock/gmock.h>
 
 #include <random>
+#include <span>
 #include <sstream>
 #include <utility>
 
@@ -270,43 +272,53 @@ constexpr const char* kOddValues[] = {"x", "1e999", "-0", "+5", "1.", ".5", "0x1
 
 }  // namespace
 
+namespace {
+
+/// The groups with a few taken out, doubled, swapped, given odd values or foreign ones beside them.
+std::string shuffledGroups(std::vector<std::string> groups, std::span<const char* const> strangers,
+                           std::mt19937& random) {
+    constexpr int kChangesPerFile = 3;
+    for (int change = 0; change < kChangesPerFile; ++change) {
+        const size_t at = std::uniform_int_distribution<size_t>(1, groups.size() - 1)(random);
+        switch (std::uniform_int_distribution<int>(0, 4)(random)) {
+            case 0:
+                groups.erase(groups.begin() + static_cast<std::ptrdiff_t>(at));
+                break;
+            case 1:
+                groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(at), groups[at]);
+                break;
+            case 2:
+                std::swap(groups[at], groups[at - 1]);
+                break;
+            case 3: {
+                const size_t value =
+                    std::uniform_int_distribution<size_t>(0, std::size(kOddValues) - 1)(random);
+                groups[at] = groups[at].substr(0, groups[at].find('=') + 1) + kOddValues[value];
+                break;
+            }
+            default: {
+                const size_t stranger =
+                    std::uniform_int_distribution<size_t>(0, strangers.size() - 1)(random);
+                groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(at),
+                              strangers[stranger]);
+            }
+        }
+    }
+    std::string entities;
+    for (const std::string& group : groups) entities += group + " ";
+    return entities;
+}
+
+}  // namespace
+
 // Files of plain entities with groups taken out, doubled, swapped, of odd values or foreign to
 // them read the same either way.
 TEST_F(PlainEntities, ShuffledGroupsReadTheSameEitherWay) {
     const std::vector<std::string> original = plainEntityGroups();
     std::mt19937 random(20261231);
     constexpr int kFiles = 300;
-    constexpr int kChangesPerFile = 3;
     for (int file = 0; file < kFiles; ++file) {
-        std::vector<std::string> groups = original;
-        for (int change = 0; change < kChangesPerFile; ++change) {
-            const size_t at = std::uniform_int_distribution<size_t>(1, groups.size() - 1)(random);
-            switch (std::uniform_int_distribution<int>(0, 4)(random)) {
-                case 0:
-                    groups.erase(groups.begin() + static_cast<std::ptrdiff_t>(at));
-                    break;
-                case 1:
-                    groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(at), groups[at]);
-                    break;
-                case 2:
-                    std::swap(groups[at], groups[at - 1]);
-                    break;
-                case 3: {
-                    const size_t value =
-                        std::uniform_int_distribution<size_t>(0, std::size(kOddValues) - 1)(random);
-                    groups[at] = groups[at].substr(0, groups[at].find('=') + 1) + kOddValues[value];
-                    break;
-                }
-                default: {
-                    const size_t stranger =
-                        std::uniform_int_distribution<size_t>(0, std::size(kStrangers) - 1)(random);
-                    groups.insert(groups.begin() + static_cast<std::ptrdiff_t>(at),
-                                  kStrangers[stranger]);
-                }
-            }
-        }
-        std::string entities;
-        for (const std::string& group : groups) entities += group + " ";
+        const std::string entities = shuffledGroups(original, kStrangers, random);
         const std::string path = writeFile("shuffled.dxf", dxfText(release14Groups(entities)));
         expectTheSameBothWays(path);
         if (HasFailure()) {
@@ -370,4 +382,187 @@ TEST_F(PlainEntities, TheRecordSeenBetweenEntitiesIsTheSameEitherWay) {
     }
     EXPECT_THAT(seenBothWays[true], testing::Contains(testing::HasSubstr("LayerTableRecord")));
     EXPECT_EQ(seenBothWays[true], seenBothWays[false]);
+}
+
+// Release 12 ----------------------------------------------------------------------------------
+// Its lines, points, circles, arcs, traces and solids, whose groups come in any order, take their
+// fields straight from them too, with the elevation, the space and the handles as the record road
+// gives them.
+
+namespace {
+
+/// A line on layer 0 and one on WALL, which the record road reads: the first entity on a layer
+/// that a section has not met goes that way.
+constexpr const char* kLayersMet =
+    "0=LINE 8=0 10=0 20=0 11=1 21=1 0=LINE 8=WALL 10=0 20=0 11=1 21=1 ";
+
+/// A release-12 drawing that keeps handles, with these entities.
+std::string release12GroupsWithHandles(const std::string& entities) {
+    std::string groups = release12Groups(entities);
+    const std::string layer = "9=$CLAYER 8=wall ";
+    groups.replace(groups.find(layer), layer.size(), layer + "9=$HANDLING 70=1 9=$HANDSEED 5=100 ");
+    return groups;
+}
+
+}  // namespace
+
+TEST_F(PlainEntities, TheRelease12BenchDrawingsReadTheSameEitherWay) {
+    for (const bool isMixed : {false, true}) {
+        const std::string path =
+            writeFile("bench.dxf", timing::drawingOfEntities(kEntities, isMixed, kBlocks));
+        // The first entity on each of the 50 layers goes the record road. A fifth of the mixed
+        // drawing is lines and another circles, and each block has a circle.
+        constexpr int kLayers = 50;
+        const int64_t expected =
+            isMixed ? 2 * kEntities / 5 - 2 * kLayers / 5 + kBlocks : kEntities - kLayers;
+        EXPECT_EQ(expectTheSameBothWays(path), expected) << isMixed;
+    }
+}
+
+TEST_F(PlainEntities, Release12FieldsReadTheSameEitherWay) {
+    const struct {
+        const char* groups;
+        int64_t plainEntities;
+    } cases[] = {
+        // Every field of each class.
+        {"0=LINE 8=WALL 6=DASHED 62=3 48=2.5 60=1 67=1 39=2 10=1 20=2 30=3 11=4 21=5 31=6 "
+         "210=0 220=0.6 230=0.8",
+         1},
+        {"0=POINT 8=WALL 6=BYBLOCK 62=5 48=0.5 60=0 39=1 10=1 20=2 30=3 50=390 "
+         "210=0 220=0 230=1",
+         1},
+        {"0=CIRCLE 67=0 8=WALL 6=BYLAYER 62=0 39=1.5 10=1 20=2 30=5 40=3 210=1 220=0 230=0", 1},
+        {"0=ARC 8=0 67=1 60=1 48=-2 10=1 20=2 40=3 50=370 51=-20 39=4", 1},
+        {"0=SOLID 8=WALL 39=2 10=0 20=0 11=1 21=0 12=0 22=1 13=1 23=1 38=3 62=7", 1},
+        {"0=TRACE 8=0 10=0 20=0 30=2 11=1 21=0 12=0 22=1 13=1 23=1 33=9 210=0 220=0 230=1", 1},
+        {"0=LINE 100=KxDbLine 8=0 11=4 21=5 10=1 20=2", 1},
+        // The elevation stands for a z that is left out, also for both points of a line that
+        // gives only one; beside an explicit z it is said to be ignored.
+        {"0=LINE 8=0 38=7 10=1 20=2 11=4 21=5", 1},
+        {"0=LINE 8=0 38=7 10=1 20=2 30=3 11=4 21=5", 1},
+        {"0=LINE 8=0 10=1 20=2 30=3 11=4 21=5", 1},
+        {"0=LINE 8=0 10=1 20=2 30=3 11=4 21=5 210=0 220=0 230=1", 1},
+        {"0=LINE 8=0 38=7 10=1 20=2 30=3 11=4 21=5 31=6", 0},
+        {"0=POINT 8=0 38=4 10=1 20=2", 1},
+        {"0=POINT 8=0 38=4 10=1 20=2 30=3", 0},
+        {"0=CIRCLE 8=0 38=4 10=1 20=2 40=3", 1},
+        {"0=CIRCLE 8=0 38=4 10=1 20=2 30=1 40=3", 0},
+        {"0=CIRCLE 8=0 38=4 10=1 20=2 40=3 210=0 220=0 230=1", 0},
+        {"0=SOLID 8=0 10=0 20=0 11=1 21=0 31=5 12=0 22=1 13=1 23=1", 1},
+        // Mended and said by the record road: a radius below zero, a normal of another length.
+        {"0=CIRCLE 8=0 10=1 20=2 40=-3", 0},
+        {"0=ARC 8=0 10=1 20=2 40=-3 50=0 51=90", 0},
+        {"0=LINE 8=0 10=1 20=2 11=4 21=5 210=0 220=0 230=2", 0},
+        {"0=LINE 8=0 10=1 20=2 11=4 21=5 210=0 220=0 230=0", 0},
+        // A linetype that the drawing lacks is by layer.
+        {"0=LINE 8=0 6=NOSUCH 10=1 20=2 11=4 21=5", 1},
+        // Groups twice, of another kind or missing, values out of range, extended data.
+        {"0=LINE 8=0 62=1 62=2 10=1 20=2 11=4 21=5", 0},
+        {"0=LINE 8=0 8=WALL 10=1 20=2 11=4 21=5", 0},
+        {"0=LINE 8=0 10=1 20=2 10=1 11=4 21=5", 0},
+        {"0=LINE 8=0 10=1 20=2 11=4 21=5 40=1", 0},
+        {"0=CIRCLE 8=0 10=1 20=2 40=3 50=1", 0},
+        {"0=LINE 8=0 10=1 20=2 11=4 21=5 211=1", 0},
+        {"0=LINE 8=0 10=1 20=2 11=4 21=5 210=0 220=1", 0},
+        {"0=LINE 8=0 10=1 11=4 21=5", 0},
+        {"0=LINE 10=1 20=2 11=4 21=5", 0},
+        {"0=ARC 8=0 10=1 20=2 40=3 50=1", 0},
+        {"0=SOLID 8=0 10=0 20=0 11=1 21=0 12=0 22=1", 0},
+        {"0=LINE 8=0 62=257 10=1 20=2 11=4 21=5", 0},
+        {"0=LINE 8=0 62=-1 10=1 20=2 11=4 21=5", 0},
+        {"0=LINE 8=0 6=BAD|NAME 10=1 20=2 11=4 21=5", 0},
+        {"0=LINE 8=0 10=1 20=2 11=4 21=5 1001=MINE 1000=note", 0},
+        {"0=LINE 8=0 10=1 20=2 102={MINE 1=x 102=} 11=4 21=5", 0},
+        {"0=LINE 8=0 10=1 20=two 11=4 21=5", 0},
+        // A handle in a file that keeps none is said to be ignored.
+        {"0=LINE 5=30 8=0 10=1 20=2 11=4 21=5", 0},
+        // A layer met for the first time is the record road's, which makes it.
+        {"0=LINE 8=NEW 10=1 20=2 11=4 21=5 0=LINE 8=NEW 10=1 20=2 11=4 21=5", 1},
+        {"0=LINE 8= 10=1 20=2 11=4 21=5 0=LINE 8= 10=1 20=2 11=4 21=5", 0},
+        // Within a sequence, the record road knows what becomes of it.
+        {"0=POLYLINE 8=0 66=1 0=VERTEX 8=0 10=0 20=0 0=LINE 8=0 10=1 20=2 11=3 21=4", 0},
+        {"0=POLYLINE 8=0 66=1 0=VERTEX 8=0 10=0 20=0 0=VERTEX 8=0 10=1 20=1 0=SEQEND 8=0 "
+         "0=LINE 8=0 10=1 20=2 11=3 21=4",
+         1},
+    };
+    for (const auto& [groups, plainEntities] : cases) {
+        const std::string entities = kLayersMet + std::string(groups) + " ";
+        const std::string path = writeFile("case.dxf", dxfText(release12Groups(entities)));
+        EXPECT_EQ(expectTheSameBothWays(path), plainEntities) << groups;
+    }
+}
+
+TEST_F(PlainEntities, Release12HandlesReadTheSameEitherWay) {
+    const struct {
+        const char* groups;
+        int64_t plainEntities;
+    } cases[] = {
+        {"0=LINE 5=30 8=0 10=1 20=2 11=4 21=5 0=CIRCLE 8=0 5=2F 10=1 20=2 40=3", 2},
+        {"0=LINE 5=0 8=0 10=1 20=2 11=4 21=5", 1},
+        {"0=LINE 8=0 10=1 20=2 11=4 21=5", 0},
+        {"0=LINE 5=30 8=0 10=1 20=2 11=4 21=5 0=LINE 5=30 8=0 10=1 20=2 11=4 21=5", 1},
+        {"0=LINE 5=ZZ 8=0 10=1 20=2 11=4 21=5", 0},
+        {"0=LINE 5=30 5=31 8=0 10=1 20=2 11=4 21=5", 0},
+    };
+    for (const auto& [groups, plainEntities] : cases) {
+        const std::string entities = "0=LINE 5=10 8=0 10=0 20=0 11=1 21=1 " + std::string(groups);
+        const std::string path =
+            writeFile("handles.dxf", dxfText(release12GroupsWithHandles(entities)));
+        EXPECT_EQ(expectTheSameBothWays(path), plainEntities) << groups;
+    }
+}
+
+// A file of entities alone, which a drawing takes in, translates the handles that its entities
+// keep: those go the record road.
+TEST_F(PlainEntities, Release12EntitiesAloneReadTheSameEitherWay) {
+    const std::string entities =
+        "0=SECTION 2=ENTITIES " + std::string(kLayersMet) +
+        "0=LINE 8=0 10=1 20=2 11=4 21=5 0=LINE 5=3A 8=0 10=1 20=2 11=4 21=5 "
+        "0=CIRCLE 8=WALL 67=1 10=1 20=2 40=3 0=ENDSEC 0=EOF";
+    EXPECT_EQ(expectTheSameBothWays(writeFile("alone.dxf", dxfText(entities))), 2);
+}
+
+TEST_F(PlainEntities, ACutRelease12FileReadsTheSameEitherWay) {
+    const std::string entities = std::string(kLayersMet) +
+                                 "0=LINE 8=WALL 10=1 20=2 30=3 11=4 21=5 31=6 "
+                                 "0=ARC 8=0 10=1 20=2 40=3 50=10 51=20 "
+                                 "0=SOLID 8=0 10=0 20=0 11=1 21=0 12=0 22=1 13=1 23=1 ";
+    const std::string whole = dxfText(release12Groups(entities));
+    const size_t first = whole.find("ENTITIES");
+    const size_t last = whole.find("ENDSEC", first);
+    ASSERT_NE(last, std::string::npos);
+    for (size_t length = first; length < last; ++length) {
+        expectTheSameBothWays(writeFile("cut.dxf", whole.substr(0, length)));
+        if (HasFailure()) {
+            ADD_FAILURE() << "cut after " << length << " bytes";
+            return;
+        }
+    }
+}
+
+TEST_F(PlainEntities, ShuffledRelease12GroupsReadTheSameEitherWay) {
+    const std::string text =
+        "0=LINE 8=WALL 6=DASHED 62=3 39=2 10=1 20=2 30=3 11=4 21=5 31=6 210=0 220=0.6 230=0.8 "
+        "0=CIRCLE 67=1 8=0 48=2.5 10=1 20=2 38=4 40=3 "
+        "0=ARC 8=0 60=1 39=1.5 10=1 20=2 30=1 40=3 50=10 51=200 "
+        "0=POINT 8=0 10=9 20=9 50=45 "
+        "0=SOLID 8=WALL 10=0 20=0 11=1 21=0 12=0 22=1 13=1 23=1 "
+        "0=LINE 8=0 38=2 10=-1 20=-2 11=0 21=0 ";
+    std::istringstream words(text);
+    std::vector<std::string> original;
+    for (std::string word; words >> word;) original.push_back(word);
+    constexpr const char* kRelease12Strangers[] = {
+        "1001=MINE", "5=34", "8=WALL", "8=NEW",  "62=999",   "40=-1",    "10=7", "20=8",
+        "30=9",      "38=2", "210=0",  "0=LINE", "51=1e999", "6=NOSUCH", "66=1", "100=KxDbArc"};
+    std::mt19937 random(20261231);
+    constexpr int kFiles = 300;
+    for (int file = 0; file < kFiles; ++file) {
+        const std::string entities =
+            kLayersMet + shuffledGroups(original, kRelease12Strangers, random);
+        expectTheSameBothWays(writeFile("shuffled.dxf", dxfText(release12Groups(entities))));
+        if (HasFailure()) {
+            ADD_FAILURE() << entities;
+            return;
+        }
+    }
 }
