@@ -2,8 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <new>
+#include <type_traits>
 
 #include "database/core/entity_impl.h"
+
+// A table frees its blocks without a word to the stubs in them.
+static_assert(std::is_trivially_destructible_v<KxDbStub>);
+static_assert(sizeof(KxDbStubBlockHead) % alignof(KxDbStub) == 0);
 
 namespace {
 
@@ -58,6 +65,24 @@ void KxDbHandleTableIterator::next() {
     if (m_current) m_current = m_table->stubAfter(m_current->ownHandle());
 }
 
+KxDbHandleTable::~KxDbHandleTable() {
+    for (KxDbStubBlockHead* block : m_blocks) std::free(block);
+}
+
+KxDbStub* KxDbHandleTable::makeStub(const KxDbHandle& handle) {
+    if (m_blocks.empty() || m_stubsInLastBlock == kStubsPerBlock) {
+        void* memory = std::aligned_alloc(kKxDbStubBlockSize, kKxDbStubBlockSize);
+        if (!memory) return nullptr;
+        m_blocks.push_back(new (memory) KxDbStubBlockHead{this});
+        m_stubsInLastBlock = 0;
+    }
+    auto* stubs = reinterpret_cast<KxDbStub*>(m_blocks.back() + 1);
+    KxDbStub* stub = new (stubs + m_stubsInLastBlock) KxDbStub(handle);
+    ++m_stubsInLastBlock;
+    ++m_count;
+    return stub;
+}
+
 KxDbStub* KxDbHandleTable::findStub(const KxDbHandle& handle) const {
     const KxDbHandleTableLeaf* leaf = findLeaf(handle.value() / kLeafSize);
     return leaf ? (*leaf)[handle.value() % kLeafSize] : nullptr;
@@ -67,11 +92,16 @@ Ozra::ErrorStatus KxDbHandleTable::addStub(KxDbStub*& stub, const KxDbHandle& ha
     stub = nullptr;
     if (handle.isNull()) return Ozra::eNullHandle;
 
-    KxDbStub*& slot = allocateGroup(handle.value() / kLeafSize)[handle.value() % kLeafSize];
-    const bool exists = slot != nullptr;
-    if (!exists) slot = &m_stubs.emplace_back(this, handle);
-    stub = slot;
-    return exists ? Ozra::eHandleExists : Ozra::eOk;
+    if (KxDbStub* existing = findStub(handle)) {
+        stub = existing;
+        return Ozra::eHandleExists;
+    }
+    // The stub is made first, so that no leaf is ever left empty.
+    KxDbStub* made = makeStub(handle);
+    if (!made) return Ozra::eOutOfMemory;
+    allocateGroup(handle.value() / kLeafSize)[handle.value() % kLeafSize] = made;
+    stub = made;
+    return Ozra::eOk;
 }
 
 Ozra::ErrorStatus KxDbHandleTable::findOrAddStub(KxDbObjectId& id, const KxDbHandle& handle) {

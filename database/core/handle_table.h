@@ -1,10 +1,10 @@
 #pragma once
 
 #include <array>
-#include <deque>
 #include <memory>
 #include <set>
 #include <unordered_map>
+#include <vector>
 
 #include "database/core/stub.h"
 
@@ -36,15 +36,18 @@ private:
 class KxDbHandleTable {
 public:
     explicit KxDbHandleTable(KxDbDatabase* database = nullptr) : m_database(database) {}
+    /// Frees the stubs' blocks; the objects are not touched.
+    ~KxDbHandleTable();
     KxDbHandleTable(const KxDbHandleTable&) = delete;
     KxDbHandleTable& operator=(const KxDbHandleTable&) = delete;
 
     KxDbDatabase* database() const { return m_database; }
-    int32_t count() const { return static_cast<int32_t>(m_stubs.size()); }
+    int32_t count() const { return m_count; }
 
     /// Null for a handle that was never entered.
     KxDbStub* findStub(const KxDbHandle& handle) const;
-    /// Answers eNullHandle, or eHandleExists together with the stub that the handle has.
+    /// Answers eNullHandle, eOutOfMemory, or eHandleExists together with the stub that the handle
+    /// has.
     Ozra::ErrorStatus addStub(KxDbStub*& stub, const KxDbHandle& handle);
     Ozra::ErrorStatus findOrAddStub(KxDbObjectId& id, const KxDbHandle& handle);
     /// Gives the stub another handle, which must be free; the ids that lead to it stay valid.
@@ -64,13 +67,21 @@ private:
     /// The stubs of kLeafSize neighbouring handles. Its key is the handle divided by kLeafSize.
     using KxDbHandleTableLeaf = std::array<KxDbStub*, kLeafSize>;
 
+    /// The stubs that a block holds behind its head.
+    static constexpr std::size_t kStubsPerBlock =
+        (kKxDbStubBlockSize - sizeof(KxDbStubBlockHead)) / sizeof(KxDbStub);
+
+    /// A fresh stub in the last block, or in a new one; null when there is no memory left.
+    KxDbStub* makeStub(const KxDbHandle& handle);
     const KxDbHandleTableLeaf* findLeaf(uint64_t key) const;
     KxDbHandleTableLeaf& allocateGroup(uint64_t key);
     /// The stub with the lowest handle above the given one, or null.
     KxDbStub* stubAfter(KxDbHandle handle) const;
 
     KxDbDatabase* m_database;
-    std::deque<KxDbStub> m_stubs;
+    std::vector<KxDbStubBlockHead*> m_blocks;
+    std::size_t m_stubsInLastBlock = 0;
+    int32_t m_count = 0;
     std::unordered_map<uint64_t, KxDbHandleTableLeaf> m_leaves;
     std::set<uint64_t> m_orderedKeys;
 

@@ -26,7 +26,7 @@ KxDbImpEntity* entityBehind(KxDbStub& stub) {
 }  // namespace
 
 KxDbDatabase* KxDbStub::database() const {
-    return last()->m_table->database();
+    return last()->ownTable()->database();
 }
 
 Ozra::ErrorStatus KxDbStub::setOwnsSubEntities(bool owns) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "database/include/object_id.h"
@@ -28,8 +29,17 @@ struct KxDbLegacyScanRecord {
     uint32_t coordinates[2] = {};
 };
 
+/// Stubs live in blocks of this many bytes that their handle table makes, each aligned to its size
+/// and beginning with a KxDbStubBlockHead, so that a stub finds its table from its own address.
+inline constexpr std::size_t kKxDbStubBlockSize = std::size_t{256} * 1024;
+
+struct KxDbStubBlockHead {
+    KxDbHandleTable* table;
+};
+
 /// What an object id points to. It never moves, lives as long as its handle table, and leads to
-/// the object in memory, to the object's place in the drawing file, or to another stub.
+/// the object in memory, to the object's place in the drawing file, or to another stub. Only a
+/// handle table makes stubs, in its blocks.
 ///
 /// Every operation acts on the last stub of the forwarding chain, unless its name says "own".
 class KxDbStub {
@@ -53,7 +63,6 @@ public:
     };
     static constexpr uint8_t kMaxReaders = 255;
 
-    KxDbStub(KxDbHandleTable* table, KxDbHandle handle) : m_table(table), m_handle(handle) {}
     KxDbStub(const KxDbStub&) = delete;
     KxDbStub& operator=(const KxDbStub&) = delete;
 
@@ -66,7 +75,11 @@ public:
 
     KxDbHandle handle() const { return last()->m_handle; }
     KxDbHandle ownHandle() const { return m_handle; }
-    KxDbHandleTable* ownTable() const { return m_table; }
+    KxDbHandleTable* ownTable() const {
+        const std::uintptr_t block =
+            reinterpret_cast<std::uintptr_t>(this) & ~std::uintptr_t{kKxDbStubBlockSize - 1};
+        return reinterpret_cast<const KxDbStubBlockHead*>(block)->table;
+    }
     KxDbDatabase* database() const;
 
     /// Whether any of the flags is set.
@@ -140,8 +153,9 @@ public:
                                            bool keepOpen);
 
 private:
-    friend class KxDbHandleTable;  // which alone gives a stub another handle
+    friend class KxDbHandleTable;  // which alone makes stubs and gives a stub another handle
 
+    explicit KxDbStub(KxDbHandle handle) : m_handle(handle) {}
     Ozra::ErrorStatus retireObject(bool keepObject);
 
     union Target {
@@ -151,7 +165,6 @@ private:
     };
 
     Target m_target = {nullptr};
-    KxDbHandleTable* m_table;
     KxDbHandle m_handle;
     uint16_t m_flags = kResident;
     uint8_t m_readers = 0;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "database/core/filers/undo_filer.h"
-#include "database/core/stub.h"
+#include "database/core/handle_table.h"
 #include "database/include/memory.h"
 #include "geometry/foundation/values.h"
 
@@ -18,8 +18,19 @@ int64_t bytesOf(Value value) {
     return filer.tell();
 }
 
+/// A stub of a table of no database.
+class StubOfNoDatabase {
+public:
+    StubOfNoDatabase() { m_table.addStub(m_stub, KxDbHandle(1)); }
+    KxDbStub* get() const { return m_stub; }
+
+private:
+    KxDbHandleTable m_table;
+    KxDbStub* m_stub = nullptr;
+};
+
 TEST(CopyFiler, ValuesComeBackFromTheirCompactForms) {
-    KxDbStub stub(nullptr, KxDbHandle(1));
+    const StubOfNoDatabase stub;
     const std::pair<int64_t, int> cases[] = {
         {bytesOf(254), 1},
         {bytesOf(255), 5},
@@ -31,7 +42,7 @@ TEST(CopyFiler, ValuesComeBackFromTheirCompactForms) {
         {bytesOf(KxGeVector3d(0, 1, 2)), 11},
         {bytesOf(KxDbHandle(0x1234)), 3},
         {bytesOf(KxDbHardPointerId()), 1},
-        {bytesOf(KxDbHardOwnershipId(&stub)), 9},
+        {bytesOf(KxDbHardOwnershipId(stub.get())), 9},
     };
     for (const auto& entry : cases) EXPECT_EQ(entry.first, entry.second) << &entry - cases;
 }
@@ -48,12 +59,12 @@ TEST(CopyFiler, AFailureSticksForAllButIds) {
 }
 
 TEST(CopyFiler, TheSharedOneDropsOwnership) {
-    KxDbStub stub(nullptr, KxDbHandle(1));
+    const StubOfNoDatabase stub;
     KxDbSharedCopyFiler filer;
-    filer.write(KxDbSoftOwnershipId(&stub), KxDbSoftPointerId(&stub));
+    filer.write(KxDbSoftOwnershipId(stub.get()), KxDbSoftPointerId(stub.get()));
     filer.seek(0, KxDb::kSeekStart);
     EXPECT_TRUE(filer.next<KxDbSoftOwnershipId>().isNull());
-    EXPECT_EQ(filer.next<KxDbSoftPointerId>().stub(), &stub);
+    EXPECT_EQ(filer.next<KxDbSoftPointerId>().stub(), stub.get());
 }
 
 TEST(UndoFiler, KeepsChunksByValue) {

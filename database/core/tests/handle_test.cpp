@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include "database/core/handle_sort_list.h"
@@ -51,6 +53,36 @@ TEST(HandleTable, WalksByHandleWhateverTheOrderOfEntry) {
     std::vector<uint64_t> walked;
     for (const KxDbStub* each : table) walked.push_back(each->handle().value());
     EXPECT_EQ(walked, (std::vector<uint64_t>{7, 15, 16, 0x100000005, UINT64_MAX}));
+}
+
+TEST(HandleTable, EveryStubFindsItsOwnTableAcrossBlocks) {
+    // Three blocks' worth of stubs in each of two tables, entered in turns.
+    constexpr uint64_t kStubs = 30'000;
+    KxDbHandleTable first;
+    KxDbHandleTable second;
+    std::vector<KxDbStub*> made;
+    for (uint64_t handle = 1; handle <= kStubs; ++handle) {
+        for (KxDbHandleTable* table : {&first, &second}) {
+            KxDbStub* stub = nullptr;
+            ASSERT_EQ(table->addStub(stub, KxDbHandle(handle)), Ozra::eOk);
+            made.push_back(stub);
+        }
+    }
+    EXPECT_EQ(first.count(), int32_t(kStubs));
+    EXPECT_EQ(second.count(), int32_t(kStubs));
+    for (size_t index = 0; index < made.size(); ++index) {
+        const KxDbHandleTable& table = index % 2 == 0 ? first : second;
+        const KxDbHandle handle(index / 2 + 1);
+        ASSERT_EQ(made[index]->ownTable(), &table) << index;
+        ASSERT_EQ(made[index]->ownHandle(), handle) << index;
+        ASSERT_EQ(table.findStub(handle), made[index]) << index;
+    }
+    std::sort(made.begin(), made.end());
+    for (size_t index = 1; index < made.size(); ++index) {
+        ASSERT_GE(reinterpret_cast<std::byte*>(made[index]) -
+                      reinterpret_cast<std::byte*>(made[index - 1]),
+                  std::ptrdiff_t(sizeof(KxDbStub)));
+    }
 }
 
 TEST(HandleSortList, SortsAndTakesItsMarksBack) {
