@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <limits>
 #include <new>
 #include <type_traits>
 
@@ -70,6 +71,8 @@ KxDbHandleTable::~KxDbHandleTable() {
 }
 
 KxDbStub* KxDbHandleTable::makeStub(const KxDbHandle& handle) {
+    // The count is also the number of the last stub, which a leaf must be able to hold.
+    if (m_count == std::numeric_limits<int32_t>::max()) return nullptr;
     if (m_blocks.empty() || m_stubsInLastBlock == kStubsPerBlock) {
         void* memory = std::aligned_alloc(kKxDbStubBlockSize, kKxDbStubBlockSize);
         if (!memory) return nullptr;
@@ -83,9 +86,16 @@ KxDbStub* KxDbHandleTable::makeStub(const KxDbHandle& handle) {
     return stub;
 }
 
+KxDbStub* KxDbHandleTable::stubOf(uint32_t number) const {
+    if (number == kNoStub) return nullptr;
+    const std::size_t place = number - 1;
+    auto* stubs = reinterpret_cast<KxDbStub*>(m_blocks[place / kStubsPerBlock] + 1);
+    return stubs + place % kStubsPerBlock;
+}
+
 KxDbStub* KxDbHandleTable::findStub(const KxDbHandle& handle) const {
     const KxDbHandleTableLeaf* leaf = findLeaf(handle.value() / kLeafSize);
-    return leaf ? (*leaf)[handle.value() % kLeafSize] : nullptr;
+    return leaf ? stubOf((*leaf)[handle.value() % kLeafSize]) : nullptr;
 }
 
 Ozra::ErrorStatus KxDbHandleTable::addStub(KxDbStub*& stub, const KxDbHandle& handle) {
@@ -99,7 +109,7 @@ Ozra::ErrorStatus KxDbHandleTable::addStub(KxDbStub*& stub, const KxDbHandle& ha
     // The stub is made first, so that no leaf is ever left empty.
     KxDbStub* made = makeStub(handle);
     if (!made) return Ozra::eOutOfMemory;
-    allocateGroup(handle.value() / kLeafSize)[handle.value() % kLeafSize] = made;
+    allocateGroup(handle.value() / kLeafSize)[handle.value() % kLeafSize] = uint32_t(m_count);
     stub = made;
     return Ozra::eOk;
 }
@@ -118,15 +128,17 @@ Ozra::ErrorStatus KxDbHandleTable::moveStub(KxDbStub* stub, const KxDbHandle& ha
     const LinksAcrossMove links(*this, stub, handle);
     const uint64_t oldKey = stub->m_handle.value() / kLeafSize;
     const auto leaf = m_leaves.find(oldKey);
-    leaf->second[stub->m_handle.value() % kLeafSize] = nullptr;
+    uint32_t& oldSlot = leaf->second[stub->m_handle.value() % kLeafSize];
+    const uint32_t number = oldSlot;
+    oldSlot = kNoStub;
     // No leaf is left empty.
-    if (std::ranges::all_of(leaf->second, [](const KxDbStub* other) { return !other; })) {
+    if (std::ranges::all_of(leaf->second, [](uint32_t other) { return other == kNoStub; })) {
         m_leaves.erase(leaf);
         m_orderedKeys.erase(oldKey);
         m_cachedLeaf = nullptr;
     }
     stub->m_handle = handle;
-    allocateGroup(handle.value() / kLeafSize)[handle.value() % kLeafSize] = stub;
+    allocateGroup(handle.value() / kLeafSize)[handle.value() % kLeafSize] = number;
     links.keepAgain();
     return Ozra::eOk;
 }
@@ -159,10 +171,11 @@ KxDbHandleTable::KxDbHandleTableLeaf& KxDbHandleTable::allocateGroup(uint64_t ke
 }
 
 KxDbStub* KxDbHandleTable::stubAfter(KxDbHandle handle) const {
-    const auto firstStubFrom = [](const KxDbHandleTableLeaf& leaf, uint64_t index) -> KxDbStub* {
-        const auto found =
-            std::find_if(leaf.begin() + index, leaf.end(), [](KxDbStub* stub) { return stub; });
-        return found == leaf.end() ? nullptr : *found;
+    const auto firstStubFrom = [this](const KxDbHandleTableLeaf& leaf,
+                                      uint64_t index) -> KxDbStub* {
+        const auto found = std::find_if(leaf.begin() + index, leaf.end(),
+                                        [](uint32_t number) { return number != kNoStub; });
+        return found == leaf.end() ? nullptr : stubOf(*found);
     };
 
     const uint64_t key = handle.value() / kLeafSize;

@@ -61,11 +61,15 @@ public:
 private:
     friend class KxDbHandleTableIterator;
 
-    // A leaf of 64 handles spends about 9 bytes on each stub of a drawing whose handles follow one
-    // another, and at most 600 on a stub that is alone in its leaf.
+    // A leaf of 64 handles spends about 5 bytes on each stub of a drawing whose handles follow one
+    // another, and at most 350 on a stub that is alone in its leaf.
     static constexpr uint64_t kLeafSize = 64;
-    /// The stubs of kLeafSize neighbouring handles. Its key is the handle divided by kLeafSize.
-    using KxDbHandleTableLeaf = std::array<KxDbStub*, kLeafSize>;
+    /// Where a leaf holds no stub; any other number is one more than the stub's place in the order
+    /// of making, which finds it in its block.
+    static constexpr uint32_t kNoStub = 0;
+    /// The stubs of kLeafSize neighbouring handles, by their numbers. Its key is the handle divided
+    /// by kLeafSize.
+    using KxDbHandleTableLeaf = std::array<uint32_t, kLeafSize>;
 
     /// The stubs that a block holds behind its head.
     static constexpr std::size_t kStubsPerBlock =
@@ -73,6 +77,8 @@ private:
 
     /// A fresh stub in the last block, or in a new one; null when there is no memory left.
     KxDbStub* makeStub(const KxDbHandle& handle);
+    /// The stub of a number that a leaf holds, or null for kNoStub.
+    KxDbStub* stubOf(uint32_t number) const;
     const KxDbHandleTableLeaf* findLeaf(uint64_t key) const;
     KxDbHandleTableLeaf& allocateGroup(uint64_t key);
     /// The stub with the lowest handle above the given one, or null.

@@ -77,6 +77,20 @@ TEST(HandleTable, EveryStubFindsItsOwnTableAcrossBlocks) {
         ASSERT_EQ(made[index]->ownHandle(), handle) << index;
         ASSERT_EQ(table.findStub(handle), made[index]) << index;
     }
+
+    // A stub of the third block moves into a leaf of its own and back.
+    KxDbStub* moved = first.findStub(KxDbHandle(25'000));
+    const KxDbHandle far(kStubs * 10);
+    ASSERT_EQ(first.moveStub(moved, far), Ozra::eOk);
+    EXPECT_EQ(first.findStub(KxDbHandle(25'000)), nullptr);
+    EXPECT_EQ(first.findStub(far), moved);
+    KxDbStub* lastWalked = nullptr;
+    for (KxDbStub* each : first) lastWalked = each;
+    EXPECT_EQ(lastWalked, moved);
+    ASSERT_EQ(first.moveStub(moved, KxDbHandle(25'000)), Ozra::eOk);
+    EXPECT_EQ(first.findStub(far), nullptr);
+    EXPECT_EQ(first.findStub(KxDbHandle(25'000)), moved);
+
     std::sort(made.begin(), made.end());
     for (size_t index = 1; index < made.size(); ++index) {
         ASSERT_GE(reinterpret_cast<std::byte*>(made[index]) -
