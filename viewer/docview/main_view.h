@@ -123,6 +123,9 @@ public:
     void OnSize(int width, int height);
     /// Asks for a paint; with `clearDevice`, of a picture that starts blank.
     void InvalidateView(bool clearDevice);
+    /// Whether the next paint clears the device before it draws: the view changed, and no paint
+    /// or print is under way that would show the window as it is.
+    bool isClearedByNextPaint() const;
 
     // Palette and background.
     /// A `Background`.

@@ -212,8 +212,15 @@ bool CQvView::NeedsRedraw() const {
     return std::ranges::any_of(m_sheetViews, [](const auto& view) { return view->m_bRepopulate; });
 }
 
+bool CQvView::isClearedByNextPaint() const {
+    return m_bViewChanged && !m_bPainting && !m_bPrinting;
+}
+
 void CQvView::InvalidateView(bool clearDevice) {
-    if (clearDevice && m_pEngView && m_pEngView->device.device) {
+    // A paint for a changed view clears the device before it draws, and nothing shows the window
+    // before that paint; a clear now would be cleared and shown again.
+    const bool isClearedLater = isClearedByNextPaint();
+    if (clearDevice && !isClearedLater && m_pEngView && m_pEngView->device.device) {
         devClear(m_pEngView->device.device);
     }
     m_bWindowInvalid = true;
