@@ -1,13 +1,13 @@
 // Entities of the common classes, read straight from their groups into their fields.
 //
-// A LINE, CIRCLE or ARC does nothing of its own while it reads itself: its classes take a few
-// points and reals, the entity class takes the properties that the filer absorbed, and the object
-// class takes the handle. In the form that this system writes, and that most files hold, those
-// groups stand in a fixed order, and this reader takes them as they come: the handle, the marker
-// of the entity class and the properties, then the marker and the groups of each class. Anything
-// else (extended data, reactors, an extension dictionary, an owner, a group of another kind, a
-// group twice, a point without all three coordinates, a group that cannot be read) sends the
-// entity back to its class, which reads it from its group 0 on and says what is wrong.
+// A LINE, POINT, CIRCLE, ARC, TRACE or SOLID does nothing of its own while it reads itself: its
+// classes take a few points and reals, the entity class takes the properties that the filer
+// absorbed, and the object class takes the handle. In the form that this system writes, and that
+// most files hold, those groups stand in a fixed order, and this reader takes them as they come:
+// the handle, the marker of the entity class and the properties, then the marker and the groups of
+// each class. Anything else (extended data, reactors, an extension dictionary, an owner, a group of
+// another kind, a group twice, a point without all three coordinates, a group that cannot be read)
+// sends the entity back to its class, which reads it from its group 0 on and says what is wrong.
 
 #include <bitset>
 #include <string_view>
@@ -15,16 +15,23 @@
 #include "database/core/entity_impl.h"
 #include "database/entities/arc_impl.h"
 #include "database/entities/line_impl.h"
+#include "database/entities/point_impl.h"
+#include "database/entities/trace_impl.h"
 #include "database/fileio/dxf/object_reader.h"
 #include "database/include/arc.h"
 #include "database/include/circle.h"
 #include "database/include/line.h"
+#include "database/include/point.h"
+#include "database/include/solid.h"
+#include "database/include/trace.h"
 
 namespace {
 
 constexpr char kEntityClass[] = "KxDbEntity";
 constexpr int kNextCoordinate = KxDb::kDxfPointY - KxDb::kDxfPoint;
 constexpr int kSecondPoint = KxDb::kDxfPoint + 1;
+constexpr int kThirdPoint = KxDb::kDxfPoint + 2;
+constexpr int kFourthPoint = KxDb::kDxfPoint + 3;
 constexpr int kRadius = KxDb::kDxfReal;
 constexpr int kStartAngle = KxDb::kDxfAngle;
 constexpr int kEndAngle = KxDb::kDxfAngle + 1;
@@ -34,6 +41,8 @@ enum class Field : uint8_t {
     kThickness,
     kFirstPoint,
     kSecondPoint,
+    kThirdPoint,
+    kFourthPoint,
     kRadius,
     kStartAngle,
     kEndAngle,
@@ -63,6 +72,11 @@ struct PlainGroups {
     KxDbCommonDxfGroups common;
     KxGePoint3d firstPoint;
     KxGePoint3d secondPoint;
+    KxGePoint3d thirdPoint;
+    KxGePoint3d fourthPoint;
+    double lastCornerZ =
+        0;         ///< Of the point that came last, which a trace takes for its elevation.
+    Fields given;  ///< Of every class.
     double radius = 0;
     double startAngle = 0;
     double endAngle = 0;
@@ -86,6 +100,8 @@ struct PlainClass {
 
 constexpr unsigned long kExtrusion = bitOf(Field::kThickness) | bitOf(Field::kNormal);
 constexpr unsigned long kCircleMandatory = bitOf(Field::kFirstPoint) | bitOf(Field::kRadius);
+constexpr unsigned long kCorners = bitOf(Field::kFirstPoint) | bitOf(Field::kSecondPoint) |
+                                   bitOf(Field::kThirdPoint) | bitOf(Field::kFourthPoint);
 
 void storeLine(KxDbEntity& entity, const PlainGroups& groups) {
     auto& line = static_cast<KxDbImpLine&>(*entity.imp());
@@ -102,6 +118,31 @@ void storeCircle(KxDbEntity& entity, const PlainGroups& groups) {
 void storeArc(KxDbEntity& entity, const PlainGroups& groups) {
     storeCircle(entity, groups);
     static_cast<KxDbImpArc&>(*entity.imp()).storeAngles(groups.startAngle, groups.endAngle);
+}
+
+void storePoint(KxDbEntity& entity, const PlainGroups& groups) {
+    auto& point = static_cast<KxDbImpPoint&>(*entity.imp());
+    point.storePosition(groups.firstPoint, groups.startAngle);
+    point.storeExtrusion(groups.common.thickness, groups.normal);
+}
+
+/// A corner that the file leaves out keeps its place, as the class reads it; the elevation is
+/// that of the corner given last.
+void storeTrace(KxDbEntity& entity, const PlainGroups& groups) {
+    auto& trace = static_cast<KxDbImpTrace&>(*entity.imp());
+    trace.recordModified();
+    const KxGePoint3d* points[] = {&groups.firstPoint, &groups.secondPoint, &groups.thirdPoint,
+                                   &groups.fourthPoint};
+    const Field fields[] = {Field::kFirstPoint, Field::kSecondPoint, Field::kThirdPoint,
+                            Field::kFourthPoint};
+    bool hasCorner = false;
+    for (int corner = 0; corner < KxDbImpTrace::kCornerCount; ++corner) {
+        if (!groups.given[static_cast<size_t>(fields[corner])]) continue;
+        trace.corners[corner] = {points[corner]->x, points[corner]->y};
+        hasCorner = true;
+    }
+    if (hasCorner) trace.elevation = groups.lastCornerZ;
+    trace.storeExtrusion(groups.common.thickness, KxDbExtrusion::unitOrZAxis(groups.normal));
 }
 
 // The thickness stands only in the first class, as it is written; the filer would absorb it
@@ -122,6 +163,14 @@ const PlainClass kPlainClasses[] = {
       {"KxDbArc", bitOf(Field::kStartAngle) | bitOf(Field::kEndAngle),
        bitOf(Field::kStartAngle) | bitOf(Field::kEndAngle)}},
      &storeArc},
+    {"POINT",
+     &KxDbPoint::desc,
+     {{"KxDbPoint", kExtrusion | bitOf(Field::kFirstPoint) | bitOf(Field::kStartAngle),
+       bitOf(Field::kFirstPoint)}},
+     &storePoint},
+    // The class of a trace or a solid requires no corner.
+    {"TRACE", &KxDbTrace::desc, {{"KxDbTrace", kExtrusion | kCorners, 0}}, &storeTrace},
+    {"SOLID", &KxDbSolid::desc, {{"KxDbTrace", kExtrusion | kCorners, 0}}, &storeTrace},
 };
 
 /// The place in kPlainClasses of the class of that name, or its size.
@@ -179,6 +228,7 @@ private:
             seen.set(static_cast<size_t>(field));
             if (!takeField(field)) return false;
         }
+        m_groups.given |= seen;
         return m_isRead && (seen.to_ulong() & section.mandatory) == section.mandatory;
     }
 
@@ -190,6 +240,10 @@ private:
                 return Field::kFirstPoint;
             case kSecondPoint:
                 return Field::kSecondPoint;
+            case kThirdPoint:
+                return Field::kThirdPoint;
+            case kFourthPoint:
+                return Field::kFourthPoint;
             case kRadius:
                 return Field::kRadius;
             case kStartAngle:
@@ -209,9 +263,13 @@ private:
                 m_groups.common.thickness = m_group.z;
                 return true;
             case Field::kFirstPoint:
-                return readPoint(m_groups.firstPoint);
+                return readCorner(m_groups.firstPoint);
             case Field::kSecondPoint:
-                return readPoint(m_groups.secondPoint);
+                return readCorner(m_groups.secondPoint);
+            case Field::kThirdPoint:
+                return readCorner(m_groups.thirdPoint);
+            case Field::kFourthPoint:
+                return readCorner(m_groups.fourthPoint);
             case Field::kRadius:
                 m_groups.radius = m_group.z;
                 return true;
@@ -241,6 +299,12 @@ private:
         point.y = m_group.y;
         if (!next() || m_group.code != code + 2 * kNextCoordinate) return false;
         point.z = m_group.z;
+        return true;
+    }
+
+    bool readCorner(KxGePoint3d& point) {
+        if (!readPoint(point)) return false;
+        m_groups.lastCornerZ = point.z;
         return true;
     }
 

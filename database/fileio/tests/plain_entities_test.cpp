@@ -143,6 +143,22 @@ TEST_F(PlainEntities, WhatTheirFormLacksTheirClassesRead) {
         {"0=ARC 5=30 100=KxDbEntity 8=0 100=KxDbCircle 39=1.5 10=1 20=2 30=0 40=3 "
          "100=KxDbArc 50=10 51=200",
          1},
+        {"0=POINT 5=30 100=KxDbEntity 8=WALL 62=2 100=KxDbPoint 10=1 20=2 30=3 39=2 "
+         "210=0 220=0.6 230=0.8 50=30",
+         1},
+        {"0=POINT 5=30 100=KxDbEntity 8=0 100=KxDbPoint 10=1 20=2 30=3", 1},
+        {"0=SOLID 5=30 100=KxDbEntity 8=WALL 100=KxDbTrace 10=0 20=0 30=2 11=1 21=0 31=2 "
+         "12=0 22=1 32=2 13=1 23=1 33=2 39=1.5 210=0 220=0 230=3",
+         1},
+        {"0=TRACE 5=30 100=KxDbEntity 8=0 100=KxDbTrace 10=0 20=0 30=2 13=1 23=1 33=5 "
+         "210=0 220=0 230=0",
+         1},
+        {"0=SOLID 5=30 100=KxDbEntity 8=0 100=KxDbTrace", 1},
+        {"0=SOLID 5=30 100=KxDbEntity 8=0 100=KxDbTrace 12=0 22=1 32=7 10=0 20=0 30=2", 1},
+        {"0=SOLID 5=30 100=KxDbEntity 8=0 100=KxDbTrace 10=0 20=0 30=2 10=0 20=0 30=2", 0},
+        {"0=SOLID 5=30 100=KxDbEntity 8=0 100=KxDbTrace 14=0 24=0 34=2", 0},
+        {"0=POINT 5=30 100=KxDbEntity 8=0 100=KxDbPoint 11=1 21=2 31=3", 0},
+        {"0=POINT 5=30 100=KxDbEntity 8=0 100=KxDbPoint 30=3", 0},
         // Extended data, reactors, an extension dictionary, an owner.
         {"0=LINE 5=30 100=KxDbEntity 8=0 100=KxDbLine 10=1 20=2 30=3 11=4 21=5 31=6 "
          "1001=OZRA 1000=note",
@@ -255,7 +271,10 @@ std::vector<std::string> plainEntityGroups() {
         "0=CIRCLE 5=31 100=KxDbEntity 67=1 8=0 48=2.5 100=KxDbCircle 10=1 20=2 30=0 40=3 "
         "0=ARC 5=32 100=KxDbEntity 8=0 60=1 100=KxDbCircle 39=1.5 10=1 20=2 30=0 40=3 "
         "100=KxDbArc 50=10 51=200 "
-        "0=LINE 5=33 100=KxDbEntity 8=0 100=KxDbLine 10=-1 20=-2 30=-3 11=0 21=0 31=0 ";
+        "0=LINE 5=33 100=KxDbEntity 8=0 100=KxDbLine 10=-1 20=-2 30=-3 11=0 21=0 31=0 "
+        "0=POINT 5=34 100=KxDbEntity 8=WALL 100=KxDbPoint 10=1 20=2 30=3 39=1 50=30 "
+        "0=SOLID 5=35 100=KxDbEntity 8=0 100=KxDbTrace 10=0 20=0 30=2 11=1 21=0 31=2 12=0 22=1 "
+        "32=2 13=1 23=1 33=2 210=0 220=0 230=2 ";
     std::istringstream words(text);
     std::vector<std::string> groups;
     for (std::string word; words >> word;) groups.push_back(word);
@@ -377,7 +396,7 @@ TEST_F(PlainEntities, TheRecordSeenBetweenEntitiesIsTheSameEitherWay) {
         db->addReactor(&watcher);
         ASSERT_EQ(db->dxfIn(path.c_str()), Ozra::eOk) << messages;
         db->removeReactor(&watcher);
-        EXPECT_EQ(kxdbDxfPlainRoad().entitiesRead - before, isPlainTaken ? 6 : 0);
+        EXPECT_EQ(kxdbDxfPlainRoad().entitiesRead - before, isPlainTaken ? 7 : 0);
         seenBothWays[isPlainTaken] = watcher.seen;
     }
     EXPECT_THAT(seenBothWays[true], testing::Contains(testing::HasSubstr("LayerTableRecord")));
