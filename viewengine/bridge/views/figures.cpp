@@ -5,6 +5,7 @@
 
 #include "viewengine/include/renderers.h"
 #include "viewengine/model/vector_operators.h"
+#include "viewengine/render/drawing/projection.h"
 
 using namespace tarvos;
 
@@ -41,9 +42,7 @@ bool dwg13IsThick(double thickness) {
 }
 
 Vec2 dwg13PixelOf(const ViewRecord& view, const Vec3& point) {
-    Vec2 pixel;
-    mapWorldToPix(view.map, &point, &pixel);
-    return pixel;
+    return worldPointPixel(*view.map, point);
 }
 
 int dwg13CaptureLine(ViewRecord* view, Vec3 start, Vec3 end, double thickness, bool startNew) {

@@ -61,18 +61,27 @@ inline Vec2 localPlanePixel(const ViewRecord& view, Vec2 point) {
                 at(m, kTranslationRow, kYColumn)};
 }
 
-/// The pixel of a point in the entity's coordinate system, as mapLocalToPix gives it. Where the
-/// map does not divide by w, the x and y columns are summed alone, in the same order, which leaves
-/// out the z column that a pixel does not use.
-inline Vec2 entityPixel(const MapRecord& map, const Vec3& point) {
+/// The pixel of a point that `toPixel` maps, as the whole product of the point and the matrix gives
+/// it. Where the matrix does not divide by w, the x and y columns are summed alone, in the same
+/// order, which leaves out the z column that a pixel does not use.
+inline Vec2 pixelBy(const Mat4& toPixel, const Vec3& point) {
     using namespace map_entries;
-    const Mat4& m = map.entityToPixel;
-    if (dividesByW(m)) return xyOf(point * m);
+    if (dividesByW(toPixel)) return xyOf(point * toPixel);
     const auto column = [&](int c) {
-        return point.x * at(m, kXRow, c) + point.y * at(m, kYRow, c) + point.z * at(m, kZRow, c) +
-               at(m, kTranslationRow, c);
+        return point.x * at(toPixel, kXRow, c) + point.y * at(toPixel, kYRow, c) +
+               point.z * at(toPixel, kZRow, c) + at(toPixel, kTranslationRow, c);
     };
     return {column(kXColumn), column(kYColumn)};
+}
+
+/// The pixel of a point in the entity's coordinate system, as mapLocalToPix gives it.
+inline Vec2 entityPixel(const MapRecord& map, const Vec3& point) {
+    return pixelBy(map.entityToPixel, point);
+}
+
+/// The pixel of a world point, as mapWorldToPix gives it.
+inline Vec2 worldPointPixel(const MapRecord& map, const Vec3& point) {
+    return pixelBy(map.worldToPixel, point);
 }
 
 /// Clips the device to what the view's map lets through.
