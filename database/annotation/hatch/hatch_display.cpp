@@ -89,6 +89,18 @@ void addPlanVertices(const KxGePoint2dArray& vertices, double elevation, KxDbExt
     }
 }
 
+/// Whether a box found from an empty start, added to any extents, gives what adding each of its
+/// points one by one would: a minimum or maximum is then the extreme of the points themselves, not
+/// the far corner of the empty start. Points that are not numbers are passed over either way.
+bool standsForItsPoints(const KxDbExtents& box) {
+    const KxGePoint3d& low = box.minPoint();
+    const KxGePoint3d& high = box.maxPoint();
+    constexpr double kFar = KxDbExtents::kFar;
+    const bool lowIsOwn = low.x < kFar && low.y < kFar && low.z < kFar;
+    const bool highIsOwn = high.x > -kFar && high.y > -kFar && high.z > -kFar;
+    return lowIsOwn && highIsOwn;
+}
+
 /// Whether the corners of a quadrilateral turn, each, to the left.
 int cornerTurns(const KxGePoint2d* corners, bool turns[4]) {
     int left = 0;
@@ -197,25 +209,32 @@ Ozra::ErrorStatus KxDbImpHatch::drawSolid(KxGiWorldDraw* draw) {
     if (boundaryExtents2d(min, max) != Ozra::eOk) return Ozra::eInvalidInput;
     const KxGePoint3d center = toWorld(KxGePoint2d((min.x + max.x) / 2, (min.y + max.y) / 2));
     const double deviation = draw->deviation(kDeviationOfCurve, center);
-    // The shell stays as it was built until the hatch or the deviation changes.
+    // The shell, in the plane and in the world, stays as it was built until the hatch or the
+    // deviation changes.
     if (m_fillDeviation != deviation) {
         const Ozra::ErrorStatus status = buildSolidFill(
             hatchStyle == KxDbHatch::kStyleNormal ? allLoops() : selectLoopsByStyle(), deviation);
         if (status != Ozra::eOk) return status;
-        m_fillDeviation = deviation;
+        placeFillVertices();
+        if (mayKeepShape()) m_fillDeviation = deviation;
     }
     if (m_fillFaces.isEmpty()) return Ozra::eOk;
 
-    const KxDbHatchPlacement placed = placement();
-    KxGePoint3dArray vertices;
-    vertices.setPhysicalLength(m_fillVertices.length());
-    for (const KxGePoint2d& vertex : m_fillVertices) vertices.append(placed.toWorld(vertex));
     KxGiSubEntityTraits& traits = draw->subEntityTraits();
     traits.setColor(int16_t(colorIndex()));
     traits.setFillType(kFillSolid);
-    draw->geometry().shell(uint32_t(vertices.length()), vertices.asArrayPtr(),
+    draw->geometry().shell(uint32_t(m_fillWorldVertices.length()), m_fillWorldVertices.asArrayPtr(),
                            uint32_t(m_fillFaces.length()), m_fillFaces.asArrayPtr());
     return Ozra::eOk;
+}
+
+void KxDbImpHatch::placeFillVertices() {
+    const KxDbHatchPlacement placed = placement();
+    m_fillWorldVertices.setLogicalLength(0);
+    m_fillWorldVertices.setPhysicalLength(m_fillVertices.length());
+    for (const KxGePoint2d& vertex : m_fillVertices) {
+        m_fillWorldVertices.append(placed.toWorld(vertex));
+    }
 }
 
 bool KxDbImpHatch::drawLines(KxGiWorldDraw* draw) {
@@ -406,6 +425,11 @@ void KxDbImpHatch::centerSmallShell() {
 
 Ozra::ErrorStatus KxDbImpHatch::boundaryExtents2d(KxGePoint2d& min, KxGePoint2d& max) const {
     if (loops.empty()) return Ozra::eInvalidInput;
+    if (m_keptPlaneBox) {
+        min = m_keptPlaneBox->first;
+        max = m_keptPlaneBox->second;
+        return Ozra::eOk;
+    }
     PlaneBox box;
     for (const KxDbHatchLoop& loop : loops) {
         if (const KxDbHatchPolyLoop* polyline = loop.polyline()) {
@@ -442,11 +466,32 @@ Ozra::ErrorStatus KxDbImpHatch::boundaryExtents2d(KxGePoint2d& min, KxGePoint2d&
     if (!box.hasPoints) return Ozra::eInvalidInput;
     min = box.min;
     max = box.max;
+    if (mayKeepShape()) m_keptPlaneBox.emplace(min, max);
     return Ozra::eOk;
 }
 
 Ozra::ErrorStatus KxDbImpHatch::getGeomExtents(KxDbExtents& extents) const {
     if (loops.empty()) return Ozra::eInvalidInput;
+    if (m_keptExtents) {
+        extents.addExt(*m_keptExtents);
+        return Ozra::eOk;
+    }
+    if (!mayKeepShape()) {
+        addLoopExtents(extents);
+        return Ozra::eOk;
+    }
+    KxDbExtents own;
+    addLoopExtents(own);
+    if (standsForItsPoints(own)) {
+        m_keptExtents = own;
+        extents.addExt(own);
+    } else {
+        addLoopExtents(extents);
+    }
+    return Ozra::eOk;
+}
+
+void KxDbImpHatch::addLoopExtents(KxDbExtents& extents) const {
     const KxDbHatchPlacement placed = placement();
     const KxGeMatrix3d& ecs = placed.ecs;
     const auto world = [&](const KxGeVector2d& v) { return ecs * KxGeVector3d(v.x, v.y, 0); };
@@ -500,7 +545,6 @@ Ozra::ErrorStatus KxDbImpHatch::getGeomExtents(KxDbExtents& extents) const {
             }
         }
     }
-    return Ozra::eOk;
 }
 
 // Lines as entities -----------------------------------------------------------------------------

@@ -269,6 +269,8 @@ KxGeCurve2d* readEdge(KxDbDwgFiler* filer, int32_t code) {
 
 Ozra::ErrorStatus KxDbImpHatch::dwgInFields(KxDbDwgFiler* filer) {
     assertWriteEnabled();
+    // A read that stops part way has changed fields already.
+    forgetShape();
     if (KxDbImpAnnotation::dwgInFields(filer) != Ozra::eOk) return filer->filerStatus();
     if (filer->filerType() == KxDb::kFilerIdTranslate) assocUpdatePending = true;
 
@@ -304,7 +306,7 @@ Ozra::ErrorStatus KxDbImpHatch::dwgInFields(KxDbDwgFiler* filer) {
         if (dwgInWatchedLists(filer) != Ozra::eOk) return filer->filerStatus();
     }
     m_linesPending = true;
-    m_fillDeviation.reset();
+    forgetShape();
     return filer->filerStatus();
 }
 
@@ -681,6 +683,8 @@ bool KxDbImpHatch::DxfReader::patternLines(std::vector<KxDbHatchPatternLine>& li
 
 Ozra::ErrorStatus KxDbImpHatch::dxfInFields(KxDbDxfFiler* filer) {
     assertWriteEnabled();
+    // A read that stops part way has changed fields already.
+    forgetShape();
     if (KxDbImpAnnotation::dxfInFields(filer) != Ozra::eOk || !filer->atSubclassData(kClassName))
         return filer->filerStatus();
 
@@ -764,6 +768,6 @@ Ozra::ErrorStatus KxDbImpHatch::dxfInFields(KxDbDxfFiler* filer) {
     if (filer->filerType() == KxDb::kFilerResBuf && patternName != oldName)
         setPattern(patternName.c_str());
     m_linesPending = true;
-    m_fillDeviation.reset();
+    forgetShape();
     return filer->filerStatus();
 }

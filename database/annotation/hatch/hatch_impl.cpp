@@ -114,6 +114,7 @@ Ozra::ErrorStatus KxDbImpHatch::removeLoopAt(int index) {
 
 Ozra::ErrorStatus KxDbImpHatch::setNumLoops(int count) {
     if (count < 0) return Ozra::eInvalidIndex;
+    forgetShape();
     loops.clear();
     loops.resize(size_t(count));
     return Ozra::eOk;
@@ -381,13 +382,28 @@ void transformArc(KxGeCircArc2d& arc, const KxGeMatrix2d& xform) {
 }  // namespace
 
 void KxDbImpHatch::recordModified(bool autoUndo, KxDb::UndoKind undoKind) {
-    m_fillDeviation.reset();
+    forgetShape();
     KxDbImpAnnotation::recordModified(autoUndo, undoKind);
+}
+
+Ozra::ErrorStatus KxDbImpHatch::subOpen(KxDb::OpenMode mode) {
+    if (mode != KxDb::kForRead) forgetShape();
+    return KxDbImpAnnotation::subOpen(mode);
+}
+
+bool KxDbImpHatch::mayKeepShape() const {
+    return !hasState(kOpenForWrite | kOpenForUndo);
+}
+
+void KxDbImpHatch::forgetShape() {
+    m_fillDeviation.reset();
+    m_keptExtents.reset();
+    m_keptPlaneBox.reset();
 }
 
 Ozra::ErrorStatus KxDbImpHatch::transformBy(const KxGeMatrix3d& xform) {
     assertWriteEnabled();
-    m_fillDeviation.reset();
+    forgetShape();
     if (xform == KxGeMatrix3d::kIdentity) return Ozra::eOk;
     if (!xform.isUniScaledOrtho()) return Ozra::eCannotScaleNonUniformly;
 

@@ -3,11 +3,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "database/annotation/annotation_impl.h"
 #include "database/annotation/hatch/hatch_dashes.h"
 #include "database/annotation/hatch/hatch_loops.h"
+#include "database/include/extents.h"
 #include "database/include/reactors.h"
 #include "database/runtime/hatch_editor_reactor.h"
 
@@ -171,9 +173,11 @@ public:
     // Editing, filing, checking.
 
     Ozra::ErrorStatus transformBy(const KxGeMatrix3d& xform) override;
-    /// Every change also makes the solid fill stale.
+    /// Every change also drops the kept shape.
     void recordModified(bool autoUndo = true,
                         KxDb::UndoKind undoKind = KxDb::kUndoWholeState) override;
+    /// An open for anything but reading drops the kept shape: whatever is opened so may change.
+    Ozra::ErrorStatus subOpen(KxDb::OpenMode mode) override;
     Ozra::ErrorStatus subClose() override;
     Ozra::ErrorStatus subSwapIdWith(KxDbObjectId otherId, bool swapXData,
                                     bool swapExtDict) override;
@@ -221,6 +225,17 @@ private:
     void appendFillFaces(const std::vector<KxGePoint2dArray>& outlines);
     void appendFillFace(const KxGePoint2dArray& outline, bool isHole);
     void centerSmallShell();
+    /// The fill's vertices into the world, for the shell.
+    void placeFillVertices();
+    /// The world box of the loops, added to `extents`.
+    void addLoopExtents(KxDbExtents& extents) const;
+
+    /// What the hatch keeps of its shape from one draw to the next (its world box, its box in the
+    /// plane, its solid fill) is found anew after the hatch was open for write: it is kept only
+    /// while the hatch is not, since an open for write may reach any field by any road, and it is
+    /// dropped at every such open, every change and every read of the fields.
+    bool mayKeepShape() const;
+    void forgetShape();
 
     KxGePoint2dArray m_lineStarts;
     KxGePoint2dArray m_lineEnds;
@@ -231,8 +246,13 @@ private:
     /// There are more lines than are kept: none is kept, and they are counted.
     bool m_generatesLines = false;
     int64_t m_generatedLineCount = 0;
+    /// The fill's vertices placed in the world, as the shell takes them.
+    KxGePoint3dArray m_fillWorldVertices;
     /// The deviation that the solid fill was built for; none when it has to be built again.
     std::optional<double> m_fillDeviation;
+    /// The box of the loops in the world and in the plane, once found.
+    mutable std::optional<KxDbExtents> m_keptExtents;
+    mutable std::optional<std::pair<KxGePoint2d, KxGePoint2d>> m_keptPlaneBox;
     std::unique_ptr<KxDbHatchBoundaryReactor> m_boundaryReactor;
 };
 

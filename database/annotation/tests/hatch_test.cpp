@@ -1,6 +1,8 @@
 #include <array>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <limits>
 
 #include "database/annotation/hatch/hatch_boundary.h"
 #include "database/annotation/hatch/hatch_dashes.h"
@@ -707,6 +709,140 @@ TEST_F(HatchTest, MeasuresASplineEdgeByItsCurveAndNotItsControlPoints) {
     EXPECT_NEAR(extents.minPoint().x, 0, kRoom);
     EXPECT_NEAR(extents.maxPoint().x, 10, kRoom);
     EXPECT_NEAR(extents.maxPoint().z, 2, kRoom);
+}
+
+/// What a hatch measures and draws: the extents it adds to a box that holds a point already, its
+/// box in the plane, and the points and faces of its shell or lines.
+struct MeasuredHatch {
+    KxGePoint3d low;
+    KxGePoint3d high;
+    KxGePoint2d planeLow;
+    KxGePoint2d planeHigh;
+    std::vector<KxGePoint3d> drawnPoints;
+    std::vector<int32_t> drawnFaces;
+
+    bool operator==(const MeasuredHatch&) const = default;
+};
+
+MeasuredHatch measured(const KxDbHatch& hatch, test::RecordingDraw& draw) {
+    MeasuredHatch result;
+    KxDbExtents extents(KxGePoint3d(1, 1, 1), KxGePoint3d(1, 1, 1));
+    EXPECT_EQ(hatch.getGeomExtents(extents), Ozra::eOk);
+    result.low = extents.minPoint();
+    result.high = extents.maxPoint();
+    EXPECT_EQ(hatch.imp()->boundaryExtents2d(result.planeLow, result.planeHigh), Ozra::eOk);
+    draw.primitives.clear();
+    const_cast<KxDbHatch&>(hatch).worldDraw(&draw);
+    for (const test::Primitive& drawn : draw.primitives) {
+        result.drawnPoints.insert(result.drawnPoints.end(), drawn.points.begin(),
+                                  drawn.points.end());
+        result.drawnFaces.insert(result.drawnFaces.end(), drawn.faceList.begin(),
+                                 drawn.faceList.end());
+    }
+    return result;
+}
+
+TEST_F(HatchTest, WhatAHatchKeepsOfItsShapeFollowsEveryRoadThatChangesIt) {
+    using Change = std::function<void(KxDbHatch&)>;
+    const KxDbHatch* other = everyKindOfLoop();
+    const DxfGroups otherGroups = groupsOf(*other);
+    delete other;
+    const struct {
+        const char* road;
+        Change change;
+    } roads[] = {
+        {"elevation", [](KxDbHatch& hatch) { hatch.setElevation(3); }},
+        {"normal", [](KxDbHatch& hatch) { hatch.setNormal(KxGeVector3d(0, 0.6, 0.8)); }},
+        {"a loop appended", [](KxDbHatch& hatch) { hatch.appendLoop(0, square(12, 14), {}); }},
+        {"a loop inserted",
+         [](KxDbHatch& hatch) {
+             hatch.insertLoopAt(0, KxDbHatch::kLoopExternal, square(-5, 1), {});
+         }},
+        {"a loop removed", [](KxDbHatch& hatch) { hatch.removeLoopAt(1); }},
+        {"the style", [](KxDbHatch& hatch) { hatch.setHatchStyle(KxDbHatch::kStyleIgnore); }},
+        {"a pattern",
+         [](KxDbHatch& hatch) { hatch.setPattern(KxDbHatch::kPatternStandard, "BRICKS"); }},
+        {"a move",
+         [](KxDbHatch& hatch) {
+             hatch.transformBy(KxGeMatrix3d::translation({4, 5, 6}));
+         }},
+        {"a loop changed in place",
+         [](KxDbHatch& hatch) {
+             hatch.imp()->loops[0] = KxDbHatchLoop(
+                 KxDbHatch::kLoopExternal,
+                 std::make_unique<KxDbHatchPolyLoop>(square(-2, 11), KxGeDoubleArray()));
+         }},
+        {"groups read", [&](KxDbHatch& hatch) { readGroups(hatch, otherGroups, true); }},
+    };
+    for (const auto& [road, change] : roads) {
+        SCOPED_TRACE(road);
+        auto* made = new KxDbHatch;
+        made->appendLoop(KxDbHatch::kLoopExternal, square(0, 10), {});
+        made->appendLoop(0, square(3, 7), {});
+        made->appendLoop(0, square(4, 5), {});
+        made->setPattern(KxDbHatch::kPatternStandard, "SOLID");
+        const KxDbObjectId id = append(made);
+        // Measured and drawn twice, so that whatever it keeps is kept and then used.
+        const MeasuredHatch before = measured(*KxDbOpened<KxDbHatch>(id, KxDb::kForRead), draw);
+        EXPECT_EQ(measured(*KxDbOpened<KxDbHatch>(id, KxDb::kForRead), draw), before);
+        {
+            KxDbOpened<KxDbHatch> hatch(id, KxDb::kForWrite);
+            change(*hatch);
+        }
+        const MeasuredHatch after = measured(*KxDbOpened<KxDbHatch>(id, KxDb::kForRead), draw);
+        EXPECT_NE(after, before);
+        // While it is open for write, a hatch keeps nothing: it measures itself anew.
+        EXPECT_EQ(measured(*KxDbOpened<KxDbHatch>(id, KxDb::kForWrite), draw), after);
+        EXPECT_EQ(measured(*KxDbOpened<KxDbHatch>(id, KxDb::kForRead), draw), after);
+    }
+}
+
+TEST_F(HatchTest, WhatAHatchKeepsOfItsShapeGoesBackWithAnUndoneChange) {
+    auto* made = new KxDbHatch;
+    made->appendLoop(KxDbHatch::kLoopExternal, square(0, 10), {});
+    made->setPattern(KxDbHatch::kPatternStandard, "SOLID");
+    const KxDbObjectId id = append(made);
+    const MeasuredHatch before = measured(*KxDbOpened<KxDbHatch>(id, KxDb::kForRead), draw);
+
+    db.imp()->setUndoRecording(true);
+    KxDbHatch* editing = KxDbOpened<KxDbHatch>(id, KxDb::kForWrite).release();
+    editing->setElevation(8);
+    editing->transformBy(KxGeMatrix3d::rotation(1, KxGeVector3d::kXAxis));
+    EXPECT_NE(measured(*editing, draw), before);
+    EXPECT_EQ(editing->cancel(), Ozra::eOk);
+    db.imp()->setUndoRecording(false);
+    EXPECT_EQ(measured(*KxDbOpened<KxDbHatch>(id, KxDb::kForRead), draw), before);
+}
+
+/// Extents that an empty box would not give by adding the points one by one: points beyond its
+/// far corner, and points that are not numbers.
+TEST_F(HatchTest, KeptExtentsAddAsTheirPointsWould) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* name;
+        Points loop;
+    } cases[] = {
+        {"far out", {{3e20, 4e20}, {5e20, 4e20}, {5e20, 6e20}, {3e20, 4e20}}},
+        {"far below", {{-3e20, -4e20}, {-5e20, -4e20}, {-5e20, -6e20}, {-3e20, -4e20}}},
+        {"not a number", {{nan, 1}, {2, 3}, {4, nan}, {nan, 1}}},
+        {"plain", {{1, 2}, {3, 2}, {3, 4}, {1, 2}}},
+    };
+    for (const auto& [name, loop] : cases) {
+        SCOPED_TRACE(name);
+        auto* made = new KxDbHatch;
+        made->appendLoop(KxDbHatch::kLoopExternal, loop, {});
+        const KxDbObjectId id = append(made);
+        const KxDbExtents start(KxGePoint3d(4e20, 4e20, 1), KxGePoint3d(4e20, 4e20, 1));
+        for (int time = 0; time < 2; ++time) {
+            KxDbExtents pointByPoint = start;
+            for (const KxGePoint2d& point : loop) pointByPoint.addPoint({point.x, point.y, 0});
+            KxDbExtents measured = start;
+            ASSERT_EQ(KxDbOpened<KxDbHatch>(id, KxDb::kForRead)->getGeomExtents(measured),
+                      Ozra::eOk);
+            EXPECT_EQ(measured.minPoint(), pointByPoint.minPoint()) << time;
+            EXPECT_EQ(measured.maxPoint(), pointByPoint.maxPoint()) << time;
+        }
+    }
 }
 
 TEST_F(HatchTest, MeasuresPolylineLoopsInThePlanByTheirVerticesAndTheirArcs) {
