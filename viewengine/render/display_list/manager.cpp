@@ -27,6 +27,15 @@ VL_Renderer rendererOver(const VL_Renderer& below, const char* module, CStatus::
     return required(create<VL_Renderer_Data>(module, "VD_Renderer", below), code);
 }
 
+/// The window's pixels, its last row and column in, as the list's rectangles hold them; a window
+/// without pixels gives one. The frame buffers are made at this size, so a device opened on the
+/// whole window makes them once.
+DL::Bounds lastPixelsOf(const DevContext* window) {
+    const canvas::Rect client = window ? window->bounds() : canvas::Rect();
+    if (client.isEmpty()) return {client.left, client.top, client.left, client.top};
+    return {client.left, client.top, client.right - 1, client.bottom - 1};
+}
+
 }  // namespace
 
 DLManager::DLManager(DevContext* window, DevContext* output) {
@@ -38,8 +47,7 @@ DLManager::DLManager(DevContext* window, DevContext* output) {
     m_device->user_device_options.set_window_id(reinterpret_cast<long>(window));
     m_device->user_device_options.set_context_id(reinterpret_cast<long>(output));
 
-    const canvas::Rect client = window ? window->bounds() : canvas::Rect();
-    setWindowRect({client.left, client.top, client.right, client.bottom});
+    setWindowRect(lastPixelsOf(window));
     m_fontEngine =
         required(create<VL_Font_Engine_Data>("fontwin5.vpk", "VD_Font_Engine", m_renderer),
                  CStatus::noRenderer);
