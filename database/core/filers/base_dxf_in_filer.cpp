@@ -288,14 +288,21 @@ void BaseDxfInFiler::notePassedOver(PassedOver, const char*) {}
 KxDbObjectId BaseDxfInFiler::knownLayer(const std::string& name,
                                         const KxDbDatabase* database) const {
     if (database != m_knownLayersDatabase) return {};
-    const auto known = m_knownLayers.find(name);
-    const bool isKnown = known != m_knownLayers.end() && !known->second.isErased();
-    return isKnown ? known->second : KxDbObjectId();
+    if (!m_lastKnownLayer || m_lastKnownLayer->first != name) {
+        const auto known = m_knownLayers.find(name);
+        if (known == m_knownLayers.end()) return {};
+        m_lastKnownLayer = &*known;
+    }
+    const KxDbObjectId id = m_lastKnownLayer->second;
+    return id.isErased() ? KxDbObjectId() : id;
 }
 
 void BaseDxfInFiler::noteLayer(const std::string& name, const KxDbDatabase* database,
                                KxDbObjectId id) {
-    if (database != m_knownLayersDatabase) m_knownLayers.clear();
+    if (database != m_knownLayersDatabase) {
+        m_knownLayers.clear();
+        m_lastKnownLayer = nullptr;
+    }
     m_knownLayersDatabase = database;
     m_knownLayers.insert_or_assign(name, id);
 }

@@ -79,6 +79,7 @@ public:
 
     /// The layers that the objects of this filer named, so that the next object that names one
     /// finds it without a search. Null for a name not met yet in that database, or a layer gone.
+    /// Runs of entities on one layer are the rule, so the layer found last is compared first.
     KxDbObjectId knownLayer(const std::string& name, const KxDbDatabase* database) const;
     void noteLayer(const std::string& name, const KxDbDatabase* database, KxDbObjectId id);
 
@@ -152,7 +153,11 @@ private:
     int m_pendingMessageId = 0;
     std::string m_pendingSubclass;  ///< Keeps its memory from one object to the next.
     KxDbCommonDxfGroups m_common;
-    std::unordered_map<std::string, KxDbObjectId> m_knownLayers;
+    using KnownLayers = std::unordered_map<std::string, KxDbObjectId>;
+    KnownLayers m_knownLayers;
+    /// The entry of m_knownLayers found last, or null; an entry stays where it is until the map
+    /// is cleared.
+    mutable const KnownLayers::value_type* m_lastKnownLayer = nullptr;
     const KxDbDatabase* m_knownLayersDatabase = nullptr;
     KxDbDatabase* m_drawing = nullptr;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "database/core/tests/drawing_fixture.h"
+
 namespace {
 
 /// A chain in which only the groups of text have values.
@@ -131,6 +133,41 @@ TEST(ResBufInFiler, AProxyTakesAnyMarker) {
     withData.expectProxyEnd();
     EXPECT_FALSE(withData.atSubclassData("KxDbProxyEntity"));
     EXPECT_TRUE(withData.isOk());
+}
+
+using KnownLayers = test::Drawing;
+
+TEST_F(KnownLayers, AnswerEachNameWithItsOwnLayerInAnyOrder) {
+    const KxDbObjectId walls = addLayer("WALLS");
+    const KxDbObjectId doors = addLayer("DOORS");
+    KxDbResBufInFiler filer(nullptr);
+    filer.noteLayer("WALLS", &database, walls);
+    filer.noteLayer("DOORS", &database, doors);
+
+    const std::pair<const char*, KxDbObjectId> asked[] = {
+        {"WALLS", walls}, {"WALLS", walls}, {"DOORS", doors}, {"WALLS", walls},
+        {"ROOF", {}},     {"DOORS", doors}, {"doors", {}},    {"DOORS", doors},
+    };
+    for (const auto& [name, layer] : asked) EXPECT_EQ(filer.knownLayer(name, &database), layer);
+
+    // A layer erased since is known no more, also where it was the one found last.
+    const KxDbOpened<> door(doors, KxDb::kForWrite);
+    ASSERT_EQ(door->erase(), Ozra::eOk);
+    EXPECT_FALSE(filer.knownLayer("DOORS", &database));
+    EXPECT_EQ(filer.knownLayer("WALLS", &database), walls);
+}
+
+TEST_F(KnownLayers, AreThoseOfOneDrawingOnly) {
+    const KxDbObjectId walls = addLayer("WALLS");
+    KxDbResBufInFiler filer(nullptr);
+    filer.noteLayer("WALLS", &database, walls);
+    ASSERT_EQ(filer.knownLayer("WALLS", &database), walls);
+
+    KxDbDatabase other(false);
+    EXPECT_FALSE(filer.knownLayer("WALLS", &other));
+    filer.noteLayer("DOORS", &other, walls);
+    EXPECT_FALSE(filer.knownLayer("WALLS", &other));
+    EXPECT_FALSE(filer.knownLayer("WALLS", &database));
 }
 
 }  // namespace
