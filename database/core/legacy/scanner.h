@@ -165,3 +165,31 @@ int scandrAddEntity(KxDbLegacyContext& context, KxDbEntity* entity,
                     KxDbRecordFill fill = KxDbRecordFill::kNow);
 int scandrAddEntityToSpace(KxDbLegacyContext& context, KxDbEntity* entity, bool paperSpace,
                            bool display, KxDbRecordFill fill = KxDbRecordFill::kNow);
+
+class KxDbEntitySpace;
+class KxDbImpDatabase;
+class KxDbKeptExtents;
+class KxRxClass;
+
+/// What the entities of a run, appended one after another to the end of one space, share, found
+/// once for the run: the space and its owner, the class that the space took, the plain release-12
+/// form of that class, and the extents that the read gathers there. A space takes or refuses an
+/// entity by its class alone, and the owner stays in memory as long as its drawing. The run holds
+/// nothing that is not so for as long as its drawing lasts; an entity that differs from the run
+/// (another space or class, one in a sequence) takes the whole road and starts the run again.
+struct KxDbAppendRun {
+    KxDbObjectId owner;  ///< Null before the first entity.
+    const KxDbObject* ownerObject = nullptr;
+    KxDbEntitySpace* space = nullptr;
+    const KxRxClass* acceptedClass = nullptr;
+    bool isPlainLegacyClass = false;
+    /// The drawing of the run's entities.
+    const KxDbImpDatabase* database = nullptr;
+    /// Null where the read does not measure the space.
+    KxDbKeptExtents* keptExtents = nullptr;
+};
+/// scandrAddEntityToSpace without display for an entity that has its id, with the record filled
+/// when it is asked for: every entity is appended, heard of and made current as by that, and the
+/// work that the run shares is done once.
+int scandrAppendToRun(KxDbLegacyContext& context, KxDbEntity* entity, bool paperSpace,
+                      KxDbAppendRun& run);

@@ -121,6 +121,19 @@ bool KxDbDxfClassEntityReader::append(KxDbOpened<>& entity, const std::string& n
     const int result = m_state.inBlocks
                            ? scandrAddEntity(context, added, fill)
                            : scandrAddEntityToSpace(context, added, toPaperSpace, false, fill);
+    return noteAppended(id, result, name);
+}
+
+bool KxDbDxfClassEntityReader::appendPlain(KxDbOpened<>& entity, const std::string& name) {
+    if (m_state.inBlocks) return append(entity, name, KxDbRecordFill::kWhenAsked);
+    const KxDbObjectId id = entity->objectId();
+    auto* const added = static_cast<KxDbEntity*>(entity.release());
+    const bool toPaperSpace = m_filer.paperSpaceFlag() != 0;
+    const int result = scandrAppendToRun(m_state.context(), added, toPaperSpace, m_appendRun);
+    return noteAppended(id, result, name);
+}
+
+bool KxDbDxfClassEntityReader::noteAppended(KxDbObjectId id, int result, const std::string& name) {
     if (result != 0) return kxdbDxfFail(KxDxf::kEntityNotAppended, name.c_str());
     m_state.noteStored(id);
     return true;

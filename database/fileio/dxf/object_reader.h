@@ -91,6 +91,9 @@ private:
     void followWidths(KxDbObject& entity, const std::string& name, const VertexWidths& inherited);
     bool append(KxDbOpened<>& entity, const std::string& name,
                 KxDbRecordFill fill = KxDbRecordFill::kNow);
+    /// The same for an entity of the plain road, whose record is filled when it is asked for.
+    bool appendPlain(KxDbOpened<>& entity, const std::string& name);
+    bool noteAppended(KxDbObjectId id, int result, const std::string& name);
     void noteStackingPlace(KxDbObjectId id);
     /// The class that the drawing gives the name of the common class of that place.
     KxRxClass* plainClassAt(size_t place, const std::string& name);
@@ -102,4 +105,6 @@ private:
     static constexpr size_t kPlainClassCount = 6;
     /// Those of the common classes that were looked up, by their place in plain_entities.cpp.
     std::array<std::optional<KxRxClass*>, kPlainClassCount> m_plainClasses;
+    /// The plain entities that follow one another into a space of the drawing.
+    KxDbAppendRun m_appendRun;
 };

@@ -412,6 +412,6 @@ KxDbDxfClassEntityReader::Road KxDbDxfClassEntityReader::readPlainEntity() {
     if (!giveHandle(entity)) return Road::kFailed;
     // Nothing changes the entity before the section's reader settles the record: the next
     // entity's groups and object are read, or the entity loop settles it.
-    const bool isAppended = append(entity, std::string(plain->dxfName), KxDbRecordFill::kWhenAsked);
+    const bool isAppended = appendPlain(entity, std::string(plain->dxfName));
     return isAppended ? Road::kRead : Road::kFailed;
 }

@@ -164,26 +164,34 @@ Ozra::ErrorStatus Arrival::append() {
     return status == Ozra::eOk && isMarker() ? setAsMarker(targetId) : status;
 }
 
+/// The extents of a new entity of the model space, which the read gathers.
+void gatherExtentsOf(const KxDbEntity& entity, KxDbKeptExtents& kept) {
+    if (!kept.isGathering() || entity.isErased()) return;
+    if (!hasExtentsOfItsOwn(entity)) return kept.giveUp();
+    KxDbExtents extents;
+    if (entity.getGeomExtents(extents) == Ozra::eOk) kept.gather(extents);
+}
+
 /// A read that fills a drawing measures its model space as it appends to it.
 void Arrival::gatherExtents() const {
     if (isMarker() || m_maker.complexEntity) return;
     KxDbImpDatabase* database = m_entity.imp()->databaseImp();
-    if (!database || !database->keptExtents().isGathering()) return;
-    if (m_entity.ownerId() != database->modelSpaceBlockId() || m_entity.isErased()) return;
+    if (!database || m_entity.ownerId() != database->modelSpaceBlockId()) return;
+    gatherExtentsOf(m_entity, database->keptExtents());
+}
 
-    KxDbKeptExtents& kept = database->keptExtents();
-    if (!hasExtentsOfItsOwn(m_entity)) return kept.giveUp();
-    KxDbExtents extents;
-    if (m_entity.getGeomExtents(extents) == Ozra::eOk) kept.gather(extents);
+/// The scanner keeps the last entities appended to either space.
+void noteLastEntity(KxDbLegacyContext& context, const KxDbEntityMaker& maker, KxDbObjectId id) {
+    const KxDbLegacyState& legacy = context.state();
+    const bool toPaperSpace = maker.owner == legacy.paperSpaceId;
+    if (!maker.complexEntity && (toPaperSpace || maker.owner == legacy.modelSpaceId)) {
+        context.scanner().lastEntities.note(id, toPaperSpace);
+    }
 }
 
 void Arrival::updateMaker() {
     const KxDbObjectId id = m_entity.objectId();
-    const KxDbLegacyState& legacy = m_context.state();
-    const bool toPaperSpace = m_maker.owner == legacy.paperSpaceId;
-    if (!m_maker.complexEntity && (toPaperSpace || m_maker.owner == legacy.modelSpaceId)) {
-        m_context.scanner().lastEntities.note(id, toPaperSpace);
-    }
+    noteLastEntity(m_context, m_maker, id);
 
     if (m_type == KxR12::kSequenceEnd) m_maker.complexEntity.setNull();
     if (m_type == KxR12::kEndBlock) m_maker.owner.setNull();
@@ -223,14 +231,12 @@ void discard(KxDbEntity* entity) {
     delete entity;
 }
 
-/// The walk moves past the new entity. One that was appended last to a list of a space or block
-/// leaves an unfiltered walk at the list's end, which needs no look at the list.
-void walkPast(KxDbScanner& scanner, const KxDbEntity& entity) {
+/// The walk moves past the new entity of that space of that owner. One that was appended last to
+/// a list of a space or block leaves an unfiltered walk at the list's end, which needs no look at
+/// the list.
+void walkPastIn(KxDbScanner& scanner, KxDbObjectId id, const KxDbEntitySpace* space,
+                KxDbObjectId ownerId) {
     KxDbEntitySpaceIterator& walk = scanner.walk;
-    const KxDbObjectId id = entity.objectId();
-    const KxDbObjectId ownerId = entity.ownerId();
-    const KxDbObject* owner = kxdbPeek(ownerId);
-    const KxDbEntitySpace* space = owner ? owner->imp()->entitySpace() : nullptr;
     if (space && space->lastEntityId() == id && !walk.filterStack()) {
         walk.standPastEndOf(ownerId);
         return;
@@ -239,14 +245,20 @@ void walkPast(KxDbScanner& scanner, const KxDbEntity& entity) {
     walk.step();
 }
 
-Ozra::ErrorStatus makeCurrentEntity(KxDbScanner& scanner, KxDbEntity* entity) {
-    const KxDbObjectId id = entity->objectId();
-    walkPast(scanner, *entity);
+void walkPast(KxDbScanner& scanner, const KxDbEntity& entity) {
+    const KxDbObjectId ownerId = entity.ownerId();
+    const KxDbObject* owner = kxdbPeek(ownerId);
+    const KxDbEntitySpace* space = owner ? owner->imp()->entitySpace() : nullptr;
+    walkPastIn(scanner, entity.objectId(), space, ownerId);
+}
 
+/// The new entity, which the walk has passed, is told that its graphics are new and becomes the
+/// current one, open for read.
+Ozra::ErrorStatus becomeCurrent(KxDbScanner& scanner, KxDbEntity* entity, bool isPlainLegacyClass) {
+    const KxDbObjectId id = entity->objectId();
     entity->recordGraphicsModified(false);
-    const Ozra::ErrorStatus status = kxdbIsPlainLegacyClass(entity->isA())
-                                         ? entity->imp()->downgradeNewObjectUnheard()
-                                         : entity->downgradeOpen();
+    const Ozra::ErrorStatus status =
+        isPlainLegacyClass ? entity->imp()->downgradeNewObjectUnheard() : entity->downgradeOpen();
     if (status != Ozra::eOk) return status;
     scanner.openEntity = entity;
     scanner.currentId = id;
@@ -254,6 +266,11 @@ Ozra::ErrorStatus makeCurrentEntity(KxDbScanner& scanner, KxDbEntity* entity) {
     // description asked for.
     scanner.scanRecordDue = id;
     return Ozra::eOk;
+}
+
+Ozra::ErrorStatus makeCurrentEntity(KxDbScanner& scanner, KxDbEntity* entity) {
+    walkPast(scanner, *entity);
+    return becomeCurrent(scanner, entity, kxdbIsPlainLegacyClass(entity->isA()));
 }
 
 int finish(KxDbScanner& scanner, Ozra::ErrorStatus status) {
@@ -336,6 +353,52 @@ int displayed(const KxDbScanner& scanner, int result, bool display) {
     return result;
 }
 
+/// Whether the entity joins the run: one of its class and drawing, to the end of the run's space,
+/// with no sequence open.
+bool fitsRun(const KxDbAppendRun& run, const KxDbEntityMaker& maker, const KxDbEntity& entity) {
+    return run.owner && run.owner == maker.owner && !maker.complexEntity &&
+           entity.isA() == run.acceptedClass && entity.objectId() &&
+           entity.imp()->databaseImp() == run.database &&
+           run.ownerObject->imp()->entitySpace() == run.space;
+}
+
+/// The run starts again at an entity that the whole road appended to the end of its space.
+void beginRun(KxDbAppendRun& run, const KxDbEntityMaker& maker, const KxDbEntity& entity) {
+    run = {};
+    const KxDbObject* owner = kxdbPeek(maker.owner);
+    KxDbEntitySpace* space = owner ? owner->imp()->entitySpace() : nullptr;
+    if (maker.complexEntity || !space || entity.ownerId() != maker.owner) return;
+    KxDbImpDatabase* database = entity.imp()->databaseImp();
+    if (!database) return;
+
+    run.owner = maker.owner;
+    run.ownerObject = owner;
+    run.space = space;
+    run.acceptedClass = entity.isA();
+    run.isPlainLegacyClass = kxdbIsPlainLegacyClass(run.acceptedClass);
+    run.database = database;
+    const bool isModelSpace = maker.owner == database->modelSpaceBlockId();
+    run.keptExtents = isModelSpace ? &database->keptExtents() : nullptr;
+}
+
+/// What admit does, for an entity that fits the run: the space took the first of its class.
+int admitToRun(KxDbLegacyContext& context, const KxDbEntityMaker& maker, KxDbEntity* entity,
+               KxDbAppendRun& run) {
+    KxDbScanner& scanner = context.scanner();
+    const Ozra::ErrorStatus status = run.space->linkLast(entity);
+    if (status != Ozra::eOk) {
+        run = {};
+        discard(entity);
+        return finish(scanner, status);
+    }
+    if (run.keptExtents) gatherExtentsOf(*entity, *run.keptExtents);
+    const KxDbObjectId id = entity->objectId();
+    noteLastEntity(context, maker, id);
+    kxdbSetDrawingChanged(true);
+    walkPastIn(scanner, id, run.space, run.owner);
+    return finish(scanner, becomeCurrent(scanner, entity, run.isPlainLegacyClass));
+}
+
 }  // namespace
 
 void KxDbLastEntities::note(KxDbObjectId appended, bool toPaperSpace) {
@@ -366,4 +429,22 @@ int scandrAddEntityToSpace(KxDbLegacyContext& context, KxDbEntity* entity, bool 
                            bool display, KxDbRecordFill fill) {
     KxDbEntityMaker& maker = spaceMaker(context, paperSpace);
     return displayed(context.scanner(), addMadeEntity(context, maker, entity, fill), display);
+}
+
+int scandrAppendToRun(KxDbLegacyContext& context, KxDbEntity* entity, bool paperSpace,
+                      KxDbAppendRun& run) {
+    KxDbEntityMaker& maker = spaceMaker(context, paperSpace);
+    if (!entity || !fitsRun(run, maker, *entity)) {
+        const int result = addMadeEntity(context, maker, entity, KxDbRecordFill::kWhenAsked);
+        if (result == 0) {
+            beginRun(run, maker, *entity);
+        } else {
+            run = {};
+        }
+        return result;
+    }
+    scandrCloseEntity(context.scanner());
+    const int result = admitToRun(context, maker, entity, run);
+    if (result == 0) context.deferRecord(*entity);
+    return result;
 }

@@ -585,3 +585,76 @@ TEST_F(PlainEntities, ShuffledRelease12GroupsReadTheSameEitherWay) {
         }
     }
 }
+
+namespace {
+
+/// The class and handle of every object that joins the drawing, in the order that it joins.
+struct AppendWatcher : KxDbDatabaseReactor {
+    void objectAppended(const KxDbDatabase*, const KxDbObject* object) override {
+        KxDbHandle handle;
+        object->getKxDbHandle(handle);
+        heard.push_back(std::string(object->isA()->name()) + " " + handle.text());
+    }
+
+    std::vector<std::string> heard;
+};
+
+/// A line that starts at x = its handle, so that each line has extents of its own.
+std::string plainLine(const char* handle, const char* more = "") {
+    return "0=LINE 5=" + std::string(handle) + " 100=KxDbEntity " + more +
+           " 8=WALL 100=KxDbLine 10=" + handle + " 20=2 30=3 11=4 21=5 31=6 ";
+}
+
+std::string plainCircle(const char* handle) {
+    return dxfEntity("CIRCLE", handle, "0", "Circle", "10=1 20=2 30=0 40=3");
+}
+
+std::string polyline(const char* handle, const char* vertex, const char* end) {
+    std::string groups = dxfEntity("POLYLINE", handle, "0", "2dPolyline", "66=1 10=0 20=0 30=0") +
+                         "0=VERTEX 5=" + vertex +
+                         " 100=KxDbEntity 8=0 100=KxDbVertex 100=KxDb2dVertex 10=1 20=1 30=0 ";
+    if (end) groups += "0=SEQEND 5=" + std::string(end) + " 100=KxDbEntity 8=0 ";
+    return groups;
+}
+
+}  // namespace
+
+// Plain entities that follow one another into a space share their way into it. Runs of them
+// broken by entities of other kinds, by the other space, by sequences ended and left open, by a
+// layer that the drawing lacks, and by handles out of order or twice read the same either way,
+// and every object is heard of as it joins.
+TEST_F(PlainEntities, BrokenRunsReadTheSameEitherWay) {
+    const std::string runs[] = {
+        plainLine("30") + plainLine("31") + plainCircle("32") + plainCircle("33") +
+            plainLine("34") + dxfEntity("POINT", "35", "0", "Point", "10=9 20=9 30=9") +
+            plainLine("36") + plainLine("37"),
+        plainLine("30") + plainLine("31", "67=1") + plainLine("32", "67=1") + plainLine("33") +
+            plainLine("34", "67=1"),
+        plainLine("40") + plainLine("31") + plainLine("41") + plainLine("35") + plainLine("50"),
+        plainLine("30") + plainLine("31") + plainLine("31") + plainLine("32"),
+        plainLine("30") + plainLine("30") + plainLine("31"),
+        plainLine("30") + polyline("31", "32", "33") + plainLine("34") + plainLine("35"),
+        plainLine("30") + polyline("31", "32", nullptr) + plainLine("34") + plainLine("35"),
+        plainLine("30") +
+            "0=LINE 5=31 100=KxDbEntity 8=NEW 100=KxDbLine 10=1 20=2 30=3 11=4 "
+            "21=5 31=6 " +
+            plainLine("32"),
+        plainLine("30") + plainLine("31") + plainLine("25") + plainLine("32"),
+    };
+    for (const std::string& entities : runs) {
+        const std::string path = writeFile("runs.dxf", dxfText(release14Groups(entities)));
+        EXPECT_GT(expectTheSameBothWays(path), 0) << entities;
+        std::vector<std::string> heardBothWays[2];
+        for (const bool isPlainTaken : {false, true}) {
+            kxdbDxfPlainRoad().isTaken = isPlainTaken;
+            AppendWatcher watcher;
+            db = std::make_unique<KxDbDatabase>(false);
+            db->addReactor(&watcher);
+            db->dxfIn(path.c_str());
+            db->removeReactor(&watcher);
+            heardBothWays[isPlainTaken] = watcher.heard;
+        }
+        EXPECT_EQ(heardBothWays[true], heardBothWays[false]) << entities;
+        EXPECT_FALSE(heardBothWays[true].empty());
+    }
+}
