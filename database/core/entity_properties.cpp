@@ -87,8 +87,25 @@ char* KxDbImpEntity::linetype() const {
     return copyOf(linetypeName());
 }
 
+const KxDbDatabase* KxDbImpEntity::linetypeDrawing() const {
+    if (stub()) return database();
+    if (const KxDbDatabase* layerDrawing = m_layerId.database()) return layerDrawing;
+    return workingDatabase();
+}
+
+void KxDbImpEntity::takeLayerId(KxDbObjectId id) {
+    const bool mayMoveDrawing = !stub() && m_linetypeCode != kOtherLinetype;
+    if (!mayMoveDrawing || m_layerId.database() == id.database()) {
+        m_layerId = id;
+        return;
+    }
+    const KxDbObjectId linetype = linetypeId();
+    m_layerId = id;
+    storeLinetypeId(linetype);
+}
+
 KxDbObjectId KxDbImpEntity::standardLinetypeId(LinetypeCode code) const {
-    const KxDbDatabase* owner = workingDatabase();
+    const KxDbDatabase* owner = linetypeDrawing();
     if (!owner) return {};
 
     const KxDbStandardRecordIds& records = owner->imp()->header().standardRecords();
@@ -183,7 +200,7 @@ Ozra::ErrorStatus KxDbImpEntity::setColorIndex(uint16_t index, bool /*doSubents*
 Ozra::ErrorStatus KxDbImpEntity::setLayer(KxDbObjectId layerId, bool /*doSubents*/) {
     beginLayerChange();
     const auto status = checkRecordId<KxDbLayerTableRecord>(layerId, hasState(kOpenForUndo));
-    if (status == Ozra::eOk) m_layerId = layerId;
+    if (status == Ozra::eOk) takeLayerId(layerId);
     return status;
 }
 
@@ -199,7 +216,7 @@ Ozra::ErrorStatus KxDbImpEntity::setLayerIn(const KxDbDatabase* drawing, const c
 
     KxDbObjectId id;
     const Ozra::ErrorStatus status = findRecord(*layers, name, id);
-    if (status == Ozra::eOk) m_layerId = id;
+    if (status == Ozra::eOk) takeLayerId(id);
     return status;
 }
 
@@ -275,7 +292,7 @@ void KxDbImpEntity::setDatabaseDefaults(KxDbDatabase* database, bool withScale) 
     if (!database) return;
 
     if (m_colorIndex == KxDb::kColorNotSet) storeColorIndex(database->cecolor().colorIndex());
-    if (!m_layerId) m_layerId = database->clayer();
+    if (!m_layerId) takeLayerId(database->clayer());
     if (!linetypeId()) storeLinetypeId(database->celtype());
     if (withScale && linetypeScale() == 1.0) storeLinetypeScale(database->celtscale());
     entity()->subSetDatabaseDefaults(database);

@@ -13,6 +13,7 @@
 #include "database/include/resource_strings.h"
 #include "database/include/symbol_tables.h"
 #include "database/tables/font_table.h"
+#include "database/tables/new_record_defaults.h"
 #include "database/tables/symbol_table_record_impl.h"
 #include "database/tables/table_kinds_impl.h"
 #include "database/tables/vx_table.h"
@@ -54,6 +55,8 @@ Ozra::ErrorStatus addRecord(KxDbOpened<Record>& record, KxDbObjectId tableId, co
     if (!table) return table.status();
 
     record = KxDbOpened(new Record);
+    // A record made by its class took the defaults of the current drawing.
+    kxdbTakeNewRecordDefaults(*record, table->database());
     record->KxDbSymbolTableRecord::imp()->storeName(name);
     if (index == KxDb::kUnknownTableIndex) return table->add(record.get());
     return table->imp()->addAt(index, record.get());

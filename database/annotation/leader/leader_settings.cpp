@@ -106,6 +106,6 @@ Ozra::ErrorStatus KxDbImpLeader::subClose() {
     } else if (std::exchange(m_areDimVarsPending, false)) {
         updateFromDimVars(true);
     }
-    if (kxdbIsCurrentDrawing(database())) updateFromDimVars(false);
+    if (kxdbIsCurrentSomewhere(database())) updateFromDimVars(false);
     return Ozra::eOk;
 }

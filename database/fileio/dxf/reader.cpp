@@ -9,6 +9,7 @@
 #include "database/core/legacy/legacy_state.h"
 #include "database/core/legacy/legacy_texts.h"
 #include "database/core/legacy/scanner.h"
+#include "database/core/peek.h"
 #include "database/core/stub.h"
 #include "database/fileio/dwg/find_file.h"
 #include "database/fileio/dxf/class_tables.h"
@@ -19,12 +20,33 @@
 #include "database/fileio/dxf/settling.h"
 #include "database/fileio/legacy/legacy_context.h"
 #include "database/include/editor.h"
+#include "database/include/symbol_tables.h"
 #include "database/runtime/handle_translation.h"
 #include "database/runtime/host_hooks.h"
 #include "database/runtime/modules/dynamic_linker_impl.h"
 #include "database/runtime/number_text.h"
+#include "database/tables/symbol_table_impl.h"
+#include "database/tables/view_record_impl.h"
 
 namespace {
+
+/// A new drawing's active viewport took the plan of the limits that the engine in use holds; a
+/// read's takes those of the read's own engine, whichever context is in use.
+void takeActiveViewportDefaults(KxDbImpDatabase& database, const KxDbLegacyState& engine) {
+    const auto* viewports = kxdbPeek<KxDbSymbolTable>(database.header().viewportTableId());
+    KxDbObjectId id;
+    if (!viewports || viewports->imp()->getIdByName(KxDb::kActiveViewportName, id) != Ozra::eOk)
+        return;
+    if (auto* active = kxdbPeek<KxDbViewportTableRecord>(id))
+        active->imp()->setDefaultsFromLimits(engine);
+}
+
+/// The standard records of a new drawing, made for the read.
+Ozra::ErrorStatus makeStandardContents(KxDbDxfReadState& state) {
+    const Ozra::ErrorStatus status = state.database.initContents(true);
+    if (status == Ozra::eOk) takeActiveViewportDefaults(state.database, state.context().state());
+    return status;
+}
 
 constexpr int kStreamBufferSize = 32768;
 /// What the reader makes takes handles from here while the file is read, so that the file's own
@@ -182,7 +204,7 @@ private:
                                                              : seed);
         m_hasBegun = true;
         m_hasTables = m_state.isRelease12();
-        return (m_hasTables ? m_state.database.initContents(true)
+        return (m_hasTables ? makeStandardContents(m_state)
                             : m_state.database.createEmptyTables()) == Ozra::eOk;
     }
 
@@ -224,7 +246,7 @@ private:
         if (!begin()) return false;
         if (std::exchange(m_hasTables, true)) return true;
         kxdbDxfDetachEngine(m_state.context());
-        m_state.database.initContents(true);
+        makeStandardContents(m_state);
         kxdbDxfAttachEngine(m_state.context(), m_state.database);
         kxdbDxfReloadEngineCaches(m_state.context());
         return settleEngine();
@@ -261,7 +283,7 @@ private:
     KxDbHandle m_fileSeed;
 };
 
-/// The read itself, in the engine context that is in use, which it leaves with no drawing current.
+/// The read itself, in the read's own engine context, which it leaves with no drawing current.
 bool readInContext(KxDbDxfReadState& state, bool entitiesOnly) {
     KxDbDatabase* database = state.database.database();
     const bool isRead = DrawingReader(state).read(entitiesOnly);
@@ -305,7 +327,6 @@ bool readWithEngine(KxDbDxfReadState& state, bool entitiesOnly,
     KxDbLegacyContext readContext;
     bool isRead = false;
     {
-        const KxDbLegacyContext::Use use(readContext);
         const KxRxDeferredModules deferred(
             [&](const char* moduleName) { kxdbDeferAppLoad(readContext, moduleName); });
         state.legacyContext = &readContext;

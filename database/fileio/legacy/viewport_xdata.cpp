@@ -170,7 +170,8 @@ Rewrite::Rewrite(KxDbLegacyState& legacy, KxDbXdCursor& source, const RewriteChe
     : m_legacy(legacy),
       m_source(source),
       m_checks(checks),
-      m_database(xdList(source).database() ? source.list->database() : legacy.currentDrawing) {
+      m_database(xdList(source, legacy.currentDrawing).database() ? source.list->database()
+                                                                  : legacy.currentDrawing) {
     if (xdBeginRead(m_source, m_item)) skip();
 }
 
@@ -267,6 +268,8 @@ int notFound(KxDbLegacyState& legacy, Check check) {
 }  // namespace
 
 int kxdbFindMviewXdata(KxDbLegacyState& legacy, KxDbXdCursor& cursor, Item& item) {
+    // Data of no drawing names its applications in the state's current drawing.
+    if (cursor.list && !cursor.list->database()) cursor.list->setDatabase(legacy.currentDrawing);
     if (!xdSeekOzra(cursor)) return -1;
     do {
         if (!xdNextItem(cursor, item)) return notFound(legacy, kDataEnded);

@@ -126,6 +126,8 @@ KxDbXData& xdList(KxDbXdCursor& cursor, KxDbDatabase* drawing) {
 }
 
 KxDbXData& xdList(KxDbXdCursor& cursor) {
+    // A cursor that has its list needs no drawing for it.
+    if (cursor.list) return *cursor.list;
     return xdList(cursor, kxdbCurDwg());
 }
 

@@ -134,16 +134,19 @@ Ozra::ErrorStatus kxdbR12ReadHeader(KxDbR12ReadContext& context) {
     }
 
     kxdbRepairPoint3d(context.legacyContext.state().header.paper.insbase);
+    KxDbLegacyState& legacy = context.legacyContext.state();
     context.activeViewport = std::make_unique<KxDbViewportTableRecord>();
+    // The new record takes the plan of the limits of the drawing read, not of the current one.
+    context.activeViewport->imp()->setDefaultsFromLimits(legacy);
     context.activeViewport->imp()->storeName(KxDb::kActiveViewportName);
-    context.activeViewport->imp()->fromLegacyGlobals(context.legacyContext.state());
+    context.activeViewport->imp()->fromLegacyGlobals(legacy);
     context.directory = withPlainAddresses(kxdbR12Directory(context.legacyContext));
     return Ozra::eOk;
 }
 
 namespace {
 
-/// The whole read, in the engine context given, which is in use.
+/// The whole read, in the engine context given.
 Ozra::ErrorStatus readInContext(KxDbLegacyContext& legacyContext, KxDbImpDatabase& database,
                                 KxAfFile* file, bool recover) {
     KxDbLegacyState& legacy = legacyContext.state();
@@ -179,14 +182,9 @@ Ozra::ErrorStatus KxDbImpDatabase::readR12Dwg(KxDbLegacyContext& caller, KxAfFil
     const bool keepsEarlierDrawing = caller.state().currentDrawing && !wasCurrent;
     if (wasCurrent) releaseCurrent(caller);
     KxDbLegacyContext readContext;
-    Ozra::ErrorStatus status = Ozra::eOk;
-    bool isCurrentAtEnd = false;
-    {
-        const KxDbLegacyContext::Use use(readContext);
-        status = readInContext(readContext, *this, file, recover);
-        isCurrentAtEnd = isCurrentIn(readContext);
-        if (isCurrentAtEnd) releaseCurrent(readContext);
-    }
+    const Ozra::ErrorStatus status = readInContext(readContext, *this, file, recover);
+    const bool isCurrentAtEnd = isCurrentIn(readContext);
+    if (isCurrentAtEnd) releaseCurrent(readContext);
     // Read with no other drawing current, the drawing becomes the current one, with its view.
     if (isCurrentAtEnd && !keepsEarlierDrawing) {
         kxdbGiveLegacyViews(kxdbLegacyViewsOf(readContext), caller);
