@@ -675,6 +675,23 @@ TEST_F(SeparateReads, AnEntityReadForADrawingTakesItsLinetypeWhicheverDrawingIsC
     }
 }
 
+TEST_F(SeparateReads, AnEntityInNoDrawingKeepsTheStandardLinetypeOfItsLayersDrawing) {
+    KxDbLegacyContext reading;
+    const std::unique_ptr<KxDbDatabase> read = drawingMadeIn(reading);
+    const KxDbObjectId readByLayer = linetypeOf(*read, KxDb::kByLayerLinetypeName);
+    KxDbLine line;
+    {
+        // Given its properties while its drawing is the current one.
+        const KxDbLegacyContext::Use use(reading);
+        ASSERT_EQ(line.setLayer(layerOf(*read, KxDb::kLayerZeroName)), Ozra::eOk);
+        ASSERT_EQ(line.setLinetype(readByLayer), Ozra::eOk);
+    }
+    KxDbDatabase current;
+    ASSERT_EQ(kxdbCurDwg(), &current);
+    EXPECT_EQ(line.linetypeId(), readByLayer);
+    EXPECT_NE(line.linetypeId(), linetypeOf(current, KxDb::kByLayerLinetypeName));
+}
+
 TEST_F(SeparateReads, ABlockReferenceReadForADrawingTakesItsBlockWhicheverDrawingIsCurrent) {
     std::unique_ptr<KxDbDatabase> read;
     KxDbLegacyContext reading;
