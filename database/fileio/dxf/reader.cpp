@@ -78,6 +78,15 @@ private:
     KxDbLegacyContext& m_context;
 };
 
+/// The entity at hand straight from its groups, where its class and form allow.
+Road readPlainEntity(KxDbDxfReadState& state, KxDbDxfLegacyEntityReader& legacyRoad,
+                     KxDbDxfClassEntityReader& classRoad) {
+    const std::string& type = state.group.text;
+    if (type == "ENDSEC") return Road::kNotPlain;
+    if (!state.isRelease12()) return classRoad.readPlainEntity();
+    return legacyRoad.readPlainEntity(kxdbLegacyTypeFromName(type));
+}
+
 /// The BLOCKS or the ENTITIES section.
 bool kxdbDxfReadEntities(KxDbDxfReadState& state) {
     KxDbDxfGroup& group = state.group;
@@ -90,14 +99,12 @@ bool kxdbDxfReadEntities(KxDbDxfReadState& state) {
         if (group.code != KxDb::kDxfObjectType) return kxdbDxfFail(KxDxf::kEntityExpected);
         kxdbAsciiUpper(group.text);
         scandrCloseEntity(context.scanner());
-        const int16_t type = kxdbLegacyTypeFromName(group.text);
-        const Road plainRoad = group.text == "ENDSEC" ? Road::kNotPlain
-                               : state.isRelease12()  ? legacyRoad.readPlainEntity(type)
-                                                      : classRoad.readPlainEntity();
+        const Road plainRoad = readPlainEntity(state, legacyRoad, classRoad);
         if (plainRoad == Road::kFailed) return false;
         if (plainRoad == Road::kRead) continue;
         context.settleRecord();
         if (group.text == "ENDSEC") return legacyRoad.finish();
+        const int16_t type = kxdbLegacyTypeFromName(group.text);
         if (!(takesLegacyRoad(state, type)
                   ? legacyRoad.read(type)
                   : classRoad.kxdbDxfReadClassEntity(type != KxR12::kNoEntity)))
