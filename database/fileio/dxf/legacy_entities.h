@@ -130,6 +130,8 @@ private:
     std::string m_plainLayer;
     std::string m_plainLinetype;
     std::string m_plainHandle;
+    /// The plain entities that follow one another into a space of the drawing.
+    KxDbAppendRun m_appendRun;
 };
 
 /// The id that a hexadecimal handle has or will have in the drawing; null for the handle 0.

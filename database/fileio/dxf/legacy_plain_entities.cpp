@@ -328,9 +328,10 @@ bool settleGroups(const LegacyPlainClass& plain, PlainGroups& groups) {
 using PlainIndexes = KxDbDxfLegacyEntityReader::PlainIndexes;
 
 /// The entity takes its handle, the file's or a new one, before it joins its space or block, so
-/// that the record of the last one is filled only when it is asked for.
+/// that the record of the last one is filled only when it is asked for. Entities that follow one
+/// another into a space are appended as a run.
 bool appendPlain(KxDbDxfReadState& state, KxDbEntity* entity, int16_t type, bool toPaperSpace,
-                 KxDbHandle handle) {
+                 KxDbHandle handle, KxDbAppendRun& run) {
     KxDbImpDatabase& database = state.database;
     if (handle.isNull()) database.allocateHandle(handle);
     if (database.addObjectAtHandle(nullptr, entity, handle) != Ozra::eOk) {
@@ -340,15 +341,14 @@ bool appendPlain(KxDbDxfReadState& state, KxDbEntity* entity, int16_t type, bool
     const KxDbObjectId id = entity->objectId();
     KxDbLegacyContext& context = state.context();
     const int result = state.inBlocks ? scandrAddEntity(context, entity, KxDbRecordFill::kWhenAsked)
-                                      : scandrAddEntityToSpace(context, entity, toPaperSpace, false,
-                                                               KxDbRecordFill::kWhenAsked);
+                                      : scandrAppendToRun(context, entity, toPaperSpace, run);
     if (result != 0) return kxdbDxfFail(KxDxf::kEntityNotAppended, kxdbLegacyTypeName(type));
     state.noteStored(id);
     return true;
 }
 
 bool makePlain(KxDbDxfReadState& state, KxRxClass& rxClass, const LegacyPlainClass& plain,
-               const PlainGroups& groups, const PlainIndexes& indexes) {
+               const PlainGroups& groups, const PlainIndexes& indexes, KxDbAppendRun& run) {
     KxDbLegacyContext& context = state.context();
     auto* entity = static_cast<KxDbEntity*>(rxClass.create());
     if (!entity) return kxdbDxfFail(KxDxf::kEntityNotAppended, kxdbLegacyTypeName(plain.type));
@@ -360,7 +360,7 @@ bool makePlain(KxDbDxfReadState& state, KxRxClass& rxClass, const LegacyPlainCla
     imp.storeLinetypeScale(groups.linetypeScale);
     imp.storeInvisibility(groups.invisible != 0);
     plain.store(imp, groups);
-    return appendPlain(state, entity, plain.type, groups.paperSpace != 0, indexes.handle);
+    return appendPlain(state, entity, plain.type, groups.paperSpace != 0, indexes.handle, run);
 }
 
 }  // namespace
@@ -389,7 +389,8 @@ KxDbDxfClassEntityReader::Road KxDbDxfLegacyEntityReader::readPlainEntity(int16_
         return Road::kNotPlain;
     }
     ++road.entitiesRead;
-    return makePlain(m_state, *rxClass, *plain, groups, indexes) ? Road::kRead : Road::kFailed;
+    const bool isMade = makePlain(m_state, *rxClass, *plain, groups, indexes, m_appendRun);
+    return isMade ? Road::kRead : Road::kFailed;
 }
 
 /// What the record road looks up for the entity: its layer among those that this read has met,
