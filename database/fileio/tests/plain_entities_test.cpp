@@ -617,6 +617,22 @@ std::string polyline(const char* handle, const char* vertex, const char* end) {
     return groups;
 }
 
+/// Reads the file both ways, and expects every object to be heard of as it joins, alike.
+void expectTheSameHeardBothWays(const std::string& path) {
+    std::vector<std::string> heardBothWays[2];
+    for (const bool isPlainTaken : {false, true}) {
+        kxdbDxfPlainRoad().isTaken = isPlainTaken;
+        AppendWatcher watcher;
+        KxDbDatabase drawing(false);
+        drawing.addReactor(&watcher);
+        drawing.dxfIn(path.c_str());
+        drawing.removeReactor(&watcher);
+        heardBothWays[isPlainTaken] = watcher.heard;
+    }
+    EXPECT_EQ(heardBothWays[true], heardBothWays[false]);
+    EXPECT_FALSE(heardBothWays[true].empty());
+}
+
 }  // namespace
 
 // Plain entities that follow one another into a space share their way into it. Runs of them
@@ -644,17 +660,42 @@ TEST_F(PlainEntities, BrokenRunsReadTheSameEitherWay) {
     for (const std::string& entities : runs) {
         const std::string path = writeFile("runs.dxf", dxfText(release14Groups(entities)));
         EXPECT_GT(expectTheSameBothWays(path), 0) << entities;
-        std::vector<std::string> heardBothWays[2];
-        for (const bool isPlainTaken : {false, true}) {
-            kxdbDxfPlainRoad().isTaken = isPlainTaken;
-            AppendWatcher watcher;
-            db = std::make_unique<KxDbDatabase>(false);
-            db->addReactor(&watcher);
-            db->dxfIn(path.c_str());
-            db->removeReactor(&watcher);
-            heardBothWays[isPlainTaken] = watcher.heard;
+        expectTheSameHeardBothWays(path);
+        if (HasFailure()) {
+            ADD_FAILURE() << entities;
+            return;
         }
-        EXPECT_EQ(heardBothWays[true], heardBothWays[false]) << entities;
-        EXPECT_FALSE(heardBothWays[true].empty());
+    }
+}
+
+TEST_F(PlainEntities, BrokenRelease12RunsReadTheSameEitherWay) {
+    const char* runs[] = {
+        "0=LINE 5=30 8=WALL 10=30 20=2 11=4 21=5 0=LINE 5=31 8=WALL 10=31 20=2 11=4 21=5 "
+        "0=CIRCLE 5=32 8=0 10=1 20=2 40=3 0=CIRCLE 5=33 8=0 10=1 20=2 40=4 "
+        "0=TEXT 5=34 8=0 10=0 20=0 40=1 1=note 0=LINE 5=35 8=WALL 10=35 20=2 11=4 21=5",
+        "0=LINE 5=30 8=WALL 10=30 20=2 11=4 21=5 0=LINE 5=31 67=1 8=WALL 10=31 20=2 11=4 21=5 "
+        "0=LINE 5=32 8=WALL 67=1 10=32 20=2 11=4 21=5 0=LINE 5=33 8=WALL 10=33 20=2 11=4 21=5",
+        "0=LINE 5=40 8=WALL 10=40 20=2 11=4 21=5 0=LINE 5=31 8=WALL 10=31 20=2 11=4 21=5 "
+        "0=LINE 5=31 8=WALL 10=3 20=2 11=4 21=5 0=LINE 5=41 8=WALL 10=41 20=2 11=4 21=5",
+        "0=LINE 5=30 8=WALL 10=30 20=2 11=4 21=5 0=POLYLINE 5=31 8=0 66=1 "
+        "0=VERTEX 5=32 8=0 10=1 20=1 0=SEQEND 5=33 8=0 0=LINE 5=34 8=WALL 10=34 20=2 11=4 21=5 "
+        "0=LINE 5=35 8=WALL 10=35 20=2 11=4 21=5",
+        "0=LINE 5=30 8=WALL 10=30 20=2 11=4 21=5 0=LINE 5=31 8=NEW 10=31 20=2 11=4 21=5 "
+        "0=LINE 5=32 8=WALL 10=32 20=2 11=4 21=5 0=LINE 5=33 8=NEW 10=33 20=2 11=4 21=5",
+    };
+    for (const char* run : runs) {
+        // The first entity on each layer goes the record road.
+        const std::string entities =
+            "0=LINE 5=10 8=0 10=0 20=0 11=1 21=1 "
+            "0=LINE 5=11 8=WALL 10=0 20=0 11=1 21=1 " +
+            std::string(run) + " ";
+        const std::string path =
+            writeFile("runs.dxf", dxfText(release12GroupsWithHandles(entities)));
+        EXPECT_GT(expectTheSameBothWays(path), 0) << run;
+        expectTheSameHeardBothWays(path);
+        if (HasFailure()) {
+            ADD_FAILURE() << run;
+            return;
+        }
     }
 }
