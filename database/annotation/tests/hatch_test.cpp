@@ -11,6 +11,7 @@
 #include "database/annotation/hatch/hatch_pattern.h"
 #include "database/annotation/tests/annotation_fixture.h"
 #include "database/core/database_impl.h"
+#include "database/core/filers/copy_filer.h"
 #include "database/core/peek.h"
 #include "database/include/arc.h"
 #include "database/include/audit_info.h"
@@ -744,9 +745,8 @@ MeasuredHatch measured(const KxDbHatch& hatch, test::RecordingDraw& draw) {
 
 TEST_F(HatchTest, WhatAHatchKeepsOfItsShapeFollowsEveryRoadThatChangesIt) {
     using Change = std::function<void(KxDbHatch&)>;
-    const KxDbHatch* other = everyKindOfLoop();
+    const std::unique_ptr<KxDbHatch> other(everyKindOfLoop());
     const DxfGroups otherGroups = groupsOf(*other);
-    delete other;
     const struct {
         const char* road;
         Change change;
@@ -773,6 +773,13 @@ TEST_F(HatchTest, WhatAHatchKeepsOfItsShapeFollowsEveryRoadThatChangesIt) {
                  std::make_unique<KxDbHatchPolyLoop>(square(-2, 11), KxGeDoubleArray()));
          }},
         {"groups read", [&](KxDbHatch& hatch) { readGroups(hatch, otherGroups, true); }},
+        {"a record read",
+         [&](KxDbHatch& hatch) {
+             KxDbDwgCopyFiler record;
+             ASSERT_EQ(other->dwgOutFields(&record), Ozra::eOk);
+             ASSERT_EQ(record.seek(0, KxDb::kSeekStart), Ozra::eOk);
+             ASSERT_EQ(hatch.dwgInFields(&record), Ozra::eOk);
+         }},
     };
     for (const auto& [road, change] : roads) {
         SCOPED_TRACE(road);
@@ -797,7 +804,7 @@ TEST_F(HatchTest, WhatAHatchKeepsOfItsShapeFollowsEveryRoadThatChangesIt) {
     }
 }
 
-TEST_F(HatchTest, WhatAHatchKeepsOfItsShapeGoesBackWithAnUndoneChange) {
+TEST_F(HatchTest, WhatAHatchKeepsOfItsShapeGoesBackWithAnUndoneChangeAndGoesWithACopy) {
     auto* made = new KxDbHatch;
     made->appendLoop(KxDbHatch::kLoopExternal, square(0, 10), {});
     made->setPattern(KxDbHatch::kPatternStandard, "SOLID");
@@ -812,6 +819,11 @@ TEST_F(HatchTest, WhatAHatchKeepsOfItsShapeGoesBackWithAnUndoneChange) {
     EXPECT_EQ(editing->cancel(), Ozra::eOk);
     db.imp()->setUndoRecording(false);
     EXPECT_EQ(measured(*KxDbOpened<KxDbHatch>(id, KxDb::kForRead), draw), before);
+
+    // A copy of a hatch that keeps its shape has the same shape.
+    const std::unique_ptr<KxRxObject> copy(KxDbOpened<KxDbHatch>(id, KxDb::kForRead)->clone());
+    ASSERT_NE(KxDbHatch::cast(copy.get()), nullptr);
+    EXPECT_EQ(measured(*KxDbHatch::cast(copy.get()), draw), before);
 }
 
 /// Extents that an empty box would not give by adding the points one by one: points beyond its
