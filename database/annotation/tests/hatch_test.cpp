@@ -804,6 +804,89 @@ TEST_F(HatchTest, WhatAHatchKeepsOfItsShapeFollowsEveryRoadThatChangesIt) {
     }
 }
 
+namespace {
+
+/// A solid hatch with an island and a hole in it, which measures, fills and draws its outline.
+KxDbHatch* islandHatch() {
+    auto* made = new KxDbHatch;
+    made->appendLoop(KxDbHatch::kLoopExternal, square(0, 10), {});
+    made->appendLoop(0, square(3, 7), {});
+    made->appendLoop(0, square(4, 5), {});
+    made->setPattern(KxDbHatch::kPatternStandard, "SOLID");
+    return made;
+}
+
+}  // namespace
+
+// A hatch that has measured and drawn itself, and so keeps its boxes and its fill, and then is
+// changed, measures and draws as one changed the same way that never measured itself before.
+TEST_F(HatchTest, AChangedHatchMeasuresAndDrawsAsAFreshOneChangedAlike) {
+    using Change = std::function<void(KxDbHatch&)>;
+    KxDbHatch* source = everyKindOfLoop();
+    const DxfGroups sourceGroups = groupsOf(*source);
+    const std::unique_ptr<KxDbHatch> copySource(source);
+    const struct {
+        const char* road;
+        Change change;
+    } roads[] = {
+        {"elevation", [](KxDbHatch& hatch) { hatch.setElevation(-4); }},
+        {"normal", [](KxDbHatch& hatch) { hatch.setNormal(KxGeVector3d(0.6, 0, 0.8)); }},
+        {"a loop appended", [](KxDbHatch& hatch) { hatch.appendLoop(0, square(20, 30), {}); }},
+        {"a loop removed", [](KxDbHatch& hatch) { hatch.removeLoopAt(0); }},
+        {"the loops counted anew",
+         [](KxDbHatch& hatch) {
+             hatch.imp()->setNumLoops(1);
+             hatch.imp()->loops[0] = KxDbHatchLoop(
+                 KxDbHatch::kLoopExternal,
+                 std::make_unique<KxDbHatchPolyLoop>(square(1, 2), KxGeDoubleArray()));
+         }},
+        {"the style", [](KxDbHatch& hatch) { hatch.setHatchStyle(KxDbHatch::kStyleOuter); }},
+        {"lines of its own",
+         [](KxDbHatch& hatch) {
+             hatch.setPatternAngle(0.3);
+             hatch.setPatternSpace(0.5);
+             hatch.setPattern(KxDbHatch::kPatternByUser, nullptr);
+         }},
+        {"a rotation",
+         [](KxDbHatch& hatch) {
+             hatch.transformBy(KxGeMatrix3d::rotation(0.5, KxGeVector3d::kYAxis));
+         }},
+        {"a scale", [](KxDbHatch& hatch) { hatch.transformBy(KxGeMatrix3d::scaling(3)); }},
+        {"copied from another", [&](KxDbHatch& hatch) { hatch.copyFrom(copySource.get()); }},
+        {"groups read", [&](KxDbHatch& hatch) { readGroups(hatch, sourceGroups, true); }},
+    };
+    for (const auto& [road, change] : roads) {
+        SCOPED_TRACE(road);
+        const KxDbObjectId kept = append(islandHatch());
+        const KxDbObjectId fresh = append(islandHatch());
+        const MeasuredHatch first = measured(*KxDbOpened<KxDbHatch>(kept, KxDb::kForRead), draw);
+        EXPECT_EQ(measured(*KxDbOpened<KxDbHatch>(kept, KxDb::kForRead), draw), first);
+        for (const KxDbObjectId id : {kept, fresh}) {
+            KxDbOpened<KxDbHatch> hatch(id, KxDb::kForWrite);
+            change(*hatch);
+        }
+        const MeasuredHatch changed = measured(*KxDbOpened<KxDbHatch>(fresh, KxDb::kForRead), draw);
+        EXPECT_NE(changed, first);
+        EXPECT_EQ(measured(*KxDbOpened<KxDbHatch>(kept, KxDb::kForRead), draw), changed);
+    }
+}
+
+// A clone takes nothing that its source kept: changed before it joins a drawing, it measures as
+// its change says.
+TEST_F(HatchTest, ACloneOfAHatchThatKeepsItsShapeMeasuresItsOwnChanges) {
+    const KxDbObjectId sourceId = append(islandHatch());
+    const MeasuredHatch source = measured(*KxDbOpened<KxDbHatch>(sourceId, KxDb::kForRead), draw);
+    auto* clone = static_cast<KxDbHatch*>(KxDbOpened<KxDbHatch>(sourceId, KxDb::kForRead)->clone());
+    ASSERT_NE(clone, nullptr);
+    clone->setElevation(6);
+    const KxDbObjectId cloneId = append(clone);
+    const KxDbObjectId freshId = append(islandHatch());
+    KxDbOpened<KxDbHatch>(freshId, KxDb::kForWrite)->setElevation(6);
+    const MeasuredHatch fresh = measured(*KxDbOpened<KxDbHatch>(freshId, KxDb::kForRead), draw);
+    EXPECT_NE(fresh, source);
+    EXPECT_EQ(measured(*KxDbOpened<KxDbHatch>(cloneId, KxDb::kForRead), draw), fresh);
+}
+
 TEST_F(HatchTest, WhatAHatchKeepsOfItsShapeGoesBackWithAnUndoneChangeAndGoesWithACopy) {
     auto* made = new KxDbHatch;
     made->appendLoop(KxDbHatch::kLoopExternal, square(0, 10), {});

@@ -699,3 +699,77 @@ TEST_F(PlainEntities, BrokenRelease12RunsReadTheSameEitherWay) {
         }
     }
 }
+
+namespace {
+
+/// A release-12 drawing that keeps handles, with these blocks and entities.
+std::string release12BlocksWithHandles(const std::string& blocks, const std::string& entities) {
+    return "0=SECTION 2=HEADER 9=$OZRAVER 1=KX1009 9=$HANDLING 70=1 9=$HANDSEED 5=100 "
+           "0=ENDSEC 0=SECTION 2=TABLES 0=TABLE 2=LAYER 0=LAYER 5=8 2=WALL 70=0 62=3 6=CONTINUOUS "
+           "0=ENDTAB 0=ENDSEC 0=SECTION 2=BLOCKS " +
+           blocks + " 0=ENDSEC 0=SECTION 2=ENTITIES " + entities + " 0=ENDSEC 0=EOF";
+}
+
+}  // namespace
+
+// Plain entities within blocks, in and around blocks that are misplaced, nested or skipped, and
+// with handles out of order, taken already or missing, read the same either way, and every object
+// is heard of as it joins.
+TEST_F(PlainEntities, Release12BlocksAndHandlesReadTheSameEitherWay) {
+    const std::string layersMet =
+        "0=LINE 5=10 8=0 10=0 20=0 11=1 21=1 "
+        "0=LINE 5=11 8=WALL 10=0 20=0 11=1 21=1 ";
+    const struct {
+        const char* blocks;
+        const char* entities;
+        int64_t plainEntities;
+    } cases[] = {
+        {"0=BLOCK 5=20 8=0 2=B1 70=0 10=0 20=0 0=LINE 8=0 10=0 20=0 11=1 21=1 "
+         "0=LINE 5=21 8=0 10=0 20=0 11=2 21=2 0=CIRCLE 8=0 10=0 20=0 40=1 0=ENDBLK 5=22 8=0",
+         "0=INSERT 5=30 8=0 2=B1 10=5 20=5 0=LINE 5=31 8=0 10=1 20=2 11=4 21=5", 4},
+        {"0=LINE 8=0 10=0 20=0 11=1 21=1 0=BLOCK 8=0 2=B1 70=0 10=0 20=0 "
+         "0=LINE 8=0 10=0 20=0 11=1 21=1 0=ENDBLK 8=0 0=LINE 8=0 10=0 20=0 11=1 21=1",
+         "0=LINE 5=31 8=0 10=1 20=2 11=4 21=5", 0},
+        {"0=BLOCK 8=0 2=B1 70=0 10=0 20=0 0=LINE 8=0 10=0 20=0 11=1 21=1 "
+         "0=BLOCK 8=0 2=B2 70=0 10=0 20=0 0=LINE 8=0 10=0 20=0 11=1 21=1 0=ENDBLK 8=0",
+         "0=LINE 5=31 8=0 10=1 20=2 11=4 21=5", 1},
+        {"0=BLOCK 8=0 2=B1 70=0 10=0 20=0 0=LINE 5=31 8=0 10=0 20=0 11=1 21=1 0=ENDBLK 8=0",
+         "0=LINE 5=31 8=0 10=1 20=2 11=4 21=5 0=LINE 5=8 8=0 10=1 20=2 11=4 21=5", 1},
+        {"0=BLOCK 8=0 2=*PAPER_SPACE 70=0 10=0 20=0 0=LINE 8=0 10=0 20=0 11=1 21=1 0=ENDBLK 8=0",
+         "0=LINE 5=31 8=0 67=1 10=1 20=2 11=4 21=5 0=LINE 5=32 8=0 10=1 20=2 11=4 21=5 "
+         "0=LINE 5=33 8=0 67=1 10=1 20=2 11=4 21=5",
+         0},
+        {"",
+         "0=LINE 5=FFFFFFFFFFFFFFFF 8=0 10=1 20=2 11=4 21=5 0=LINE 5=40 8=0 10=1 20=2 11=4 21=5",
+         2},
+        {"",
+         "0=LINE 5=90 8=0 10=1 20=2 11=4 21=5 0=LINE 5=40 8=0 10=1 20=2 11=4 21=5 "
+         "0=LINE 5=200 8=0 10=1 20=2 11=4 21=5 0=LINE 8=0 10=1 20=2 11=4 21=5",
+         3},
+        {"",
+         "0=POLYLINE 5=50 8=0 66=1 0=VERTEX 5=51 8=0 10=0 20=0 "
+         "0=LINE 5=52 8=0 10=1 20=2 11=4 21=5 0=SEQEND 5=53 8=0 "
+         "0=LINE 5=54 8=0 10=1 20=2 11=4 21=5",
+         0},
+    };
+    for (const auto& [blocks, entities, plainEntities] : cases) {
+        const std::string path = writeFile(
+            "blocks.dxf", dxfText(release12BlocksWithHandles(blocks, layersMet + entities)));
+        EXPECT_EQ(expectTheSameBothWays(path), plainEntities);
+        std::vector<std::string> heardBothWays[2];
+        for (const bool isPlainTaken : {false, true}) {
+            kxdbDxfPlainRoad().isTaken = isPlainTaken;
+            AppendWatcher watcher;
+            db = std::make_unique<KxDbDatabase>(false);
+            db->addReactor(&watcher);
+            db->dxfIn(path.c_str());
+            db->removeReactor(&watcher);
+            heardBothWays[isPlainTaken] = watcher.heard;
+        }
+        EXPECT_EQ(heardBothWays[true], heardBothWays[false]);
+        if (HasFailure()) {
+            ADD_FAILURE() << blocks << " | " << entities;
+            return;
+        }
+    }
+}
