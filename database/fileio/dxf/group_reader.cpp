@@ -212,7 +212,8 @@ KxDbDxfReaderOps::SkippedValue KxDbDxfReaderOps::skippedValueOf(int code) {
 }
 
 bool KxDbDxfReaderOps::readGroup() {
-    if (m_next == m_used && !parseNext()) return false;
+    m_lastReadFailed = m_next == m_used && !parseNext();
+    if (m_lastReadFailed) return false;
     deliver(m_window[m_next++]);
     return true;
 }
@@ -282,6 +283,7 @@ void KxDbDxfReaderOps::deliver(const Token& token) {
 
 void KxDbDxfReaderOps::seek(const Position& position) {
     m_next = 0;
+    m_lastReadFailed = false;
     if (position.offset == m_windowStart.offset) return;
     while (m_next < m_used) {
         if (m_window[m_next++].end.offset == position.offset) return;
@@ -307,7 +309,7 @@ KxDbDxfReaderOps::PeekResult KxDbDxfReaderOps::peekGroupCode(int code) {
 }
 
 KxDbDxfReaderOps::Position KxDbDxfReaderOps::reportedPosition() const {
-    return m_hasFailed && m_next == m_used ? Position{m_stream.tell(), m_counter} : tell();
+    return m_lastReadFailed ? Position{m_stream.tell(), m_counter} : tell();
 }
 
 void KxDbDxfReaderOps::reportPosition() const {

@@ -52,7 +52,10 @@ public:
     /// False at the end of the file, and for a group that is not valid.
     bool readGroup();
     /// Has the next read deliver the last group again.
-    void unreadGroup() { --m_next; }
+    void unreadGroup() {
+        --m_next;
+        m_lastReadFailed = false;
+    }
     /// Looks for a code among the groups before the next object or extended data. The group, if
     /// found, becomes the current one, but the position stays.
     PeekResult peekGroupCode(int code);
@@ -115,6 +118,9 @@ private:
     bool m_hasTwoByteCodes = false;
     int64_t m_counter = 0;
     bool m_hasFailed = false;  ///< The stream stands behind a group that could not be read.
+    /// The last read found no group, so an error lies where the stream stands. A read that looked
+    /// ahead and came back leaves the error where the reader stands.
+    bool m_lastReadFailed = false;
 
     std::vector<Token> m_window;  ///< Only the first m_used count; the rest keep their memory.
     size_t m_used = 0;

@@ -200,6 +200,7 @@ TEST_F(PlainEntities, WhatTheirFormLacksTheirClassesRead) {
          1},
         {"0=LINE 5=ZZ 100=KxDbEntity 8=0 100=KxDbLine 10=1 20=2 30=3 11=4 21=5 31=6", 0},
         {"0=LINE 5=30 100=KxDbEntity 8= 100=KxDbLine 10=1 20=2 30=3 11=4 21=5 31=6", 0},
+        {"0=LINE 5=30 100=KxDbEntity 8= WALL=1 100=KxDbLine 10=1 20=2 30=3 11=4 21=5 31=6", 0},
         {"0=LINE 5=2F 100=KxDbEntity 8=0 100=KxDbLine 10=1 20=2 30=3 11=4 21=5 31=6", 1},
         // Told in its own words, not in those of where the line before it stopped.
         {"0=LINE 51=200 5=30 100=KxDbEntity 8=0 100=KxDbLine 10=1 20=2 30=3 11=4 21=5 31=6", 0},
@@ -493,6 +494,8 @@ TEST_F(PlainEntities, Release12FieldsReadTheSameEitherWay) {
         {"0=LINE 8=0 10=1 20=2 11=4 21=5 1001=MINE 1000=note", 0},
         {"0=LINE 8=0 10=1 20=2 102={MINE 1=x 102=} 11=4 21=5", 0},
         {"0=LINE 8=0 10=1 20=two 11=4 21=5", 0},
+        // A layer refused before a group that cannot be read, which is said where the layer is.
+        {"0=LINE 8= WALL=1 10=1 20=2 11=4 21=5", 0},
         // A handle in a file that keeps none is said to be ignored.
         {"0=LINE 5=30 8=0 10=1 20=2 11=4 21=5", 0},
         // A layer met for the first time is the record road's, which makes it.
@@ -770,6 +773,64 @@ TEST_F(PlainEntities, Release12BlocksAndHandlesReadTheSameEitherWay) {
         if (HasFailure()) {
             ADD_FAILURE() << blocks << " | " << entities;
             return;
+        }
+    }
+}
+
+namespace {
+
+/// The file with a few bytes of its entities section changed, doubled, taken out or put in.
+std::string mutatedBytes(std::string file, std::mt19937& random) {
+    const size_t first = file.find("ENTITIES");
+    const size_t last = file.find("ENDSEC", first);
+    constexpr int kChangesPerFile = 3;
+    constexpr const char kBytes[] = "0123456789 -+.eE\n\r\tx\0";
+    for (int change = 0; change < kChangesPerFile; ++change) {
+        const size_t at = std::uniform_int_distribution<size_t>(first, last - 1)(random);
+        const char byte =
+            kBytes[std::uniform_int_distribution<size_t>(0, sizeof kBytes - 1)(random)];
+        switch (std::uniform_int_distribution<int>(0, 3)(random)) {
+            case 0:
+                file[at] = byte;
+                break;
+            case 1:
+                file.insert(at, 1, byte);
+                break;
+            case 2:
+                file.erase(at, 1);
+                break;
+            default:
+                file.insert(at, 1, file[at]);
+        }
+    }
+    return file;
+}
+
+}  // namespace
+
+// Files of either release whose entities have bytes changed, doubled, taken out or put in read the
+// same either way.
+TEST_F(PlainEntities, FilesWithBytesChangedReadTheSameEitherWay) {
+    const std::string release12 = std::string(kLayersMet) +
+                                  "0=LINE 8=WALL 6=DASHED 62=3 39=2 10=1 20=2 30=3 11=4 21=5 31=6 "
+                                  "0=CIRCLE 67=1 8=0 48=2.5 10=1 20=2 38=4 40=3 "
+                                  "0=ARC 8=0 60=1 39=1.5 10=1 20=2 30=1 40=3 50=10 51=200 "
+                                  "0=POINT 8=0 10=9 20=9 50=45 "
+                                  "0=SOLID 8=WALL 10=0 20=0 11=1 21=0 12=0 22=1 13=1 23=1 ";
+    std::string release14;
+    for (const std::string& group : plainEntityGroups()) release14 += group + " ";
+    const std::string files[] = {dxfText(release12Groups(release12)),
+                                 dxfText(release14Groups(release14))};
+    std::mt19937 random(20261231);
+    constexpr int kFilesOfEach = 200;
+    for (const std::string& file : files) {
+        for (int made = 0; made < kFilesOfEach; ++made) {
+            const std::string mutated = mutatedBytes(file, random);
+            expectTheSameBothWays(writeFile("mutated.dxf", mutated));
+            if (HasFailure()) {
+                ADD_FAILURE() << mutated.substr(mutated.find("ENTITIES"));
+                return;
+            }
         }
     }
 }
