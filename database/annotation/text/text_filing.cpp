@@ -68,6 +68,12 @@ Ozra::ErrorStatus KxDbImpText::dxfInFirstPart(KxDbDxfFiler* filer) {
     return Ozra::eOk;
 }
 
+KxDbObjectId KxDbImpText::styleOfRead(KxDbDatabase* drawing, const char* name) {
+    const KxDbObjectId named =
+        name ? findRecord(drawing, &KxDbDatabase::textStyleTableId, name) : KxDbObjectId();
+    return named ? named : firstTextStyle(drawing);
+}
+
 bool KxDbImpText::dxfInTextGroup(const resbuf& group, KxDbDatabase* drawing) {
     switch (group.code) {
         case KxDb::kDxfText:

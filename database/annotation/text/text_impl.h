@@ -32,6 +32,10 @@ public:
     Ozra::ErrorStatus setGeneration(int bit, bool on) {
         return change(generation, on ? generation | bit : generation & ~bit);
     }
+    /// The style that a text read into the drawing takes for the style name of its file (null
+    /// where the file names none): the drawing's first style where it names none, or one that the
+    /// drawing lacks.
+    static KxDbObjectId styleOfRead(KxDbDatabase* drawing, const char* name);
 
     KXDB_DECLARE_LEGACY_FORM();
     int16_t legacyType() const override { return signedLegacyType(kLegacyType); }

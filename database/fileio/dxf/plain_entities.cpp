@@ -1,28 +1,33 @@
 // Entities of the common classes, read straight from their groups into their fields.
 //
-// A LINE, POINT, CIRCLE, ARC, TRACE or SOLID does nothing of its own while it reads itself: its
-// classes take a few points and reals, the entity class takes the properties that the filer
-// absorbed, and the object class takes the handle. In the form that this system writes, and that
-// most files hold, those groups stand in a fixed order, and this reader takes them as they come:
-// the handle, the marker of the entity class and the properties, then the marker and the groups of
-// each class. Anything else (extended data, reactors, an extension dictionary, an owner, a group of
-// another kind, a group twice, a point without all three coordinates, a group that cannot be read)
-// sends the entity back to its class, which reads it from its group 0 on and says what is wrong.
+// A LINE, POINT, CIRCLE, ARC, TRACE, SOLID or TEXT does nothing of its own while it reads itself:
+// its classes take a few points, reals and texts, the entity class takes the properties that the
+// filer absorbed, and the object class takes the handle. In the form that this system writes, and
+// that most files hold, those groups stand in a fixed order, and this reader takes them as they
+// come: the handle, the marker of the entity class and the properties, then the marker and the
+// groups of each class. Anything else (extended data, reactors, an extension dictionary, an owner,
+// a group of another kind, a group twice, a point without all three coordinates, a group that
+// cannot be read) sends the entity back to its class, which reads it from its group 0 on and says
+// what is wrong.
 
 #include <bitset>
 #include <string_view>
 
+#include "database/annotation/text/text_impl.h"
 #include "database/core/entity_impl.h"
+#include "database/core/filers/read_drawing.h"
 #include "database/entities/arc_impl.h"
 #include "database/entities/line_impl.h"
 #include "database/entities/point_impl.h"
 #include "database/entities/trace_impl.h"
 #include "database/fileio/dxf/object_reader.h"
+#include "database/fileio/legacy/legacy_context.h"
 #include "database/include/arc.h"
 #include "database/include/circle.h"
 #include "database/include/line.h"
 #include "database/include/point.h"
 #include "database/include/solid.h"
+#include "database/include/text.h"
 #include "database/include/trace.h"
 
 namespace {
@@ -35,6 +40,10 @@ constexpr int kFourthPoint = KxDb::kDxfPoint + 3;
 constexpr int kRadius = KxDb::kDxfReal;
 constexpr int kStartAngle = KxDb::kDxfAngle;
 constexpr int kEndAngle = KxDb::kDxfAngle + 1;
+constexpr int kWidthFactor = KxDb::kDxfReal + 1;
+constexpr int kGeneration = KxDb::kDxfInt16 + 1;
+constexpr int kHorizontalMode = KxDb::kDxfInt16 + 2;
+constexpr int kVerticalMode = KxDb::kDxfInt16 + 3;
 
 /// The fields that the classes of a plain entity take from their groups.
 enum class Field : uint8_t {
@@ -47,6 +56,12 @@ enum class Field : uint8_t {
     kStartAngle,
     kEndAngle,
     kNormal,
+    kWidthFactor,
+    kText,
+    kStyleName,
+    kGeneration,
+    kHorizontalMode,
+    kVerticalMode,
     kCount
 };
 
@@ -81,6 +96,13 @@ struct PlainGroups {
     double startAngle = 0;
     double endAngle = 0;
     KxGeVector3d normal = KxGeVector3d::kZAxis;
+    double widthFactor = 1;
+    std::string text;
+    std::string styleName;
+    int16_t generation = 0;
+    int16_t horizontalMode = 0;
+    int16_t verticalMode = 0;
+    KxDbDatabase* drawing = nullptr;  ///< That the file is read into, where styles are found.
 };
 
 /// The groups of one class of an entity, after its marker.
@@ -96,6 +118,9 @@ struct PlainClass {
     KxRxClass* (*rxClass)();
     ClassSection sections[2];
     void (*store)(KxDbEntity& entity, const PlainGroups& groups);
+    /// Whether its entity record is filled whole by every fill, so that a fill may wait until
+    /// the record is asked for and be dropped for a later one of the same class.
+    bool isRecordFilledWhole = true;
 };
 
 constexpr unsigned long kExtrusion = bitOf(Field::kThickness) | bitOf(Field::kNormal);
@@ -145,6 +170,38 @@ void storeTrace(KxDbEntity& entity, const PlainGroups& groups) {
     trace.storeExtrusion(groups.common.thickness, KxDbExtrusion::unitOrZAxis(groups.normal));
 }
 
+/// As the class reads a text: a group of each field that came, the position's z from the point
+/// that came last (the alignment point's z is the elevation too), a unit normal, the thickness
+/// only where there is one, and the drawing's first style where the file names none or one that
+/// the drawing lacks.
+void storeText(KxDbEntity& entity, const PlainGroups& groups) {
+    auto& text = static_cast<KxDbImpText&>(*entity.imp());
+    const auto isGiven = [&](Field field) { return groups.given[static_cast<size_t>(field)]; };
+    text.planePosition = groups.firstPoint;
+    text.planePosition.z = groups.lastCornerZ;
+    text.height = groups.radius;  // group 40: a circle's radius, a text's height
+    text.changeText(text.text, groups.text.c_str());
+    if (isGiven(Field::kStartAngle)) text.rotation = groups.startAngle;
+    if (isGiven(Field::kWidthFactor)) text.widthFactor = groups.widthFactor;
+    if (isGiven(Field::kEndAngle)) text.oblique = groups.endAngle;
+    if (isGiven(Field::kGeneration)) text.generation = groups.generation;
+    if (isGiven(Field::kHorizontalMode)) text.horizontalMode = groups.horizontalMode;
+    if (isGiven(Field::kSecondPoint))
+        text.planeAlignment.set(groups.secondPoint.x, groups.secondPoint.y);
+    if (isGiven(Field::kVerticalMode)) text.verticalMode = groups.verticalMode;
+    if (isGiven(Field::kNormal)) text.extrusion.storeNormal(groups.normal.normal());
+    const char* styleName = isGiven(Field::kStyleName) ? groups.styleName.c_str() : nullptr;
+    text.style = KxDbImpText::styleOfRead(groups.drawing, styleName);
+    if (groups.common.thickness != 0) text.extrusion.storeThickness(groups.common.thickness);
+}
+
+constexpr unsigned long kTextMandatory =
+    bitOf(Field::kFirstPoint) | bitOf(Field::kRadius) | bitOf(Field::kText);
+constexpr unsigned long kTextFields =
+    kTextMandatory | bitOf(Field::kThickness) | bitOf(Field::kNormal) | bitOf(Field::kSecondPoint) |
+    bitOf(Field::kStartAngle) | bitOf(Field::kEndAngle) | bitOf(Field::kWidthFactor) |
+    bitOf(Field::kStyleName) | bitOf(Field::kGeneration) | bitOf(Field::kHorizontalMode);
+
 // The thickness stands only in the first class, as it is written; the filer would absorb it
 // anywhere, and a class after the first would store it again.
 const PlainClass kPlainClasses[] = {
@@ -171,6 +228,12 @@ const PlainClass kPlainClasses[] = {
     // The class of a trace or a solid requires no corner.
     {"TRACE", &KxDbTrace::desc, {{"KxDbTrace", kExtrusion | kCorners, 0}}, &storeTrace},
     {"SOLID", &KxDbSolid::desc, {{"KxDbTrace", kExtrusion | kCorners, 0}}, &storeTrace},
+    // The text's class comes twice: the vertical mode stands in a second part of its own.
+    {"TEXT",
+     &KxDbText::desc,
+     {{"KxDbText", kTextFields, kTextMandatory}, {"KxDbText", bitOf(Field::kVerticalMode), 0}},
+     &storeText,
+     false},
 };
 
 /// The place in kPlainClasses of the class of that name, or its size.
@@ -252,6 +315,18 @@ private:
                 return Field::kEndAngle;
             case KxDb::kDxfNormal:
                 return Field::kNormal;
+            case kWidthFactor:
+                return Field::kWidthFactor;
+            case KxDb::kDxfText:
+                return Field::kText;
+            case KxDb::kDxfTextStyleName:
+                return Field::kStyleName;
+            case kGeneration:
+                return Field::kGeneration;
+            case kHorizontalMode:
+                return Field::kHorizontalMode;
+            case kVerticalMode:
+                return Field::kVerticalMode;
             default:
                 return Field::kCount;
         }
@@ -285,6 +360,24 @@ private:
                 m_groups.normal = normal.asVector();
                 return true;
             }
+            case Field::kWidthFactor:
+                m_groups.widthFactor = m_group.z;
+                return true;
+            case Field::kText:
+                m_groups.text = m_group.text;
+                return true;
+            case Field::kStyleName:
+                m_groups.styleName = m_group.text;
+                return true;
+            case Field::kGeneration:
+                m_groups.generation = static_cast<int16_t>(m_group.shortValue);
+                return true;
+            case Field::kHorizontalMode:
+                m_groups.horizontalMode = static_cast<int16_t>(m_group.shortValue);
+                return true;
+            case Field::kVerticalMode:
+                m_groups.verticalMode = static_cast<int16_t>(m_group.shortValue);
+                return true;
             case Field::kCount:
                 break;
         }
@@ -397,7 +490,10 @@ KxDbDxfClassEntityReader::Road KxDbDxfClassEntityReader::readPlainEntity() {
         return Road::kNotPlain;
     };
     PlainGroups groups;
+    groups.drawing = kxdbDrawingReadBy(m_filer);
     if (!PlainGroupReader(m_state.reader, groups).read(*plain)) return sendBack();
+    // Its record is filled at once, after the one still owed, as the class's own reading does.
+    if (!plain->isRecordFilledWhole) m_state.context().settleRecord();
 
     KxDbOpened<> entity = kxdbDxfCreateObject(rxClass, m_state);
     if (!entity) return sendBack();
@@ -412,6 +508,8 @@ KxDbDxfClassEntityReader::Road KxDbDxfClassEntityReader::readPlainEntity() {
     if (!giveHandle(entity)) return Road::kFailed;
     // Nothing changes the entity before the section's reader settles the record: the next
     // entity's groups and object are read, or the entity loop settles it.
-    const bool isAppended = appendPlain(entity, std::string(plain->dxfName));
+    const std::string name(plain->dxfName);
+    const bool isAppended =
+        plain->isRecordFilledWhole ? appendPlain(entity, name) : append(entity, name);
     return isAppended ? Road::kRead : Road::kFailed;
 }

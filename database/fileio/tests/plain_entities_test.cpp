@@ -1,5 +1,5 @@
-// The reader takes lines, circles and arcs, and from a release-12 file also points, traces and
-// solids, straight from their groups. These read the same files that way and by the entities' own
+// The reader takes lines, circles, arcs, points, traces, solids and texts straight from their
+// groups. These read the same files that way and by the entities' own
 // classes or the legacy record, and find the same database, the same file written and the same
 // messages.
 
@@ -122,8 +122,9 @@ TEST_F(PlainEntities, TheBenchDrawingsReadTheSameEitherWay) {
         std::string binary;
         std::string text;
         writeOwnFiles(isMixed, binary, text);
-        // A fifth of the mixed drawing is lines and another circles, and each block has a circle.
-        const int64_t expected = isMixed ? 2 * kEntities / 5 + kBlocks : kEntities;
+        // A fifth of the mixed drawing is lines, another circles and another texts, and each block
+        // has a circle.
+        const int64_t expected = isMixed ? 3 * kEntities / 5 + kBlocks : kEntities;
         EXPECT_EQ(expectTheSameBothWays(binary), expected) << isMixed;
         EXPECT_EQ(expectTheSameBothWays(text), expected) << isMixed;
     }
@@ -214,13 +215,78 @@ TEST_F(PlainEntities, WhatTheirFormLacksTheirClassesRead) {
     }
 }
 
+// A text in each form that its class reads, in a drawing with a style of its own, reads the same
+// straight from its groups as by its class, from the text file and from the binary one that this
+// system writes of it.
+TEST_F(PlainEntities, TextsReadTheSameEitherWay) {
+    const struct {
+        const char* groups;
+        int64_t plainEntities;
+    } cases[] = {
+        {"0=TEXT 5=30 100=KxDbEntity 8=WALL 100=KxDbText 10=1 20=2 30=0 40=2.5 1=Hello "
+         "100=KxDbText",
+         1},
+        {"0=TEXT 5=30 100=KxDbEntity 67=1 8=WALL 6=DASHED 62=3 48=2 60=1 100=KxDbText 39=1.5 "
+         "10=1 20=2 30=3 40=2.5 1=All^Jof^Iit 50=30 41=0.8 51=15 7=TITLE 71=2 72=1 "
+         "11=4 21=5 31=6 210=0 220=0 230=2 100=KxDbText 73=2",
+         1},
+        // The alignment point's z is the elevation too, whichever comes last.
+        {"0=TEXT 5=30 100=KxDbEntity 8=0 100=KxDbText 11=4 21=5 31=6 10=1 20=2 30=3 40=1 1=A "
+         "72=4 100=KxDbText",
+         1},
+        // A style that the drawing lacks, or none: the drawing's first.
+        {"0=TEXT 5=30 100=KxDbEntity 8=0 100=KxDbText 10=1 20=2 30=0 40=1 1=B 7=NOSUCH "
+         "100=KxDbText",
+         1},
+        {"0=TEXT 5=30 100=KxDbEntity 8=0 100=KxDbText 10=1 20=2 30=0 40=1 1=C 7= 100=KxDbText", 1},
+        {"0=TEXT 5=30 100=KxDbEntity 8=0 100=KxDbText 10=1 20=2 30=0 40=1 1= 100=KxDbText", 1},
+        // Not of the form: the class reads it, and says what is wrong.
+        {"0=TEXT 5=30 100=KxDbEntity 8=0 100=KxDbText 10=1 20=2 30=0 40=1 1=D", 0},
+        {"0=TEXT 5=30 100=KxDbEntity 8=0 100=KxDbText 10=1 20=2 30=0 40=1 100=KxDbText", 0},
+        {"0=TEXT 5=30 100=KxDbEntity 8=0 100=KxDbText 10=1 20=2 30=0 1=E 100=KxDbText", 0},
+        {"0=TEXT 5=30 100=KxDbEntity 8=0 100=KxDbText 10=1 20=2 30=0 40=1 1=F 1=G 100=KxDbText", 0},
+        {"0=TEXT 5=30 100=KxDbEntity 8=0 100=KxDbText 10=1 20=2 30=0 40=1 1=H 73=1 100=KxDbText",
+         0},
+        {"0=TEXT 5=30 100=KxDbEntity 8=0 38=4 100=KxDbText 10=1 20=2 30=0 40=1 1=I 100=KxDbText",
+         0},
+        {"0=TEXT 5=30 100=KxDbEntity 8=0 100=KxDbText 10=1 20=2 30=0 40=1 1=J 100=KxDbText 39=1",
+         0},
+        {"0=TEXT 5=30 100=KxDbEntity 8=0 100=KxDbText 10=1 20=2 40=1 1=K 100=KxDbText", 0},
+        {"0=TEXT 5=30 100=KxDbEntity 8=0 100=KxDbText 10=1 20=2 30=0 40=1 1=L 100=KxDbText "
+         "1001=OZRA 1000=note",
+         0},
+        {"0=TEXT 5=30 100=KxDbEntity 8=0 100=KxDbText 10=1 20=2 30=0 40=x 1=M 100=KxDbText", 0},
+        {"0=TEXT 5=30 100=KxDbEntity 8=0 100=KxDbText 10=1 20=2 30=0 40=1 1=N 71=big "
+         "100=KxDbText",
+         0},
+    };
+    const std::string styles =
+        dxfTable("STYLE", "4",
+                 dxfRecord("STYLE", "40", "TextStyle", "2=STANDARD 70=0 40=0 41=1 3=txt") +
+                     dxfRecord("STYLE", "41", "TextStyle", "2=TITLE 70=0 40=0 41=1 3=txt"));
+    for (const auto& [groups, plainEntities] : cases) {
+        std::string drawing = release14Groups(
+            dxfEntity("LINE", "2F", "0", "Line", "10=0 20=0 30=0 11=1 21=1 31=0") + groups + " ");
+        const std::string bareStyles = dxfTable("STYLE", "4");
+        drawing.replace(drawing.find(bareStyles), bareStyles.size(), styles);
+        const std::string path = writeFile("case.dxf", dxfText(drawing));
+        EXPECT_EQ(expectTheSameBothWays(path), 1 + plainEntities) << groups;
+        // The file that this system writes gives the block's line a z too, and a text that its
+        // class read the form of the plain road.
+        if (db->dxfOut(pathOf("case_binary.dxf").c_str(), -1) != Ozra::eOk) continue;
+        EXPECT_GE(expectTheSameBothWays(pathOf("case_binary.dxf")), 2 + plainEntities) << groups;
+    }
+}
+
 // A file cut anywhere within its entities reads alike both ways: the plain road leaves what it
 // cannot finish to the classes.
 TEST_F(PlainEntities, AFileCutShortReadsTheSameEitherWay) {
     const std::string entities =
         dxfEntity("LINE", "30", "WALL", "Line", "10=1 20=2 30=3 11=4 21=5 31=6") +
         dxfEntity("CIRCLE", "31", "0", "Circle", "10=1 20=2 30=0 40=3") +
-        "0=ARC 5=32 100=KxDbEntity 8=0 100=KxDbCircle 10=1 20=2 30=0 40=3 100=KxDbArc 50=10 51=20 ";
+        "0=ARC 5=32 100=KxDbEntity 8=0 100=KxDbCircle 10=1 20=2 30=0 40=3 100=KxDbArc 50=10 "
+        "51=20 " +
+        dxfEntity("TEXT", "33", "0", "Text", "10=1 20=2 30=0 40=1 1=Cut 7=X 100=KxDbText 73=1");
     const std::string whole = dxfText(release14Groups(entities));
     const size_t first = whole.find("ENTITIES");
     const size_t last = whole.find("ENDSEC", first);
