@@ -12,6 +12,8 @@
 // A table frees its blocks without a word to the stubs in them.
 static_assert(std::is_trivially_destructible_v<KxDbStub>);
 static_assert(sizeof(KxDbStubBlockHead) % alignof(KxDbStub) == 0);
+// The handle's low word, the flags and the readers share a word beside the target.
+static_assert(sizeof(KxDbStub) == 16);
 
 namespace {
 
@@ -80,7 +82,8 @@ KxDbStub* KxDbHandleTable::makeStub(const KxDbHandle& handle) {
         m_stubsInLastBlock = 0;
     }
     auto* stubs = reinterpret_cast<KxDbStub*>(m_blocks.back() + 1);
-    KxDbStub* stub = new (stubs + m_stubsInLastBlock) KxDbStub(handle);
+    KxDbStub* stub = new (stubs + m_stubsInLastBlock) KxDbStub();
+    giveHandle(*stub, handle);
     ++m_stubsInLastBlock;
     ++m_count;
     return stub;
@@ -91,6 +94,22 @@ KxDbStub* KxDbHandleTable::stubOf(uint32_t number) const {
     const std::size_t place = number - 1;
     auto* stubs = reinterpret_cast<KxDbStub*>(m_blocks[place / kStubsPerBlock] + 1);
     return stubs + place % kStubsPerBlock;
+}
+
+void KxDbHandleTable::giveHandle(KxDbStub& stub, const KxDbHandle& handle) {
+    const bool fits = handle.value() <= std::numeric_limits<uint32_t>::max();
+    if (fits) {
+        if (stub.m_isHandleApart) m_handlesApart.erase(&stub);
+        stub.m_handleLow = static_cast<uint32_t>(handle.value());
+    } else {
+        m_handlesApart[&stub] = handle.value();
+        stub.m_handleLow = 0;
+    }
+    stub.m_isHandleApart = !fits;
+}
+
+KxDbHandle KxDbHandleTable::handleApartOf(const KxDbStub* stub) const {
+    return KxDbHandle(m_handlesApart.at(stub));
 }
 
 KxDbStub* KxDbHandleTable::findStub(const KxDbHandle& handle) const {
@@ -126,9 +145,10 @@ Ozra::ErrorStatus KxDbHandleTable::moveStub(KxDbStub* stub, const KxDbHandle& ha
     if (findStub(handle)) return Ozra::eHandleExists;
 
     const LinksAcrossMove links(*this, stub, handle);
-    const uint64_t oldKey = stub->m_handle.value() / kLeafSize;
+    const uint64_t oldHandle = stub->ownHandle().value();
+    const uint64_t oldKey = oldHandle / kLeafSize;
     const auto leaf = m_leaves.find(oldKey);
-    uint32_t& oldSlot = leaf->second[stub->m_handle.value() % kLeafSize];
+    uint32_t& oldSlot = leaf->second[oldHandle % kLeafSize];
     const uint32_t number = oldSlot;
     oldSlot = kNoStub;
     // No leaf is left empty.
@@ -137,7 +157,7 @@ Ozra::ErrorStatus KxDbHandleTable::moveStub(KxDbStub* stub, const KxDbHandle& ha
         m_orderedKeys.erase(oldKey);
         m_cachedLeaf = nullptr;
     }
-    stub->m_handle = handle;
+    giveHandle(*stub, handle);
     allocateGroup(handle.value() / kLeafSize)[handle.value() % kLeafSize] = number;
     links.keepAgain();
     return Ozra::eOk;

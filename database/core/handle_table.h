@@ -54,6 +54,9 @@ public:
     /// Answers eNullHandle, or eHandleExists and changes nothing.
     Ozra::ErrorStatus moveStub(KxDbStub* stub, const KxDbHandle& handle);
 
+    /// The handle of one of this table's stubs whose handle takes more than 32 bits.
+    KxDbHandle handleApartOf(const KxDbStub* stub) const;
+
     Ozra::ErrorStatus newIterator(std::unique_ptr<KxDbHandleTableIterator>& iterator) const;
     KxDbHandleTableIterator begin() const { return KxDbHandleTableIterator(*this); }
     std::default_sentinel_t end() const { return {}; }
@@ -79,6 +82,9 @@ private:
     KxDbStub* makeStub(const KxDbHandle& handle);
     /// The stub of a number that a leaf holds, or null for kNoStub.
     KxDbStub* stubOf(uint32_t number) const;
+    /// Keeps the handle in the stub, or here when it takes more than 32 bits: handles that large
+    /// are rare in drawings, and those that the DXF reader gives for a while go before it ends.
+    void giveHandle(KxDbStub& stub, const KxDbHandle& handle);
     const KxDbHandleTableLeaf* findLeaf(uint64_t key) const;
     KxDbHandleTableLeaf& allocateGroup(uint64_t key);
     /// The stub with the lowest handle above the given one, or null.
@@ -89,6 +95,7 @@ private:
     std::size_t m_stubsInLastBlock = 0;
     int32_t m_count = 0;
     std::unordered_map<uint64_t, KxDbHandleTableLeaf> m_leaves;
+    std::unordered_map<const KxDbStub*, uint64_t> m_handlesApart;
     std::set<uint64_t> m_orderedKeys;
 
     // Most lookups are for a neighbour of the handle before.

@@ -7,6 +7,7 @@
 #include "database/core/entity_impl.h"
 #include "database/core/fatal.h"
 #include "database/core/graphics_cache.h"
+#include "database/core/handle_table.h"
 #include "database/include/dwg_filer.h"
 #include "database/runtime/host_hooks.h"
 
@@ -24,6 +25,10 @@ KxDbImpEntity* entityBehind(KxDbStub& stub) {
 }
 
 }  // namespace
+
+KxDbHandle KxDbStub::handleApart() const {
+    return ownTable()->handleApartOf(this);
+}
 
 KxDbDatabase* KxDbStub::database() const {
     return last()->ownTable()->database();

@@ -73,13 +73,11 @@ public:
     }
     KxDbStub* last() { return const_cast<KxDbStub*>(static_cast<const KxDbStub*>(this)->last()); }
 
-    KxDbHandle handle() const { return last()->m_handle; }
-    KxDbHandle ownHandle() const { return m_handle; }
-    KxDbHandleTable* ownTable() const {
-        const std::uintptr_t block =
-            reinterpret_cast<std::uintptr_t>(this) & ~std::uintptr_t{kKxDbStubBlockSize - 1};
-        return reinterpret_cast<const KxDbStubBlockHead*>(block)->table;
+    KxDbHandle handle() const { return last()->ownHandle(); }
+    KxDbHandle ownHandle() const {
+        return m_isHandleApart ? handleApart() : KxDbHandle(m_handleLow);
     }
+    KxDbHandleTable* ownTable() const { return blockHead()->table; }
     KxDbDatabase* database() const;
 
     /// Whether any of the flags is set.
@@ -155,7 +153,14 @@ public:
 private:
     friend class KxDbHandleTable;  // which alone makes stubs and gives a stub another handle
 
-    explicit KxDbStub(KxDbHandle handle) : m_handle(handle) {}
+    KxDbStub() = default;
+    const KxDbStubBlockHead* blockHead() const {
+        const std::uintptr_t block =
+            reinterpret_cast<std::uintptr_t>(this) & ~std::uintptr_t{kKxDbStubBlockSize - 1};
+        return reinterpret_cast<const KxDbStubBlockHead*>(block);
+    }
+    /// A handle of more than 32 bits, which the table keeps.
+    KxDbHandle handleApart() const;
     Ozra::ErrorStatus retireObject(bool keepObject);
 
     union Target {
@@ -165,9 +170,11 @@ private:
     };
 
     Target m_target = {nullptr};
-    KxDbHandle m_handle;
+    /// The handle, unless it takes more than 32 bits.
+    uint32_t m_handleLow = 0;
     uint16_t m_flags = kResident;
     uint8_t m_readers = 0;
+    bool m_isHandleApart = false;
 };
 
 /// The handle of the stub itself, whether or not it forwards.

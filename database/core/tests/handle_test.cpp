@@ -78,9 +78,9 @@ TEST(HandleTable, EveryStubFindsItsOwnTableAcrossBlocks) {
         ASSERT_EQ(table.findStub(handle), made[index]) << index;
     }
 
-    // A stub of the third block moves into a leaf of its own and back.
+    // A stub of the third block moves to a handle of more than 32 bits, and back.
     KxDbStub* moved = first.findStub(KxDbHandle(25'000));
-    const KxDbHandle far(kStubs * 10);
+    const KxDbHandle far(uint64_t{1} << 40);
     ASSERT_EQ(first.moveStub(moved, far), Ozra::eOk);
     EXPECT_EQ(first.findStub(KxDbHandle(25'000)), nullptr);
     EXPECT_EQ(first.findStub(far), moved);
