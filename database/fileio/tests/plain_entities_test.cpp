@@ -5,11 +5,13 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdint>
 #include <random>
 #include <span>
 #include <sstream>
 #include <utility>
 
+#include "database/fileio/dxf/group_reader.h"
 #include "database/fileio/dxf/object_reader.h"
 #include "database/fileio/legacy/entity_record.h"
 #include "database/fileio/legacy/legacy_context.h"
@@ -845,16 +847,20 @@ TEST_F(PlainEntities, Release12BlocksAndHandlesReadTheSameEitherWay) {
 
 namespace {
 
-/// The file with a few bytes of its entities section changed, doubled, taken out or put in.
+/// The file with a few bytes of its entities section changed, doubled, taken out or put in: in a
+/// text file those that numbers and lines are made of, in a binary file any.
 std::string mutatedBytes(std::string file, std::mt19937& random) {
     const size_t first = file.find("ENTITIES");
     const size_t last = file.find("ENDSEC", first);
+    const bool isBinary = file.starts_with(kBinaryDxfSentinel);
     constexpr int kChangesPerFile = 3;
     constexpr const char kBytes[] = "0123456789 -+.eE\n\r\tx\0";
     for (int change = 0; change < kChangesPerFile; ++change) {
         const size_t at = std::uniform_int_distribution<size_t>(first, last - 1)(random);
+        const size_t anyByte = std::uniform_int_distribution<size_t>(0, UINT8_MAX)(random);
         const char byte =
-            kBytes[std::uniform_int_distribution<size_t>(0, sizeof kBytes - 1)(random)];
+            isBinary ? static_cast<char>(anyByte)
+                     : kBytes[std::uniform_int_distribution<size_t>(0, sizeof kBytes - 1)(random)];
         switch (std::uniform_int_distribution<int>(0, 3)(random)) {
             case 0:
                 file[at] = byte;
@@ -874,8 +880,8 @@ std::string mutatedBytes(std::string file, std::mt19937& random) {
 
 }  // namespace
 
-// Files of either release whose entities have bytes changed, doubled, taken out or put in read the
-// same either way.
+// Text files of either release and binary files whose entities have bytes changed, doubled, taken
+// out or put in read the same either way.
 TEST_F(PlainEntities, FilesWithBytesChangedReadTheSameEitherWay) {
     const std::string release12 = std::string(kLayersMet) +
                                   "0=LINE 8=WALL 6=DASHED 62=3 39=2 10=1 20=2 30=3 11=4 21=5 31=6 "
@@ -885,8 +891,10 @@ TEST_F(PlainEntities, FilesWithBytesChangedReadTheSameEitherWay) {
                                   "0=SOLID 8=WALL 10=0 20=0 11=1 21=0 12=0 22=1 13=1 23=1 ";
     std::string release14;
     for (const std::string& group : plainEntityGroups()) release14 += group + " ";
+    ASSERT_EQ(readDxf(dxfText(release14Groups(release14))), Ozra::eOk) << messages;
+    ASSERT_EQ(db->dxfOut(pathOf("binary.dxf").c_str(), -1), Ozra::eOk);
     const std::string files[] = {dxfText(release12Groups(release12)),
-                                 dxfText(release14Groups(release14))};
+                                 dxfText(release14Groups(release14)), bytesOf("binary.dxf")};
     std::mt19937 random(20261231);
     constexpr int kFilesOfEach = 200;
     for (const std::string& file : files) {
