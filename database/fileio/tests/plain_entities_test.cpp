@@ -889,7 +889,9 @@ TEST_F(PlainEntities, FilesWithBytesChangedReadTheSameEitherWay) {
                                   "0=ARC 8=0 60=1 39=1.5 10=1 20=2 30=1 40=3 50=10 51=200 "
                                   "0=POINT 8=0 10=9 20=9 50=45 "
                                   "0=SOLID 8=WALL 10=0 20=0 11=1 21=0 12=0 22=1 13=1 23=1 ";
-    std::string release14;
+    std::string release14 =
+        "0=TEXT 5=2F 100=KxDbEntity 8=WALL 100=KxDbText 10=1 20=2 30=0 40=2.5 1=Hello 50=30 "
+        "100=KxDbText 73=2 ";
     for (const std::string& group : plainEntityGroups()) release14 += group + " ";
     ASSERT_EQ(readDxf(dxfText(release14Groups(release14))), Ozra::eOk) << messages;
     ASSERT_EQ(db->dxfOut(pathOf("binary.dxf").c_str(), -1), Ozra::eOk);
@@ -906,5 +908,63 @@ TEST_F(PlainEntities, FilesWithBytesChangedReadTheSameEitherWay) {
                 return;
             }
         }
+    }
+}
+
+// Texts whose values lie out of their ranges, or are of odd forms, read the same either way.
+TEST_F(PlainEntities, OddTextValuesReadTheSameEitherWay) {
+    constexpr size_t kShownLength = 20;
+    const std::string longText(3000, 'w');
+    const std::string values[] = {
+        "72=99",
+        "72=-1",
+        "73=7",
+        "73=-2",
+        "71=255",
+        "71=-1",
+        "41=-1",
+        "41=0",
+        "40=0",
+        "40=-2",
+        "1=%%c%%d%%p%%%",
+        "1=\\U+00E9\\M+18140",
+        "7=title",
+        "7=Title",
+        "50=1e300",
+        "50=-720",
+        "51=90",
+        "51=-89.9999",
+        "41=1e308",
+        "1=" + longText,
+        "1=a^",
+        "1=^J^Z^ ",
+        "11=4 21=5 31=6",
+        "72=3",
+        "72=5",
+        "210=0 220=0 230=0",
+        "210=1e-20 220=0 230=0",
+        "39=-1",
+        "10=1e309",
+    };
+    const std::string styles =
+        dxfTable("STYLE", "4",
+                 dxfRecord("STYLE", "40", "TextStyle", "2=STANDARD 70=0 40=0 41=1 3=txt") +
+                     dxfRecord("STYLE", "41", "TextStyle", "2=TITLE 70=0 40=0 41=1 3=txt"));
+    for (const std::string& value : values) {
+        std::string given = "40=1 1=X 7=TITLE ";
+        const std::string code = value.substr(0, value.find('=') + 1);
+        const size_t same = given.find(code);
+        if (same != std::string::npos && (same == 0 || given[same - 1] == ' ')) {
+            given.erase(same, given.find(' ', same) + 1 - same);
+        }
+        const std::string groups = "0=TEXT 5=30 100=KxDbEntity 8=0 100=KxDbText 10=1 20=2 30=0 " +
+                                   given + value + " 100=KxDbText";
+        std::string drawing = release14Groups(
+            dxfEntity("LINE", "2F", "0", "Line", "10=0 20=0 30=0 11=1 21=1 31=0") + groups + " ");
+        const std::string bareStyles = dxfTable("STYLE", "4");
+        drawing.replace(drawing.find(bareStyles), bareStyles.size(), styles);
+        const std::string path = writeFile("case.dxf", dxfText(drawing));
+        SCOPED_TRACE(value.substr(0, kShownLength));
+        expectTheSameBothWays(path);
     }
 }
