@@ -65,6 +65,7 @@ void addHandleIndex(Seeds& seeds, const fs::path& scratch) {
 
 void addDrawingSeeds(Seeds& seeds, const fs::path& scratch, const fs::path& samples) {
     addDrawings(seeds, scratch);
+    addDxfRoadSeeds(seeds);
     addFonts(seeds, scratch);
     addHandleIndex(seeds, scratch);
     if (!samples.empty()) addSamples(seeds, samples);

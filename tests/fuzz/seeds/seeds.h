@@ -47,5 +47,8 @@ void addImageSeeds(Seeds& seeds, const std::filesystem::path& scratch);
 /// drawings, plot, slide and DWF file too.
 void addDrawingSeeds(Seeds& seeds, const std::filesystem::path& scratch,
                      const std::filesystem::path& samples);
+/// Text and binary DXF drawings of release 12 and 14 whose entities take the reader's direct
+/// roads.
+void addDxfRoadSeeds(Seeds& seeds);
 
 }  // namespace fuzz

@@ -1,0 +1,270 @@
+// DXF drawings of release 12 and 14, in text and in binary, whose entities take the reader's
+// direct roads: lines, points, circles, arcs, traces, solids and texts in runs broken by other
+// kinds, by the other space, by sequences, by layers the drawing lacks and by handles out of order,
+// repeated or missing.
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+#include "tests/fuzz/seeds/seeds.h"
+
+namespace fuzz {
+namespace {
+
+/// Codes below this take one byte in a release-12 binary file; 255 escapes a wider one.
+constexpr int kFirstWideCode = 255;
+constexpr char kBinarySentinel[] = "Tessary Binary DXF\r\n\x1a";
+constexpr int kCodesPerClass = 10;
+
+enum class ValueKind { kText, kInt16, kInt32, kReal };
+
+/// How a binary file stores the value of a group, by the class of ten codes it falls in.
+ValueKind kindOf(int code) {
+    switch (code / kCodesPerClass) {
+        case 0:
+        case 10:
+        case 30 ... 36:
+        case 100:
+            return ValueKind::kText;
+        case 6:
+        case 7:
+        case 17:
+        case 27:
+        case 28:
+            return ValueKind::kInt16;
+        case 9:
+            return ValueKind::kInt32;
+        default:
+            return ValueKind::kReal;
+    }
+}
+
+template <class Value>
+void append(std::string& bytes, Value value) {
+    bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+void appendBinaryCode(std::string& bytes, int code, bool hasWideCodes) {
+    if (hasWideCodes) return append(bytes, static_cast<uint16_t>(code));
+    if (code < kFirstWideCode) return append(bytes, static_cast<uint8_t>(code));
+    append(bytes, static_cast<uint8_t>(kFirstWideCode));
+    append(bytes, static_cast<uint16_t>(code));
+}
+
+void appendBinaryValue(std::string& bytes, int code, const std::string& value) {
+    switch (kindOf(code)) {
+        case ValueKind::kText:
+            bytes += value;
+            bytes += '\0';
+            return;
+        case ValueKind::kInt16:
+            return append(bytes, static_cast<int16_t>(std::stoi(value)));
+        case ValueKind::kInt32:
+            return append(bytes, static_cast<int32_t>(std::stol(value)));
+        case ValueKind::kReal:
+            return append(bytes, std::stod(value));
+    }
+}
+
+/// Calls `each(code, value)` for every group written as `code=value`, with blanks between them.
+template <class Each>
+void forEachGroup(const std::string& groups, Each each) {
+    std::istringstream words(groups);
+    for (std::string word; words >> word;) {
+        const size_t equals = word.find('=');
+        each(std::stoi(word.substr(0, equals)), word.substr(equals + 1));
+    }
+}
+
+std::string asText(const std::string& groups, const char* lineEnd = "\n") {
+    std::string text;
+    forEachGroup(groups, [&](int code, const std::string& value) {
+        text += std::to_string(code) + lineEnd + value + lineEnd;
+    });
+    return text;
+}
+
+/// Release-12 binary files give a code one byte, later ones two.
+std::string asBinary(const std::string& groups, bool hasWideCodes) {
+    std::string bytes(kBinarySentinel, sizeof kBinarySentinel);
+    forEachGroup(groups, [&](int code, const std::string& value) {
+        appendBinaryCode(bytes, code, hasWideCodes);
+        appendBinaryValue(bytes, code, value);
+    });
+    return bytes;
+}
+
+// Release 12 ------------------------------------------------------------------------------------
+
+/// The first entity on each layer that a section has not met goes the record road; the plain
+/// entities after them take the direct one.
+constexpr const char* kRelease12LayersMet =
+    "0=LINE 5=10 8=0 10=0 20=0 11=1 21=1 0=LINE 5=11 8=WALL 10=0 20=0 11=1 21=1 ";
+
+/// Every kind of the direct road, in runs broken by other kinds, the other space, a sequence,
+/// layers the drawing lacks, and handles out of order and too long.
+constexpr const char* kRelease12Entities =
+    "0=LINE 5=30 8=WALL 10=30 20=2 30=1 11=4 21=5 31=6 0=LINE 5=31 8=WALL 10=31 20=2 11=4 21=5 "
+    "0=POINT 5=32 8=WALL 10=9 20=9 30=9 50=30 0=LINE 5=33 8=WALL 38=2 39=3 10=33 20=2 11=4 21=5 "
+    "0=TRACE 5=34 8=WALL 10=0 20=0 11=1 21=0 12=0 22=1 13=1 23=1 "
+    "0=SOLID 5=35 8=0 62=3 10=0 20=0 11=2 21=0 12=0 22=2 13=2 23=2 210=0 220=0 230=-1 "
+    "0=CIRCLE 5=36 8=0 10=1 20=2 40=3 0=CIRCLE 5=37 8=0 10=1 20=2 40=-4 "
+    "0=ARC 5=38 8=WALL 10=5 20=5 40=2 50=0 51=270 0=ARC 5=39 8=WALL 10=5 20=5 40=2 50=90 51=90 "
+    "0=TEXT 5=3A 8=0 10=0 20=0 40=1 1=note 0=TEXT 5=3B 8=WALL 7=STANDARD 10=1 20=1 40=2.5 "
+    "1=centred 50=45 41=0.8 51=15 71=2 72=1 73=2 11=4 21=4 "
+    "0=LINE 5=3C 67=1 8=WALL 10=1 20=2 11=4 21=5 0=LINE 5=3D 8=WALL 67=1 10=2 20=2 11=4 21=5 "
+    "0=LINE 5=3E 8=WALL 10=3 20=2 11=4 21=5 "
+    "0=LINE 5=50 8=WALL 10=50 20=2 11=4 21=5 0=LINE 5=40 8=WALL 10=3 20=2 11=4 21=5 "
+    "0=LINE 5=FFFFFFFFFFFFFFFF 8=WALL 10=1 20=2 11=4 21=5 "
+    "0=POLYLINE 5=60 8=0 66=1 0=VERTEX 5=61 8=0 10=1 20=1 0=VERTEX 5=62 8=0 10=2 20=1 "
+    "0=SEQEND 5=63 8=0 0=LINE 5=64 8=WALL 10=64 20=2 11=4 21=5 "
+    "0=LINE 5=70 8=NEW 10=70 20=2 11=4 21=5 0=POINT 5=71 8=NEW 10=1 20=1 "
+    "0=LINE 5=72 8=WALL 10=72 20=2 11=4 21=5 0=CIRCLE 5=73 8=GHOST 10=1 20=2 40=3 "
+    "0=TEXT 5=74 8=0 10=0 20=0 40=1 1=late ";
+
+/// A sequence that plain entities break, and a handle that a run took already, which ends the read.
+constexpr const char* kRelease12Broken =
+    "0=LINE 5=30 8=WALL 10=30 20=2 11=4 21=5 0=POLYLINE 5=31 8=0 66=1 0=VERTEX 5=32 8=0 10=1 20=1 "
+    "0=LINE 5=33 8=WALL 10=33 20=2 11=4 21=5 0=TEXT 5=34 8=0 10=0 20=0 40=1 1=late "
+    "0=LINE 5=33 8=WALL 10=3 20=2 11=4 21=5 ";
+
+std::string release12Drawing(const std::string& entities) {
+    return "0=SECTION 2=HEADER 9=$OZRAVER 1=KX1009 9=$LIMMAX 10=42 20=30 "
+           "9=$CLAYER 8=WALL 9=$HANDLING 70=1 9=$HANDSEED 5=100 0=ENDSEC "
+           "0=SECTION 2=TABLES 0=TABLE 2=LTYPE 70=1 "
+           "0=LTYPE 2=DASHED 70=0 3=dash 72=65 73=2 40=0.75 49=0.5 49=-0.25 0=ENDTAB "
+           "0=TABLE 2=LAYER 70=1 0=LAYER 2=WALL 70=0 62=-5 6=DASHED 0=ENDTAB 0=ENDSEC "
+           "0=SECTION 2=BLOCKS 0=BLOCK 5=20 8=0 2=B1 70=0 10=0 20=0 "
+           "0=LINE 8=0 10=0 20=0 11=1 21=1 0=LINE 5=21 8=0 10=0 20=0 11=2 21=2 "
+           "0=CIRCLE 8=0 10=0 20=0 40=1 0=TEXT 8=0 10=0 20=0 40=1 1=inside 0=ENDBLK 5=22 8=0 "
+           "0=ENDSEC 0=SECTION 2=ENTITIES 0=INSERT 5=23 8=0 2=B1 10=5 20=5 " +
+           entities + " 0=ENDSEC 0=EOF";
+}
+
+/// The same entities with no handles kept: their handles are heard and ignored.
+std::string release12DrawingWithoutHandles(const std::string& entities) {
+    std::string groups = release12Drawing(entities);
+    const std::string handling = "9=$HANDLING 70=1 9=$HANDSEED 5=100 ";
+    groups.erase(groups.find(handling), handling.size());
+    return groups;
+}
+
+/// A file of entities alone, as a drawing takes one in.
+std::string entitiesAlone(const std::string& entities) {
+    return "0=SECTION 2=ENTITIES " + entities + " 0=ENDSEC 0=EOF";
+}
+
+// Release 14 ------------------------------------------------------------------------------------
+
+std::string entity(const std::string& type, const std::string& handle, const std::string& more,
+                   const std::string& kind, const std::string& groups) {
+    return "0=" + type + " 5=" + handle + " 100=KxDbEntity " + more + " 100=KxDb" + kind + " " +
+           groups + " ";
+}
+
+std::string line(const std::string& handle, const std::string& more = "8=WALL") {
+    return entity("LINE", handle, more, "Line", "10=1 20=2 30=3 11=4 21=5 31=6");
+}
+
+std::string release14Entities() {
+    return line("30") + line("31") + entity("POINT", "32", "8=0", "Point", "10=9 20=9 30=9") +
+           line("33", "8=WALL 6=DASHED 62=3 48=2.5 60=1") +
+           entity("TRACE", "34", "8=WALL", "Trace",
+                  "10=0 20=0 30=0 11=1 21=0 31=0 12=0 22=1 32=0 13=1 23=1 33=0") +
+           entity("SOLID", "35", "8=0", "Trace",
+                  "39=2 10=0 20=0 30=0 11=2 21=0 31=0 12=0 22=2 32=0 13=2 23=2 33=0 "
+                  "210=0 220=0.6 230=0.8") +
+           entity("CIRCLE", "36", "8=0", "Circle", "10=1 20=2 30=0 40=3") +
+           entity("ARC", "37", "8=0", "Circle", "10=1 20=2 30=0 40=3 100=KxDbArc 50=10 51=350") +
+           entity("TEXT", "38", "8=0", "Text", "10=0 20=0 30=0 40=1 1=note 100=KxDbText") +
+           entity("TEXT", "39", "8=WALL", "Text",
+                  "10=1 20=1 30=0 40=2.5 1=centred 50=45 41=0.8 51=15 7=STANDARD 71=2 72=1 "
+                  "11=4 21=4 31=0 100=KxDbText 73=2") +
+           line("3A", "67=1 8=WALL") + line("3B", "67=1 8=WALL") + line("3C") + line("50") +
+           line("3D") + line("40", "8=NEW") + line("41") +
+           entity("CIRCLE", "42", "8=GHOST", "Circle", "10=1 20=2 30=0 40=3") + line("43") +
+           entity("POLYLINE", "60", "8=0", "2dPolyline", "66=1 10=0 20=0 30=0") +
+           entity("VERTEX", "61", "8=0", "Vertex", "100=KxDb2dVertex 10=1 20=1 30=0") +
+           "0=SEQEND 5=62 100=KxDbEntity 8=0 " + line("63");
+}
+
+/// A sequence broken and left open, a handle that a run took, and one that the block took.
+std::string release14Broken() {
+    return line("30") + entity("POLYLINE", "70", "8=0", "2dPolyline", "66=1 10=0 20=0 30=0") +
+           entity("VERTEX", "71", "8=0", "Vertex", "100=KxDb2dVertex 10=1 20=1 30=0") + line("72") +
+           line("73") + line("31") + line("31") + line("25");
+}
+
+std::string table(const std::string& name, const std::string& handle,
+                  const std::string& records = "") {
+    return "0=TABLE 2=" + name + " 5=" + handle + " 100=KxDbSymbolTable " + records + " 0=ENDTAB ";
+}
+
+std::string record(const std::string& type, const std::string& handle, const std::string& kind,
+                   const std::string& groups) {
+    return "0=" + type + " 5=" + handle + " 100=KxDbSymbolTableRecord 100=KxDb" + kind +
+           "TableRecord " + groups + " ";
+}
+
+std::string blockEntity(const std::string& type, const std::string& handle, const std::string& kind,
+                        const std::string& groups = "") {
+    return entity(type, handle, "8=0", kind, groups);
+}
+
+std::string release14Drawing(const std::string& entities) {
+    return "0=SECTION 2=HEADER 9=$OZRAVER 1=KX1014 "
+           "9=$EXTMIN 10=0 20=0 30=0 9=$EXTMAX 10=10 20=10 30=0 9=$HANDSEED 5=100 0=ENDSEC "
+           "0=SECTION 2=TABLES " +
+           table("VPORT", "1") +
+           table("LTYPE", "2",
+                 record("LTYPE", "10", "Linetype", "2=BYBLOCK 70=0") +
+                     record("LTYPE", "11", "Linetype", "2=BYLAYER 70=0") +
+                     record("LTYPE", "12", "Linetype",
+                            "2=DASHED 70=0 73=2 40=0.75 49=0.5 74=0 49=-0.25 74=0")) +
+           table("LAYER", "3",
+                 record("LAYER", "13", "Layer", "2=0 70=0") +
+                     record("LAYER", "14", "Layer", "2=WALL 70=0 62=1 6=DASHED")) +
+           table("STYLE", "4") + table("VIEW", "5") + table("UCS", "6") +
+           table("APPID", "7", record("APPID", "15", "RegApp", "2=OZRA 70=0")) +
+           table("DIMSTYLE", "8") +
+           table("BLOCK_RECORD", "9",
+                 record("BLOCK_RECORD", "16", "Block", "2=*MODEL_SPACE") +
+                     record("BLOCK_RECORD", "17", "Block", "2=*PAPER_SPACE") +
+                     record("BLOCK_RECORD", "18", "Block", "2=B1")) +
+           "0=ENDSEC 0=SECTION 2=BLOCKS " +
+           blockEntity("BLOCK", "20", "BlockBegin", "2=*MODEL_SPACE") +
+           blockEntity("ENDBLK", "21", "BlockEnd") +
+           blockEntity("BLOCK", "22", "BlockBegin", "2=*PAPER_SPACE") +
+           blockEntity("ENDBLK", "23", "BlockEnd") +
+           blockEntity("BLOCK", "24", "BlockBegin", "2=B1") +
+           blockEntity("LINE", "26", "Line", "10=0 20=0 11=1 21=1") +
+           blockEntity("LINE", "27", "Line", "10=0 20=0 11=2 21=2") +
+           blockEntity("TEXT", "28", "Text", "10=0 20=0 30=0 40=1 1=inside 100=KxDbText") +
+           blockEntity("ENDBLK", "29", "BlockEnd") + "0=ENDSEC 0=SECTION 2=ENTITIES " + entities +
+           "0=ENDSEC 0=SECTION 2=OBJECTS 0=DICTIONARY 5=A 100=KxDbDictionary 3=OZRA_GROUP 350=B "
+           "3=OZRA_MLINESTYLE 350=C 0=DICTIONARY 5=B 100=KxDbDictionary "
+           "0=DICTIONARY 5=C 100=KxDbDictionary 0=ENDSEC 0=EOF";
+}
+
+}  // namespace
+
+void addDxfRoadSeeds(Seeds& seeds) {
+    const std::string release12Entities = std::string(kRelease12LayersMet) + kRelease12Entities;
+    const std::string release12Broken = std::string(kRelease12LayersMet) + kRelease12Broken;
+    const std::string release12 = release12Drawing(release12Entities);
+    const std::string release14 = release14Drawing(release14Entities());
+    seeds.add("text_dxf", "runs-12.dxf", asText(release12, "\r\n"));
+    seeds.add("text_dxf", "runs-12-no-handles.dxf",
+              asText(release12DrawingWithoutHandles(release12Entities)));
+    seeds.add("text_dxf", "runs-12-broken.dxf", asText(release12Drawing(release12Broken)));
+    seeds.add("text_dxf", "runs-alone.dxf", asText(entitiesAlone(release12Entities)));
+    seeds.add("text_dxf", "runs-14.dxf", asText(release14));
+    seeds.add("text_dxf", "runs-14-broken.dxf", asText(release14Drawing(release14Broken())));
+    seeds.add("binary_dxf", "runs-12.dxf", asBinary(release12, false));
+    seeds.add("binary_dxf", "runs-12-broken.dxf",
+              asBinary(release12Drawing(release12Broken), false));
+    seeds.add("binary_dxf", "runs-14.dxf", asBinary(release14, true));
+}
+
+}  // namespace fuzz
