@@ -103,7 +103,7 @@ constexpr const char* kRelease12LayersMet =
     "0=LINE 5=10 8=0 10=0 20=0 11=1 21=1 0=LINE 5=11 8=WALL 10=0 20=0 11=1 21=1 ";
 
 /// Every kind of the direct road, in runs broken by other kinds, the other space, a sequence,
-/// layers the drawing lacks, and handles out of order and too long.
+/// layers the drawing lacks, and handles out of order and of more than 32 bits.
 constexpr const char* kRelease12Entities =
     "0=LINE 5=30 8=WALL 10=30 20=2 30=1 11=4 21=5 31=6 0=LINE 5=31 8=WALL 10=31 20=2 11=4 21=5 "
     "0=POINT 5=32 8=WALL 10=9 20=9 30=9 50=30 0=LINE 5=33 8=WALL 38=2 39=3 10=33 20=2 11=4 21=5 "
@@ -181,8 +181,8 @@ std::string release14Entities() {
            entity("TEXT", "39", "8=WALL", "Text",
                   "10=1 20=1 30=0 40=2.5 1=centred 50=45 41=0.8 51=15 7=STANDARD 71=2 72=1 "
                   "11=4 21=4 31=0 100=KxDbText 73=2") +
-           line("3A", "67=1 8=WALL") + line("3B", "67=1 8=WALL") + line("3C") + line("50") +
-           line("3D") + line("40", "8=NEW") + line("41") +
+           line("3A", "67=1 8=WALL") + line("3B", "67=1 8=WALL") + line("3C") + line("100000000") +
+           line("FFFFFFFF") + line("40", "8=NEW") + line("41") +
            entity("CIRCLE", "42", "8=GHOST", "Circle", "10=1 20=2 30=0 40=3") + line("43") +
            entity("POLYLINE", "60", "8=0", "2dPolyline", "66=1 10=0 20=0 30=0") +
            entity("VERTEX", "61", "8=0", "Vertex", "100=KxDb2dVertex 10=1 20=1 30=0") +
