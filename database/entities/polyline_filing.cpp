@@ -150,19 +150,43 @@ Ozra::ErrorStatus KxDbImpPolyline::dxfInFields(KxDbDxfFiler* filer) {
                 m_buffer.setNormal(group.vector3d());
                 break;
             case KxDb::kDxfFlags:
-                storeFlag(kClosed, group.value.int16 & Group::kClosed);
-                storeFlag(kPlinegen, group.value.int16 & Group::kLinetypeGeneration);
+                storeDxfFlags(group.value.int16);
                 break;
             default:
                 vertices.take(group);
         }
     }
+    finishDxfIn(constantWidth, filer->elevation(), filer->thickness());
+    return Ozra::eOk;
+}
+
+void KxDbImpPolyline::storeDxfFields(const DxfFields& fields) {
+    assertWriteEnabled();
+    m_buffer.resizeArrays(false, 0);
+    if (fields.flags) storeDxfFlags(*fields.flags);
+    for (const DxfVertex& vertex : fields.vertices) {
+        const unsigned index = m_buffer.numVerts();
+        m_buffer.addVertexAt(index, vertex.point, 0);
+        if (vertex.widths)
+            m_buffer.setVariableWidth(index, vertex.widths->start, vertex.widths->end);
+        if (vertex.bulge) m_buffer.setBulgeAt(index, *vertex.bulge);
+    }
+    if (fields.normal) m_buffer.setNormal(*fields.normal);
+    finishDxfIn(fields.constantWidth, fields.elevation, fields.thickness);
+}
+
+void KxDbImpPolyline::storeDxfFlags(int16_t flags) {
+    storeFlag(kClosed, flags & Group::kClosed);
+    storeFlag(kPlinegen, flags & Group::kLinetypeGeneration);
+}
+
+void KxDbImpPolyline::finishDxfIn(const std::optional<double>& constantWidth, double elevation,
+                                  double thickness) {
     addMissingVertices();
     if (constantWidth) m_buffer.setConstantWidth(*constantWidth);
-    m_buffer.setElevation(filer->elevation());
-    m_buffer.setThickness(filer->thickness());
+    m_buffer.setElevation(elevation);
+    m_buffer.setThickness(thickness);
     m_buffer.minimizeMemoryUsage();
-    return Ozra::eOk;
 }
 
 Ozra::ErrorStatus KxDbImpPolyline::dxfOutFields(KxDbDxfFiler* filer) const {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "database/core/entity_impl.h"
 #include "database/entities/entity_filing.h"
 #include "database/entities/planar_arc.h"
@@ -56,6 +59,24 @@ public:
     Ozra::ErrorStatus setWidthsAt(unsigned index, Widths widths);
     void reset(bool reuse, unsigned vertexCapacity);
     Ozra::ErrorStatus minimizeMemory();
+
+    /// A vertex as a DXF file gives it: its widths and its bulge only where their groups came.
+    struct DxfVertex {
+        KxGePoint2d point;
+        std::optional<Widths> widths;
+        std::optional<double> bulge;
+    };
+    /// What the groups of a polyline's own class gave in a DXF file, the vertex count first.
+    struct DxfFields {
+        std::vector<DxfVertex> vertices;
+        std::optional<int16_t> flags;
+        std::optional<double> constantWidth;
+        std::optional<KxGeVector3d> normal;
+        double elevation = 0;
+        double thickness = 0;
+    };
+    /// Stores them as the polyline's own reading of those groups, in that order, does.
+    void storeDxfFields(const DxfFields& fields);
 
     // Segments. Their points are in the polyline's coordinate system, at its elevation.
 
@@ -126,6 +147,10 @@ private:
     void undoVertexChange(int16_t opcode, KxDbDwgFiler* filer);
     /// Answers whether there were fewer than two.
     bool addMissingVertices();
+    void storeDxfFlags(int16_t flags);
+    /// The last steps of a DXF read, after the vertices.
+    void finishDxfIn(const std::optional<double>& constantWidth, double elevation,
+                     double thickness);
     void dwgInProperties(KxDbDwgFiler* filer, uint16_t flags);
     void dwgInVertices(KxDbDwgFiler* filer, uint16_t flags);
     void dxfOutVertices(KxDbDxfFiler* filer, bool withWidths) const;

@@ -1,17 +1,19 @@
 // Entities of the common classes, read straight from their groups into their fields.
 //
-// A LINE, POINT, CIRCLE, ARC, TRACE, SOLID or TEXT does nothing of its own while it reads itself:
-// its classes take a few points, reals and texts, the entity class takes the properties that the
-// filer absorbed, and the object class takes the handle. In the form that this system writes, and
-// that most files hold, those groups stand in a fixed order, and this reader takes them as they
-// come: the handle, the marker of the entity class and the properties, then the marker and the
-// groups of each class. Anything else (extended data, reactors, an extension dictionary, an owner,
-// a group of another kind, a group twice, a point without all three coordinates, a group that
-// cannot be read) sends the entity back to its class, which reads it from its group 0 on and says
-// what is wrong.
+// A LINE, POINT, CIRCLE, ARC, TRACE, SOLID, TEXT or LWPOLYLINE does nothing of its own while it
+// reads itself: its classes take a few points, reals and texts, the entity class takes the
+// properties that the filer absorbed, and the object class takes the handle. In the form that this
+// system writes, and that most files hold, those groups stand in a fixed order, and this reader
+// takes them as they come: the handle, the marker of the entity class and the properties, then the
+// marker and the groups of each class; a polyline's vertices follow its count, each with its widths
+// and its bulge where it has them. Anything else (extended data, reactors, an extension dictionary,
+// an owner, a group of another kind, a group twice, a point without all three coordinates, a group
+// that cannot be read) sends the entity back to its class, which reads it from its group 0 on and
+// says what is wrong.
 
 #include <bitset>
 #include <string_view>
+#include <utility>
 
 #include "database/annotation/text/text_impl.h"
 #include "database/core/entity_impl.h"
@@ -19,6 +21,8 @@
 #include "database/entities/arc_impl.h"
 #include "database/entities/line_impl.h"
 #include "database/entities/point_impl.h"
+#include "database/entities/polyline_groups.h"
+#include "database/entities/polyline_impl.h"
 #include "database/entities/trace_impl.h"
 #include "database/fileio/dxf/object_reader.h"
 #include "database/fileio/legacy/legacy_context.h"
@@ -26,6 +30,7 @@
 #include "database/include/circle.h"
 #include "database/include/line.h"
 #include "database/include/point.h"
+#include "database/include/polyline.h"
 #include "database/include/solid.h"
 #include "database/include/text.h"
 #include "database/include/trace.h"
@@ -44,6 +49,10 @@ constexpr int kWidthFactor = KxDb::kDxfReal + 1;
 constexpr int kGeneration = KxDb::kDxfInt16 + 1;
 constexpr int kHorizontalMode = KxDb::kDxfInt16 + 2;
 constexpr int kVerticalMode = KxDb::kDxfInt16 + 3;
+constexpr int kVertexCount = KxDb::kDxfInt32;
+constexpr int kConstantWidth = KxDb::kDxfReal + 3;
+/// A polyline of fewer is mended by its class, which says so.
+constexpr int32_t kLeastVertices = 2;
 
 /// The fields that the classes of a plain entity take from their groups.
 enum class Field : uint8_t {
@@ -102,6 +111,7 @@ struct PlainGroups {
     int16_t generation = 0;
     int16_t horizontalMode = 0;
     int16_t verticalMode = 0;
+    KxDbImpPolyline::DxfFields polyline;
     KxDbDatabase* drawing = nullptr;  ///< That the file is read into, where styles are found.
 };
 
@@ -110,6 +120,8 @@ struct ClassSection {
     const char* marker = nullptr;  ///< Null past the last class.
     unsigned long fields = 0;      ///< The bits of the fields that it may hold.
     unsigned long mandatory = 0;   ///< Those that must come, as the class asks.
+    /// A polyline's: its count, its properties and its runs of vertices, in that order.
+    bool hasVertexRuns = false;
 };
 
 /// A class whose entities take the plain road, and how its fields are stored.
@@ -195,6 +207,14 @@ void storeText(KxDbEntity& entity, const PlainGroups& groups) {
     if (groups.common.thickness != 0) text.extrusion.storeThickness(groups.common.thickness);
 }
 
+void storePolyline(KxDbEntity& entity, const PlainGroups& groups) {
+    auto& polyline = static_cast<KxDbImpPolyline&>(*entity.imp());
+    KxDbImpPolyline::DxfFields fields = groups.polyline;
+    fields.elevation = groups.common.elevation;
+    fields.thickness = groups.common.thickness;
+    polyline.storeDxfFields(fields);
+}
+
 constexpr unsigned long kTextMandatory =
     bitOf(Field::kFirstPoint) | bitOf(Field::kRadius) | bitOf(Field::kText);
 constexpr unsigned long kTextFields =
@@ -234,6 +254,7 @@ const PlainClass kPlainClasses[] = {
      {{"KxDbText", kTextFields, kTextMandatory}, {"KxDbText", bitOf(Field::kVerticalMode), 0}},
      &storeText,
      false},
+    {"LWPOLYLINE", &KxDbPolyline::desc, {{"KxDbPolyline", 0, 0, true}}, &storePolyline, false},
 };
 
 /// The place in kPlainClasses of the class of that name, or its size.
@@ -259,7 +280,9 @@ public:
         }
         for (const ClassSection& section : plain.sections) {
             if (!section.marker) break;
-            if (!readSection(section)) return false;
+            const bool isRead =
+                section.hasVertexRuns ? readVertexSection(section) : readSection(section);
+            if (!isRead) return false;
         }
         return m_isRead && m_group.code == KxDb::kDxfObjectType;
     }
@@ -293,6 +316,76 @@ private:
         }
         m_groups.given |= seen;
         return m_isRead && (seen.to_ulong() & section.mandatory) == section.mandatory;
+    }
+
+    /// The current group is the polyline's marker. Reads its count, its flags, constant width,
+    /// elevation and thickness, each once, then as many vertices as the count says and the
+    /// normal, up to the next group 0.
+    bool readVertexSection(const ClassSection& section) {
+        if (!isMarker(section.marker)) return false;
+        if (!next() || m_group.code != kVertexCount) return false;
+        const int32_t count = m_group.longValue;
+        if (count < kLeastVertices) return false;
+        KxDbImpPolyline::DxfFields& fields = m_groups.polyline;
+        if (!next() || !readPolylineProperties(fields)) return false;
+        while (m_isRead && m_group.code == KxDb::kDxfPoint) {
+            if (std::cmp_greater_equal(fields.vertices.size(), count)) return false;
+            if (!readVertex(fields.vertices.emplace_back())) return false;
+        }
+        if (!m_isRead || std::cmp_not_equal(fields.vertices.size(), count)) return false;
+        if (m_group.code != KxDb::kDxfNormal) return true;
+        KxGePoint3d normal;
+        if (!readPoint(normal)) return false;
+        fields.normal = normal.asVector();
+        return next();
+    }
+
+    /// From the current group up to the first vertex, which is then the current group.
+    bool readPolylineProperties(KxDbImpPolyline::DxfFields& fields) {
+        bool isElevationSeen = false;
+        bool isThicknessSeen = false;
+        while (m_isRead && m_group.code != KxDb::kDxfPoint) {
+            switch (m_group.code) {
+                case KxDb::kDxfFlags:
+                    if (fields.flags) return false;
+                    fields.flags = static_cast<int16_t>(m_group.shortValue);
+                    break;
+                case kConstantWidth:
+                    if (fields.constantWidth) return false;
+                    fields.constantWidth = m_group.z;
+                    break;
+                case KxDb::kDxfElevation:
+                    if (std::exchange(isElevationSeen, true)) return false;
+                    m_groups.common.elevation = m_group.z;
+                    break;
+                case KxDb::kDxfThickness:
+                    if (std::exchange(isThicknessSeen, true)) return false;
+                    m_groups.common.thickness = m_group.z;
+                    break;
+                default:
+                    return false;
+            }
+            next();
+        }
+        return m_isRead;
+    }
+
+    /// The current group is the x of a vertex: its y, then its two widths and its bulge where
+    /// it has them. The group after it is then the current group.
+    bool readVertex(KxDbImpPolyline::DxfVertex& vertex) {
+        vertex.point.x = m_group.x;
+        if (!next() || m_group.code != KxDb::kDxfPointY) return false;
+        vertex.point.y = m_group.y;
+        if (!next()) return false;
+        if (m_group.code == KxDbPolylineGroup::kStartWidth) {
+            const double start = m_group.z;
+            if (!next() || m_group.code != KxDbPolylineGroup::kEndWidth) return false;
+            vertex.widths = KxDbImpPolyline::Widths{start, m_group.z};
+            if (!next()) return false;
+        }
+        if (m_group.code != KxDbPolylineGroup::kBulge) return true;
+        vertex.bulge = m_group.z;
+        return next();
     }
 
     static Field fieldOf(int code) {

@@ -1,5 +1,5 @@
-// The reader takes lines, circles, arcs, points, traces, solids and texts straight from their
-// groups. These read the same files that way and by the entities' own
+// The reader takes lines, circles, arcs, points, traces, solids, texts and lightweight polylines
+// straight from their groups. These read the same files that way and by the entities' own
 // classes or the legacy record, and find the same database, the same file written and the same
 // messages.
 
@@ -280,6 +280,90 @@ TEST_F(PlainEntities, TextsReadTheSameEitherWay) {
     }
 }
 
+// A lightweight polyline in each form that its class reads reads the same straight from its groups
+// as by its class, from the text file and from the binary one that this system writes of it.
+TEST_F(PlainEntities, PolylinesReadTheSameEitherWay) {
+    const struct {
+        const char* groups;
+        int64_t plainEntities;
+    } cases[] = {
+        {"0=LWPOLYLINE 5=30 100=KxDbEntity 8=WALL 100=KxDbPolyline 90=2 70=0 10=1 20=2 10=3 20=4",
+         1},
+        // Every property, a closed one drawn with its linetype along it, widths and bulges.
+        {"0=LWPOLYLINE 5=30 100=KxDbEntity 67=1 8=WALL 6=DASHED 62=3 48=2 60=1 "
+         "100=KxDbPolyline 90=3 70=129 38=2.5 39=1.5 10=0 20=0 40=0.5 41=1 42=0.4 "
+         "10=5 20=0 40=1 41=0 10=5 20=5 42=-1 210=0 220=0.6 230=0.8",
+         1},
+        // A constant width, also over widths of their own, which it replaces.
+        {"0=LWPOLYLINE 5=30 100=KxDbEntity 8=0 100=KxDbPolyline 90=2 70=0 43=0.75 "
+         "10=0 20=0 10=4 20=1",
+         1},
+        {"0=LWPOLYLINE 5=30 100=KxDbEntity 8=0 100=KxDbPolyline 90=2 70=0 43=0.75 "
+         "10=0 20=0 40=1 41=2 10=4 20=1 40=0.75 41=0.75",
+         1},
+        {"0=LWPOLYLINE 5=30 100=KxDbEntity 8=0 100=KxDbPolyline 90=2 70=1 "
+         "10=0 20=0 40=0 41=0 10=4 20=1 40=0 41=0 42=0",
+         1},
+        // No flags; a normal of no length, which the class leaves.
+        {"0=LWPOLYLINE 5=30 100=KxDbEntity 8=0 100=KxDbPolyline 90=2 10=0 20=0 10=4 20=1 "
+         "210=0 220=0 230=0",
+         1},
+        // Not of the form: the class reads it, and says what is wrong.
+        {"0=LWPOLYLINE 5=30 100=KxDbEntity 8=0 100=KxDbPolyline 90=1 70=0 10=0 20=0", 0},
+        {"0=LWPOLYLINE 5=30 100=KxDbEntity 8=0 100=KxDbPolyline 90=0 70=0", 0},
+        {"0=LWPOLYLINE 5=30 100=KxDbEntity 8=0 100=KxDbPolyline 90=3 70=0 10=0 20=0 10=1 20=1", 0},
+        {"0=LWPOLYLINE 5=30 100=KxDbEntity 8=0 100=KxDbPolyline 90=2 70=0 10=0 20=0 10=1 20=1 "
+         "10=2 20=2",
+         0},
+        {"0=LWPOLYLINE 5=30 100=KxDbEntity 8=0 100=KxDbPolyline 70=1 90=2 10=0 20=0 10=1 20=1", 0},
+        {"0=LWPOLYLINE 5=30 100=KxDbEntity 8=0 100=KxDbPolyline 90=2 70=0 70=1 10=0 20=0 10=1 20=1",
+         0},
+        {"0=LWPOLYLINE 5=30 100=KxDbEntity 8=0 100=KxDbPolyline 90=2 70=0 10=0 20=0 40=1 "
+         "10=1 20=1 41=2",
+         0},
+        {"0=LWPOLYLINE 5=30 100=KxDbEntity 8=0 100=KxDbPolyline 90=2 70=0 10=0 20=0 41=1 "
+         "10=1 20=1",
+         0},
+        {"0=LWPOLYLINE 5=30 100=KxDbEntity 8=0 100=KxDbPolyline 90=2 70=0 10=0 20=0 42=1 40=1 "
+         "41=1 10=1 20=1",
+         0},
+        {"0=LWPOLYLINE 5=30 100=KxDbEntity 8=0 100=KxDbPolyline 90=2 70=0 10=0 20=0 10=1 20=1 "
+         "38=3",
+         0},
+        {"0=LWPOLYLINE 5=30 100=KxDbEntity 8=0 100=KxDbPolyline 90=2 70=0 10=0 20=0 10=1 20=1 "
+         "210=0 220=0 230=1 43=1",
+         0},
+        {"0=LWPOLYLINE 5=30 100=KxDbEntity 8=0 100=KxDbPolyline 90=2 70=0 10=0 20=0 30=4 "
+         "10=1 20=1",
+         0},
+        {"0=LWPOLYLINE 5=30 100=KxDbEntity 8=0 39=2 100=KxDbPolyline 90=2 70=0 10=0 20=0 "
+         "10=1 20=1",
+         0},
+        {"0=LWPOLYLINE 5=30 100=KxDbEntity 8=0 100=KxDbPolyline 90=2 70=0 10=0 20=0 10=1 20=1 "
+         "1001=OZRA 1000=note",
+         0},
+        {"0=LWPOLYLINE 5=30 100=KxDbEntity 8=0 100=KxDbPolyline 90=2 70=0 10=0 20=y 10=1 20=1", 0},
+        {"0=LWPOLYLINE 5=30 100=KxDbEntity 8=0 100=KxDbPolyline 90=many 70=0 10=0 20=0 10=1 20=1",
+         0},
+        {"0=LWPOLYLINE 5=30 100=KxDbEntity 8=0 100=KxDbPolyline 90=2 70=0 10=0 20=0 10=1 20=1 "
+         "100=KxDbPolyline",
+         0},
+        {"0=LWPOLYLINE 5=30 100=KxDbEntity 8=0 100=KxDbLine 90=2 70=0 10=0 20=0 10=1 20=1", 0},
+    };
+    for (const auto& [groups, plainEntities] : cases) {
+        const std::string drawing = release14Groups(
+            dxfEntity("LINE", "2F", "0", "Line", "10=0 20=0 30=0 11=1 21=1 31=0") + groups + " ");
+        const std::string path = writeFile("case.dxf", dxfText(drawing));
+        EXPECT_EQ(expectTheSameBothWays(path), 1 + plainEntities) << groups;
+        // The file that this system writes gives the block's line a z too, and a polyline that
+        // its class read the form of the plain road.
+        if (db->dxfOut(pathOf("case_binary.dxf").c_str(), -1) != Ozra::eOk) continue;
+        EXPECT_GE(expectTheSameBothWays(pathOf("case_binary.dxf")), 2 + plainEntities) << groups;
+        if (db->dxfOut(pathOf("case_text.dxf").c_str(), 16) != Ozra::eOk) continue;
+        EXPECT_GE(expectTheSameBothWays(pathOf("case_text.dxf")), 2 + plainEntities) << groups;
+    }
+}
+
 // A file cut anywhere within its entities reads alike both ways: the plain road leaves what it
 // cannot finish to the classes.
 TEST_F(PlainEntities, AFileCutShortReadsTheSameEitherWay) {
@@ -288,7 +372,10 @@ TEST_F(PlainEntities, AFileCutShortReadsTheSameEitherWay) {
         dxfEntity("CIRCLE", "31", "0", "Circle", "10=1 20=2 30=0 40=3") +
         "0=ARC 5=32 100=KxDbEntity 8=0 100=KxDbCircle 10=1 20=2 30=0 40=3 100=KxDbArc 50=10 "
         "51=20 " +
-        dxfEntity("TEXT", "33", "0", "Text", "10=1 20=2 30=0 40=1 1=Cut 7=X 100=KxDbText 73=1");
+        dxfEntity("TEXT", "33", "0", "Text", "10=1 20=2 30=0 40=1 1=Cut 7=X 100=KxDbText 73=1") +
+        dxfEntity("LWPOLYLINE", "34", "0", "Polyline",
+                  "90=2 70=1 43=0.5 38=2 39=1 10=1 20=2 40=1 41=2 42=0.5 10=3 20=4 210=0 220=0 "
+                  "230=1");
     const std::string whole = dxfText(release14Groups(entities));
     const size_t first = whole.find("ENTITIES");
     const size_t last = whole.find("ENDSEC", first);
