@@ -1,7 +1,7 @@
 // DXF drawings of release 12 and 14, in text and in binary, whose entities take the reader's
-// direct roads: lines, points, circles, arcs, traces, solids and texts in runs broken by other
-// kinds, by the other space, by sequences, by layers the drawing lacks and by handles out of order,
-// repeated or missing.
+// direct roads: lines, points, circles, arcs, traces, solids, texts and lightweight polylines in
+// runs broken by other kinds, by the other space, by sequences, by layers the drawing lacks and by
+// handles out of order, repeated or missing.
 
 #include <cstdint>
 #include <sstream>
@@ -181,6 +181,10 @@ std::string release14Entities() {
            entity("TEXT", "39", "8=WALL", "Text",
                   "10=1 20=1 30=0 40=2.5 1=centred 50=45 41=0.8 51=15 7=STANDARD 71=2 72=1 "
                   "11=4 21=4 31=0 100=KxDbText 73=2") +
+           entity("LWPOLYLINE", "3E", "8=WALL", "Polyline",
+                  "90=3 70=1 43=0 10=0 20=0 10=1 20=0 40=0.1 41=0.2 42=0.5 10=1 20=1 "
+                  "210=0 220=0 230=1") +
+           entity("LWPOLYLINE", "3F", "8=0", "Polyline", "90=4 38=2 39=1 10=0 20=0 10=1 20=1") +
            line("3A", "67=1 8=WALL") + line("3B", "67=1 8=WALL") + line("3C") + line("100000000") +
            line("FFFFFFFF") + line("40", "8=NEW") + line("41") +
            entity("CIRCLE", "42", "8=GHOST", "Circle", "10=1 20=2 30=0 40=3") + line("43") +
