@@ -120,7 +120,7 @@ Ozra::ErrorStatus KxDbImpEntity::dxfInLayer(BaseDxfInFiler& input, const std::st
     const KxDbDatabase* drawing = workingDatabase(input);
     if (const KxDbObjectId known = input.knownLayer(name, drawing)) {
         beginLayerChange();
-        takeLayerId(known);
+        m_layerId = known;
         return Ozra::eOk;
     }
     KxDbObjectId layer = layerNamed(drawing, name);

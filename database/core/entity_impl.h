@@ -63,7 +63,7 @@ public:
 
     // For readers: these store a value with no check, no undo record and no mark.
     void storeColorIndex(uint16_t index);
-    void storeLayerId(KxDbObjectId id) { takeLayerId(id); }
+    void storeLayerId(KxDbObjectId id) { m_layerId = id; }
     void storeLinetypeId(KxDbObjectId id);
     void storeLinetypeScale(double scale);
     void storeInvisibility(uint16_t bits);
@@ -181,9 +181,6 @@ private:
     /// The drawing whose standard linetypes the linetype code names: the entity's own; for an
     /// entity in no drawing yet, that of its layer, else the current one.
     const KxDbDatabase* linetypeDrawing() const;
-    /// A new layer of an entity in no drawing may be of another drawing: the linetype stays the
-    /// one that it was.
-    void takeLayerId(KxDbObjectId id);
     /// The linetype of code kOtherLinetype, which the optional storage keeps.
     KxDbObjectId otherLinetypeId() const;
     void keepOtherLinetypeId(KxDbObjectId id);

@@ -93,17 +93,6 @@ const KxDbDatabase* KxDbImpEntity::linetypeDrawing() const {
     return workingDatabase();
 }
 
-void KxDbImpEntity::takeLayerId(KxDbObjectId id) {
-    const bool mayMoveDrawing = !stub() && m_linetypeCode != kOtherLinetype;
-    if (!mayMoveDrawing || m_layerId.database() == id.database()) {
-        m_layerId = id;
-        return;
-    }
-    const KxDbObjectId linetype = linetypeId();
-    m_layerId = id;
-    storeLinetypeId(linetype);
-}
-
 KxDbObjectId KxDbImpEntity::standardLinetypeId(LinetypeCode code) const {
     const KxDbDatabase* owner = linetypeDrawing();
     if (!owner) return {};
@@ -200,7 +189,7 @@ Ozra::ErrorStatus KxDbImpEntity::setColorIndex(uint16_t index, bool /*doSubents*
 Ozra::ErrorStatus KxDbImpEntity::setLayer(KxDbObjectId layerId, bool /*doSubents*/) {
     beginLayerChange();
     const auto status = checkRecordId<KxDbLayerTableRecord>(layerId, hasState(kOpenForUndo));
-    if (status == Ozra::eOk) takeLayerId(layerId);
+    if (status == Ozra::eOk) m_layerId = layerId;
     return status;
 }
 
@@ -216,7 +205,7 @@ Ozra::ErrorStatus KxDbImpEntity::setLayerIn(const KxDbDatabase* drawing, const c
 
     KxDbObjectId id;
     const Ozra::ErrorStatus status = findRecord(*layers, name, id);
-    if (status == Ozra::eOk) takeLayerId(id);
+    if (status == Ozra::eOk) m_layerId = id;
     return status;
 }
 
@@ -228,7 +217,8 @@ Ozra::ErrorStatus KxDbImpEntity::setLinetype(KxDbObjectId linetypeId, bool /*doS
 }
 
 Ozra::ErrorStatus KxDbImpEntity::setLinetype(const char* name, bool /*doSubents*/) {
-    return setLinetypeIn(workingDatabase(), name);
+    // A name stands for the linetype of the drawing whose standard linetypes the entity names.
+    return setLinetypeIn(linetypeDrawing(), name);
 }
 
 Ozra::ErrorStatus KxDbImpEntity::setLinetypeIn(const KxDbDatabase* drawing, const char* name) {
@@ -292,7 +282,7 @@ void KxDbImpEntity::setDatabaseDefaults(KxDbDatabase* database, bool withScale) 
     if (!database) return;
 
     if (m_colorIndex == KxDb::kColorNotSet) storeColorIndex(database->cecolor().colorIndex());
-    if (!m_layerId) takeLayerId(database->clayer());
+    if (!m_layerId) m_layerId = database->clayer();
     if (!linetypeId()) storeLinetypeId(database->celtype());
     if (withScale && linetypeScale() == 1.0) storeLinetypeScale(database->celtscale());
     entity()->subSetDatabaseDefaults(database);

@@ -1121,3 +1121,46 @@ TEST_F(SeparateReads, AWblockOfADrawingCurrentInAContextNotInUseTakesItsCurrentL
 }
 
 }  // namespace
+
+/// A line that an application makes while another drawing is current, given its linetype by name
+/// before or after its layer of `drawing`, then appended to that drawing's model space.
+KxDbObjectId appendedLineOn(KxDbDatabase& drawing, const char* linetype, bool layerFirst) {
+    const KxDbObjectId layer = layerOf(drawing, KxDb::kLayerZeroName);
+    auto* line = new KxDbLine(KxGePoint3d(), KxGePoint3d(1, 1, 0));
+    const auto giveLayer = [&] { EXPECT_EQ(line->setLayer(layer), Ozra::eOk); };
+    if (layerFirst) giveLayer();
+    EXPECT_EQ(line->setLinetype(linetype), Ozra::eOk);
+    if (!layerFirst) giveLayer();
+
+    const KxDbOpened<KxDbBlockTableRecord> space(drawing.imp()->modelSpaceBlockId(),
+                                                 KxDb::kForWrite);
+    const KxDbOpened opened(line);
+    EXPECT_EQ(space->appendKxDbEntity(opened.get()), Ozra::eOk);
+    return opened->linetypeId();
+}
+
+TEST_F(SeparateReads, AnEntityMadeForADrawingNotCurrentTakesItsLinetypesWhenAppended) {
+    KxDbDatabase drawing;
+    addLinetype(drawing, "DASHED");
+    KxDbDatabase current;
+    addLinetype(current, "DASHED");
+    ASSERT_EQ(kxdbCurDwg(), &current);
+    struct Case {
+        const char* linetype;
+        bool layerFirst;
+    };
+    // A linetype named before the layer is the current drawing's; only a standard one stands for
+    // the same one of the drawing that the entity joins.
+    const Case cases[] = {{KxDb::kByLayerLinetypeName, true},
+                          {KxDb::kByLayerLinetypeName, false},
+                          {KxDb::kByBlockLinetypeName, true},
+                          {KxDb::kByBlockLinetypeName, false},
+                          {KxDb::kContinuousLinetypeName, true},
+                          {KxDb::kContinuousLinetypeName, false},
+                          {"DASHED", true}};
+    for (const Case& named : cases) {
+        EXPECT_EQ(appendedLineOn(drawing, named.linetype, named.layerFirst),
+                  linetypeOf(drawing, named.linetype))
+            << named.linetype << (named.layerFirst ? ", layer first" : ", linetype first");
+    }
+}
