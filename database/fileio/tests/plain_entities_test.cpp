@@ -1032,6 +1032,8 @@ TEST_F(PlainEntities, OddTextValuesReadTheSameEitherWay) {
         "210=1e-20 220=0 230=0",
         "39=-1",
         "10=1e309",
+        std::string("1=a\0b", 5),
+        std::string("7=TI\0TLE", 9),
     };
     const std::string styles =
         dxfTable("STYLE", "4",
