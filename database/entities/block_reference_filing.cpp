@@ -98,10 +98,21 @@ Ozra::ErrorStatus KxDbImpBlockReference::dxfOutFields(KxDbDxfFiler* filer) const
 }
 
 KxDbObjectId KxDbImpBlockReference::findBlock(const KxDbDxfFiler& filer, const char* name) const {
+    return blockNamed(workingDatabase(filer), name);
+}
+
+KxDbObjectId KxDbImpBlockReference::blockNamed(const KxDbDatabase* drawing, const char* name) {
     KxDbObjectId id;
-    const KxDbDatabase* owner = workingDatabase(filer);
-    const auto* blocks = owner ? kxdbPeek<KxDbBlockTable>(owner->blockTableId()) : nullptr;
+    const auto* blocks = drawing ? kxdbPeek<KxDbBlockTable>(drawing->blockTableId()) : nullptr;
     return blocks && blocks->getAt(name, id) == Ozra::eOk ? id : KxDbObjectId();
+}
+
+void KxDbImpBlockReference::storeDxfFields(KxDbObjectId blockId,
+                                           const KxDbInsertPlacement& newPlacement) {
+    recordModified();
+    m_blockId = blockId;
+    placement = newPlacement;
+    attributesFollow = false;
 }
 
 Ozra::ErrorStatus KxDbImpBlockReference::dxfInInsertFields(KxDbDxfFiler* filer,

@@ -36,6 +36,11 @@ public:
     void setPosition(const KxGePoint3d& position);
     KxGeMatrix3d blockTransform() const;
     Ozra::ErrorStatus setBlockTransform(const KxGeMatrix3d& xform);
+    /// The block of that name in the drawing; null where it has none.
+    static KxDbObjectId blockNamed(const KxDbDatabase* drawing, const char* name);
+    /// Takes what the groups of a reference without attributes gave in a DXF file, as its own
+    /// reading of them does.
+    void storeDxfFields(KxDbObjectId blockId, const KxDbInsertPlacement& newPlacement);
 
     Ozra::ErrorStatus appendAttribute(KxDbObjectId& id, KxDbEntity* attribute);
     /// For a reference that has just taken over the other's identity.

@@ -1,24 +1,26 @@
 // Entities of the common classes, read straight from their groups into their fields.
 //
-// A LINE, POINT, CIRCLE, ARC, TRACE, SOLID, TEXT or LWPOLYLINE does nothing of its own while it
-// reads itself: its classes take a few points, reals and texts, the entity class takes the
+// A LINE, POINT, CIRCLE, ARC, TRACE, SOLID, TEXT, LWPOLYLINE or INSERT does nothing of its own
+// while it reads itself: its classes take a few points, reals and texts, the entity class takes the
 // properties that the filer absorbed, and the object class takes the handle. In the form that this
 // system writes, and that most files hold, those groups stand in a fixed order, and this reader
 // takes them as they come: the handle, the marker of the entity class and the properties, then the
 // marker and the groups of each class; a polyline's vertices follow its count, each with its widths
-// and its bulge where it has them. Anything else (extended data, reactors, an extension dictionary,
-// an owner, a group of another kind, a group twice, a point without all three coordinates, a group
-// that cannot be read) sends the entity back to its class, which reads it from its group 0 on and
-// says what is wrong.
+// and its bulge where it has them, and an insert's block must be in the drawing, with no attributes
+// following. Anything else (extended data, reactors, an extension dictionary, an owner, a group of
+// another kind, a group twice, a point without all three coordinates, a group that cannot be read)
+// sends the entity back to its class, which reads it from its group 0 on and says what is wrong.
 
 #include <bitset>
 #include <string_view>
 #include <utility>
 
 #include "database/annotation/text/text_impl.h"
+#include "database/core/angles.h"
 #include "database/core/entity_impl.h"
 #include "database/core/filers/read_drawing.h"
 #include "database/entities/arc_impl.h"
+#include "database/entities/block_reference_impl.h"
 #include "database/entities/line_impl.h"
 #include "database/entities/point_impl.h"
 #include "database/entities/polyline_groups.h"
@@ -27,6 +29,7 @@
 #include "database/fileio/dxf/object_reader.h"
 #include "database/fileio/legacy/legacy_context.h"
 #include "database/include/arc.h"
+#include "database/include/block_reference.h"
 #include "database/include/circle.h"
 #include "database/include/line.h"
 #include "database/include/point.h"
@@ -49,6 +52,8 @@ constexpr int kWidthFactor = KxDb::kDxfReal + 1;
 constexpr int kGeneration = KxDb::kDxfInt16 + 1;
 constexpr int kHorizontalMode = KxDb::kDxfInt16 + 2;
 constexpr int kVerticalMode = KxDb::kDxfInt16 + 3;
+constexpr int kScaleY = KxDb::kDxfReal + 2;
+constexpr int kScaleZ = KxDb::kDxfReal + 3;
 constexpr int kVertexCount = KxDb::kDxfInt32;
 constexpr int kConstantWidth = KxDb::kDxfReal + 3;
 /// A polyline of fewer is mended by its class, which says so.
@@ -71,6 +76,10 @@ enum class Field : uint8_t {
     kGeneration,
     kHorizontalMode,
     kVerticalMode,
+    kBlockName,
+    kEntitiesFollow,
+    kScaleY,
+    kScaleZ,
     kCount
 };
 
@@ -112,6 +121,10 @@ struct PlainGroups {
     int16_t horizontalMode = 0;
     int16_t verticalMode = 0;
     KxDbImpPolyline::DxfFields polyline;
+    std::string blockName;
+    double scaleY = 1;
+    double scaleZ = 1;
+    KxDbObjectId blockId;  ///< Of the block that the name names, found before the entity is made.
     KxDbDatabase* drawing = nullptr;  ///< That the file is read into, where styles are found.
 };
 
@@ -133,6 +146,11 @@ struct PlainClass {
     /// Whether its entity record is filled whole by every fill, so that a fill may wait until
     /// the record is asked for and be dropped for a later one of the same class.
     bool isRecordFilledWhole = true;
+    /// What must hold of the groups, beside their form, before the entity is made; null where
+    /// nothing must.
+    bool (*prepare)(PlainGroups& groups) = nullptr;
+    /// Whether its class is the one that its last marker names, whatever the drawing calls it.
+    bool isClassOfMarker = false;
 };
 
 constexpr unsigned long kExtrusion = bitOf(Field::kThickness) | bitOf(Field::kNormal);
@@ -215,6 +233,33 @@ void storePolyline(KxDbEntity& entity, const PlainGroups& groups) {
     polyline.storeDxfFields(fields);
 }
 
+/// The block must be in the drawing; else the class says that the name is missing.
+bool findInsertedBlock(PlainGroups& groups) {
+    groups.blockId = KxDbImpBlockReference::blockNamed(groups.drawing, groups.blockName.c_str());
+    return !groups.blockId.isNull();
+}
+
+/// As the class reads a reference: each value only where its group came, the rotation within a
+/// turn, a unit normal.
+void storeInsert(KxDbEntity& entity, const PlainGroups& groups) {
+    const auto isGiven = [&](Field field) { return groups.given[static_cast<size_t>(field)]; };
+    KxDbInsertPlacement placement;
+    placement.position = groups.firstPoint;
+    if (isGiven(Field::kWidthFactor)) placement.scale.sx = groups.widthFactor;  // group 41
+    if (isGiven(Field::kScaleY)) placement.scale.sy = groups.scaleY;
+    if (isGiven(Field::kScaleZ)) placement.scale.sz = groups.scaleZ;
+    if (isGiven(Field::kStartAngle)) placement.rotation = kxdbNormalizeAngle(groups.startAngle);
+    if (isGiven(Field::kNormal)) placement.normal = KxDbExtrusion::unitOrZAxis(groups.normal);
+    auto& reference = static_cast<KxDbImpBlockReference&>(*entity.imp());
+    reference.storeDxfFields(groups.blockId, placement);
+}
+
+constexpr unsigned long kInsertMandatory = bitOf(Field::kBlockName) | bitOf(Field::kFirstPoint);
+constexpr unsigned long kInsertFields = kInsertMandatory | bitOf(Field::kEntitiesFollow) |
+                                        bitOf(Field::kWidthFactor) | bitOf(Field::kScaleY) |
+                                        bitOf(Field::kScaleZ) | bitOf(Field::kStartAngle) |
+                                        bitOf(Field::kNormal);
+
 constexpr unsigned long kTextMandatory =
     bitOf(Field::kFirstPoint) | bitOf(Field::kRadius) | bitOf(Field::kText);
 constexpr unsigned long kTextFields =
@@ -255,6 +300,14 @@ const PlainClass kPlainClasses[] = {
      &storeText,
      false},
     {"LWPOLYLINE", &KxDbPolyline::desc, {{"KxDbPolyline", 0, 0, true}}, &storePolyline, false},
+    // A multiple insert has a marker of its own, and an insert with attributes a group 66 of 1.
+    {"INSERT",
+     &KxDbBlockReference::desc,
+     {{"KxDbBlockReference", kInsertFields, kInsertMandatory}},
+     &storeInsert,
+     false,
+     &findInsertedBlock,
+     true},
 };
 
 /// The place in kPlainClasses of the class of that name, or its size.
@@ -420,6 +473,14 @@ private:
                 return Field::kHorizontalMode;
             case kVerticalMode:
                 return Field::kVerticalMode;
+            case KxDb::kDxfName:
+                return Field::kBlockName;
+            case KxDb::kDxfEntitiesFollow:
+                return Field::kEntitiesFollow;
+            case kScaleY:
+                return Field::kScaleY;
+            case kScaleZ:
+                return Field::kScaleZ;
             default:
                 return Field::kCount;
         }
@@ -470,6 +531,18 @@ private:
                 return true;
             case Field::kVerticalMode:
                 m_groups.verticalMode = static_cast<int16_t>(m_group.shortValue);
+                return true;
+            case Field::kBlockName:
+                m_groups.blockName = m_group.text;
+                return true;
+            case Field::kEntitiesFollow:
+                // Attributes follow: their class reads it.
+                return m_group.shortValue == 0;
+            case Field::kScaleY:
+                m_groups.scaleY = m_group.z;
+                return true;
+            case Field::kScaleZ:
+                m_groups.scaleZ = m_group.z;
                 return true;
             case Field::kCount:
                 break;
@@ -561,7 +634,13 @@ KxDbDxfPlainRoad& kxdbDxfPlainRoad() {
 KxRxClass* KxDbDxfClassEntityReader::plainClassAt(size_t place, const std::string& name) {
     static_assert(std::size(kPlainClasses) == kPlainClassCount);
     std::optional<KxRxClass*>& known = m_plainClasses[place];
-    if (!known) findClass(name, known.emplace());
+    if (known) return *known;
+    const PlainClass& plain = kPlainClasses[place];
+    if (plain.isClassOfMarker) {
+        known = kxrxFindClass(plain.sections[0].marker);
+    } else {
+        findClass(name, known.emplace());
+    }
     return *known;
 }
 
@@ -585,6 +664,7 @@ KxDbDxfClassEntityReader::Road KxDbDxfClassEntityReader::readPlainEntity() {
     PlainGroups groups;
     groups.drawing = kxdbDrawingReadBy(m_filer);
     if (!PlainGroupReader(m_state.reader, groups).read(*plain)) return sendBack();
+    if (plain->prepare && !plain->prepare(groups)) return sendBack();
     // Its record is filled at once, after the one still owed, as the class's own reading does.
     if (!plain->isRecordFilledWhole) m_state.context().settleRecord();
 

@@ -1,6 +1,6 @@
 // The reader takes lines, circles, arcs, points, traces, solids, texts and lightweight polylines
-// straight from their groups. These read the same files that way and by the entities' own
-// classes or the legacy record, and find the same database, the same file written and the same
+// and inserts straight from their groups. These read the same files that way and by the entities'
+// own classes or the legacy record, and find the same database, the same file written and the same
 // messages.
 
 #include <gmock/gmock.h>
@@ -124,9 +124,9 @@ TEST_F(PlainEntities, TheBenchDrawingsReadTheSameEitherWay) {
         std::string binary;
         std::string text;
         writeOwnFiles(isMixed, binary, text);
-        // A fifth of the mixed drawing is lines, another circles and another texts, and each block
-        // has a circle.
-        const int64_t expected = isMixed ? 3 * kEntities / 5 + kBlocks : kEntities;
+        // A fifth of the mixed drawing is lines, another circles, another texts and another
+        // inserts, and each block has a circle.
+        const int64_t expected = isMixed ? 4 * kEntities / 5 + kBlocks : kEntities;
         EXPECT_EQ(expectTheSameBothWays(binary), expected) << isMixed;
         EXPECT_EQ(expectTheSameBothWays(text), expected) << isMixed;
     }
@@ -364,6 +364,60 @@ TEST_F(PlainEntities, PolylinesReadTheSameEitherWay) {
     }
 }
 
+// An insert in each form that its class reads reads the same straight from its groups as by its
+// class, from the text file and from the binary one that this system writes of it.
+TEST_F(PlainEntities, InsertsReadTheSameEitherWay) {
+    const struct {
+        const char* groups;
+        int64_t plainEntities;
+    } cases[] = {
+        {"0=INSERT 5=30 100=KxDbEntity 8=WALL 100=KxDbBlockReference 2=B1 10=1 20=2 30=3", 1},
+        {"0=INSERT 5=30 100=KxDbEntity 67=1 8=WALL 6=DASHED 62=3 48=2 60=1 "
+         "100=KxDbBlockReference 66=0 2=B1 10=1 20=2 30=3 41=2 42=-1 43=0.5 50=400 "
+         "210=0 220=0 230=3",
+         1},
+        // Groups in another order; a normal of no length, which is the z axis.
+        {"0=INSERT 5=30 100=KxDbEntity 8=0 100=KxDbBlockReference 50=-30 10=1 20=2 30=3 2=B1 "
+         "210=0 220=0 230=0",
+         1},
+        // Not of the form: the class reads it, and says what is wrong.
+        {"0=INSERT 5=30 100=KxDbEntity 8=0 100=KxDbBlockReference 2=NOSUCH 10=1 20=2 30=3", 0},
+        {"0=INSERT 5=30 100=KxDbEntity 8=0 100=KxDbBlockReference 10=1 20=2 30=3", 0},
+        {"0=INSERT 5=30 100=KxDbEntity 8=0 100=KxDbBlockReference 2=B1", 0},
+        {"0=INSERT 5=30 100=KxDbEntity 8=0 100=KxDbBlockReference 2=B1 2=B1 10=1 20=2 30=3", 0},
+        {"0=INSERT 5=30 100=KxDbEntity 8=0 100=KxDbBlockReference 2=B1 10=1 20=2", 0},
+        {"0=INSERT 5=30 100=KxDbEntity 8=0 100=KxDbBlockReference 2=B1 10=1 20=2 30=3 70=2 71=3 "
+         "44=1 45=1",
+         0},
+        {"0=INSERT 5=30 100=KxDbEntity 8=0 100=KxDbMInsertBlock 2=B1 10=1 20=2 30=3 70=2 71=3 "
+         "44=1 45=1",
+         0},
+        {"0=INSERT 5=30 100=KxDbEntity 8=0 100=KxDbBlockReference 2=B1 10=1 20=2 30=3 "
+         "100=KxDbMInsertBlock 70=2 71=3",
+         0},
+        {"0=INSERT 5=30 100=KxDbEntity 8=0 100=KxDbBlockReference 66=1 2=B1 10=1 20=2 30=3 "
+         "0=ATTRIB 5=31 100=KxDbEntity 8=0 100=KxDbText 10=1 20=2 30=3 40=1 1=V 100=KxDbAttribute "
+         "2=TAG 70=0 0=SEQEND 5=32 100=KxDbEntity 8=0",
+         0},
+        {"0=INSERT 5=30 100=KxDbEntity 8=0 39=2 100=KxDbBlockReference 2=B1 10=1 20=2 30=3", 0},
+        {"0=INSERT 5=30 100=KxDbEntity 8=0 100=KxDbBlockReference 2=B1 10=1 20=2 30=3 41=x", 0},
+        {"0=INSERT 5=30 100=KxDbEntity 8=0 100=KxDbBlockReference 2=B1 10=1 20=2 30=3 "
+         "1001=OZRA 1000=note",
+         0},
+        {"0=INSERT 5=30 100=KxDbEntity 8=0 100=KxDbLine 2=B1 10=1 20=2 30=3", 0},
+    };
+    for (const auto& [groups, plainEntities] : cases) {
+        const std::string drawing = release14Groups(
+            dxfEntity("LINE", "2F", "0", "Line", "10=0 20=0 30=0 11=1 21=1 31=0") + groups + " ");
+        const std::string path = writeFile("case.dxf", dxfText(drawing));
+        EXPECT_EQ(expectTheSameBothWays(path), 1 + plainEntities) << groups;
+        if (db->dxfOut(pathOf("case_binary.dxf").c_str(), -1) != Ozra::eOk) continue;
+        EXPECT_GE(expectTheSameBothWays(pathOf("case_binary.dxf")), 2 + plainEntities) << groups;
+        if (db->dxfOut(pathOf("case_text.dxf").c_str(), 16) != Ozra::eOk) continue;
+        EXPECT_GE(expectTheSameBothWays(pathOf("case_text.dxf")), 2 + plainEntities) << groups;
+    }
+}
+
 // A file cut anywhere within its entities reads alike both ways: the plain road leaves what it
 // cannot finish to the classes.
 TEST_F(PlainEntities, AFileCutShortReadsTheSameEitherWay) {
@@ -375,7 +429,9 @@ TEST_F(PlainEntities, AFileCutShortReadsTheSameEitherWay) {
         dxfEntity("TEXT", "33", "0", "Text", "10=1 20=2 30=0 40=1 1=Cut 7=X 100=KxDbText 73=1") +
         dxfEntity("LWPOLYLINE", "34", "0", "Polyline",
                   "90=2 70=1 43=0.5 38=2 39=1 10=1 20=2 40=1 41=2 42=0.5 10=3 20=4 210=0 220=0 "
-                  "230=1");
+                  "230=1") +
+        dxfEntity("INSERT", "35", "0", "BlockReference",
+                  "2=B1 10=1 20=2 30=3 41=2 42=2 43=2 50=30 210=0 220=0 230=1");
     const std::string whole = dxfText(release14Groups(entities));
     const size_t first = whole.find("ENTITIES");
     const size_t last = whole.find("ENDSEC", first);
