@@ -1023,8 +1023,8 @@ std::string mutatedBytes(std::string file, std::mt19937& random) {
 
 }  // namespace
 
-// Text files of either release and binary files whose entities (polylines and texts among them)
-// have bytes changed, doubled, taken out or put in read the same either way.
+// Text files of either release and binary files whose entities (inserts, polylines and texts among
+// them) have bytes changed, doubled, taken out or put in read the same either way.
 TEST_F(PlainEntities, FilesWithBytesChangedReadTheSameEitherWay) {
     const std::string release12 = std::string(kLayersMet) +
                                   "0=LINE 8=WALL 6=DASHED 62=3 39=2 10=1 20=2 30=3 11=4 21=5 31=6 "
@@ -1036,7 +1036,9 @@ TEST_F(PlainEntities, FilesWithBytesChangedReadTheSameEitherWay) {
         "0=TEXT 5=2F 100=KxDbEntity 8=WALL 100=KxDbText 10=1 20=2 30=0 40=2.5 1=Hello 50=30 "
         "100=KxDbText 73=2 "
         "0=LWPOLYLINE 5=2E 100=KxDbEntity 8=0 100=KxDbPolyline 90=3 70=1 43=0.5 38=2 "
-        "10=1 20=2 40=0.1 41=0.2 42=0.5 10=3 20=4 10=5 20=1 42=-1 210=0 220=0 230=1 ";
+        "10=1 20=2 40=0.1 41=0.2 42=0.5 10=3 20=4 10=5 20=1 42=-1 210=0 220=0 230=1 "
+        "0=INSERT 5=2D 100=KxDbEntity 8=WALL 100=KxDbBlockReference 2=B1 10=1 20=2 30=3 41=2 "
+        "42=-1 43=0.5 50=30 ";
     for (const std::string& group : plainEntityGroups()) release14 += group + " ";
     ASSERT_EQ(readDxf(dxfText(release14Groups(release14))), Ozra::eOk) << messages;
     ASSERT_EQ(db->dxfOut(pathOf("binary.dxf").c_str(), -1), Ozra::eOk);
