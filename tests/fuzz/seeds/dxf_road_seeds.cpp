@@ -1,7 +1,7 @@
 // DXF drawings of release 12 and 14, in text and in binary, whose entities take the reader's
-// direct roads: lines, points, circles, arcs, traces, solids, texts and lightweight polylines in
-// runs broken by other kinds, by the other space, by sequences, by layers the drawing lacks and by
-// handles out of order, repeated or missing.
+// direct roads: lines, points, circles, arcs, traces, solids, texts, lightweight polylines and
+// inserts in runs broken by other kinds, by the other space, by sequences, by layers the drawing
+// lacks and by handles out of order, repeated or missing.
 
 #include <cstdint>
 #include <sstream>
@@ -185,6 +185,8 @@ std::string release14Entities() {
                   "90=3 70=1 43=0 10=0 20=0 10=1 20=0 40=0.1 41=0.2 42=0.5 10=1 20=1 "
                   "210=0 220=0 230=1") +
            entity("LWPOLYLINE", "3F", "8=0", "Polyline", "90=4 38=2 39=1 10=0 20=0 10=1 20=1") +
+           entity("INSERT", "44", "8=0", "BlockReference",
+                  "2=B1 10=5 20=5 30=0 41=2 42=2 43=1 50=30") +
            line("3A", "67=1 8=WALL") + line("3B", "67=1 8=WALL") + line("3C") + line("100000000") +
            line("FFFFFFFF") + line("40", "8=NEW") + line("41") +
            entity("CIRCLE", "42", "8=GHOST", "Circle", "10=1 20=2 30=0 40=3") + line("43") +
