@@ -91,6 +91,33 @@ protected:
         return plain.plainEntities;
     }
 
+    /// A release-14 drawing of a plain line and then the groups of one case.
+    static std::string drawingAfterALine(const std::string& groups) {
+        return release14Groups(
+            dxfEntity("LINE", "2F", "0", "Line", "10=0 20=0 30=0 11=1 21=1 31=0") + groups + " ");
+    }
+
+    /// A drawing whose table of styles holds those given.
+    static std::string withStyles(std::string drawing, const std::string& styles) {
+        const std::string bareStyles = dxfTable("STYLE", "4");
+        drawing.replace(drawing.find(bareStyles), bareStyles.size(), styles);
+        return drawing;
+    }
+
+    /// One case's drawing reads the same both ways, its line and as many more entities as said
+    /// taking the plain road, and so do the binary file that this system writes of it and, where
+    /// asked, its text file; there its line has a z too, so one more entity is plain.
+    void expectACaseTheSameInItsFiles(const std::string& drawing, const std::string& groups,
+                                      int64_t plainEntities, bool isTextWritten) {
+        const std::string path = writeFile("case.dxf", dxfText(drawing));
+        EXPECT_EQ(expectTheSameBothWays(path), 1 + plainEntities) << groups;
+        if (db->dxfOut(pathOf("case_binary.dxf").c_str(), -1) != Ozra::eOk) return;
+        EXPECT_GE(expectTheSameBothWays(pathOf("case_binary.dxf")), 2 + plainEntities) << groups;
+        if (!isTextWritten) return;
+        if (db->dxfOut(pathOf("case_text.dxf").c_str(), 16) != Ozra::eOk) return;
+        EXPECT_GE(expectTheSameBothWays(pathOf("case_text.dxf")), 2 + plainEntities) << groups;
+    }
+
     static void expectSameText(const std::string& plain, const std::string& own) {
         const auto [plainEnd, ownEnd] = std::ranges::mismatch(plain, own);
         EXPECT_TRUE(plainEnd == plain.end() && ownEnd == own.end())
@@ -210,9 +237,7 @@ TEST_F(PlainEntities, WhatTheirFormLacksTheirClassesRead) {
     };
     for (const auto& [groups, plainEntities] : cases) {
         // A plain line first. The line of the block has no z, which sends it to its class.
-        const std::string entities =
-            dxfEntity("LINE", "2F", "0", "Line", "10=0 20=0 30=0 11=1 21=1 31=0") + groups + " ";
-        const std::string path = writeFile("case.dxf", dxfText(release14Groups(entities)));
+        const std::string path = writeFile("case.dxf", dxfText(drawingAfterALine(groups)));
         EXPECT_EQ(expectTheSameBothWays(path), 1 + plainEntities) << groups;
     }
 }
@@ -266,17 +291,11 @@ TEST_F(PlainEntities, TextsReadTheSameEitherWay) {
         dxfTable("STYLE", "4",
                  dxfRecord("STYLE", "40", "TextStyle", "2=STANDARD 70=0 40=0 41=1 3=txt") +
                      dxfRecord("STYLE", "41", "TextStyle", "2=TITLE 70=0 40=0 41=1 3=txt"));
+    // The file that this system writes gives a text that its class read the form of the plain
+    // road.
     for (const auto& [groups, plainEntities] : cases) {
-        std::string drawing = release14Groups(
-            dxfEntity("LINE", "2F", "0", "Line", "10=0 20=0 30=0 11=1 21=1 31=0") + groups + " ");
-        const std::string bareStyles = dxfTable("STYLE", "4");
-        drawing.replace(drawing.find(bareStyles), bareStyles.size(), styles);
-        const std::string path = writeFile("case.dxf", dxfText(drawing));
-        EXPECT_EQ(expectTheSameBothWays(path), 1 + plainEntities) << groups;
-        // The file that this system writes gives the block's line a z too, and a text that its
-        // class read the form of the plain road.
-        if (db->dxfOut(pathOf("case_binary.dxf").c_str(), -1) != Ozra::eOk) continue;
-        EXPECT_GE(expectTheSameBothWays(pathOf("case_binary.dxf")), 2 + plainEntities) << groups;
+        expectACaseTheSameInItsFiles(withStyles(drawingAfterALine(groups), styles), groups,
+                                     plainEntities, false);
     }
 }
 
@@ -350,17 +369,10 @@ TEST_F(PlainEntities, PolylinesReadTheSameEitherWay) {
          0},
         {"0=LWPOLYLINE 5=30 100=KxDbEntity 8=0 100=KxDbLine 90=2 70=0 10=0 20=0 10=1 20=1", 0},
     };
+    // The file that this system writes gives a polyline that its class read the form of the
+    // plain road.
     for (const auto& [groups, plainEntities] : cases) {
-        const std::string drawing = release14Groups(
-            dxfEntity("LINE", "2F", "0", "Line", "10=0 20=0 30=0 11=1 21=1 31=0") + groups + " ");
-        const std::string path = writeFile("case.dxf", dxfText(drawing));
-        EXPECT_EQ(expectTheSameBothWays(path), 1 + plainEntities) << groups;
-        // The file that this system writes gives the block's line a z too, and a polyline that
-        // its class read the form of the plain road.
-        if (db->dxfOut(pathOf("case_binary.dxf").c_str(), -1) != Ozra::eOk) continue;
-        EXPECT_GE(expectTheSameBothWays(pathOf("case_binary.dxf")), 2 + plainEntities) << groups;
-        if (db->dxfOut(pathOf("case_text.dxf").c_str(), 16) != Ozra::eOk) continue;
-        EXPECT_GE(expectTheSameBothWays(pathOf("case_text.dxf")), 2 + plainEntities) << groups;
+        expectACaseTheSameInItsFiles(drawingAfterALine(groups), groups, plainEntities, true);
     }
 }
 
@@ -407,14 +419,7 @@ TEST_F(PlainEntities, InsertsReadTheSameEitherWay) {
         {"0=INSERT 5=30 100=KxDbEntity 8=0 100=KxDbLine 2=B1 10=1 20=2 30=3", 0},
     };
     for (const auto& [groups, plainEntities] : cases) {
-        const std::string drawing = release14Groups(
-            dxfEntity("LINE", "2F", "0", "Line", "10=0 20=0 30=0 11=1 21=1 31=0") + groups + " ");
-        const std::string path = writeFile("case.dxf", dxfText(drawing));
-        EXPECT_EQ(expectTheSameBothWays(path), 1 + plainEntities) << groups;
-        if (db->dxfOut(pathOf("case_binary.dxf").c_str(), -1) != Ozra::eOk) continue;
-        EXPECT_GE(expectTheSameBothWays(pathOf("case_binary.dxf")), 2 + plainEntities) << groups;
-        if (db->dxfOut(pathOf("case_text.dxf").c_str(), 16) != Ozra::eOk) continue;
-        EXPECT_GE(expectTheSameBothWays(pathOf("case_text.dxf")), 2 + plainEntities) << groups;
+        expectACaseTheSameInItsFiles(drawingAfterALine(groups), groups, plainEntities, true);
     }
 }
 
@@ -1108,10 +1113,7 @@ TEST_F(PlainEntities, OddTextValuesReadTheSameEitherWay) {
         }
         const std::string groups = "0=TEXT 5=30 100=KxDbEntity 8=0 100=KxDbText 10=1 20=2 30=0 " +
                                    given + value + " 100=KxDbText";
-        std::string drawing = release14Groups(
-            dxfEntity("LINE", "2F", "0", "Line", "10=0 20=0 30=0 11=1 21=1 31=0") + groups + " ");
-        const std::string bareStyles = dxfTable("STYLE", "4");
-        drawing.replace(drawing.find(bareStyles), bareStyles.size(), styles);
+        const std::string drawing = withStyles(drawingAfterALine(groups), styles);
         const std::string path = writeFile("case.dxf", dxfText(drawing));
         SCOPED_TRACE(value.substr(0, kShownLength));
         expectTheSameBothWays(path);
