@@ -1,9 +1,18 @@
 #pragma once
 
 // The pixels of a line that is one pixel wide.
+//
+// A line takes one step along its longer axis for each pixel, leaving out its last point. At step
+// s its offset across is s times its rise over its run, rounded: the floor of
+// (s * rise + run / 2) / run, in whole numbers. The walk carries that offset from step to step by
+// its remainder, so that it never divides after its first step. A line that crosses the clip's
+// edge is cut to the steps whose pixels lie within, along both axes, before its walk, so that no
+// step tests its pixel.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/canvas/image.h"
 
@@ -12,6 +21,126 @@ namespace canvas {
 /// The number of pixels in the line from `from` to `to`, which leaves out `to`.
 inline std::int64_t stepsBetween(Point from, Point to) {
     return std::max(std::abs(std::int64_t(to.x) - from.x), std::abs(std::int64_t(to.y) - from.y));
+}
+
+/// How a line goes from one pixel to the next.
+struct LineStride {
+    std::ptrdiff_t along = 0;   ///< from a pixel to the next, along the longer axis
+    std::ptrdiff_t across = 0;  ///< added to that where the offset across grows
+    std::int64_t rise = 0;      ///< the length across
+    std::int64_t run = 0;       ///< the length along
+};
+
+/// Where a walk stands: the pixel of a step, and its offset's remainder less the run, which is
+/// below zero. The offset grows at the next step where the rise takes it to zero or above.
+struct LinePlace {
+    Color* pixel = nullptr;
+    std::int64_t error = 0;
+};
+
+/// The steps of a line that lie in a clip: the first of them, and how many there are.
+struct ClippedLine {
+    LineStride stride;
+    LinePlace start;
+    std::int64_t firstStep = 0;
+    std::int64_t stepCount = 0;
+};
+
+/// Moves a place on by one step.
+inline void advance(LinePlace& place, const LineStride& stride) {
+    place.error += stride.rise;
+    const bool grows = place.error >= 0;
+    place.error -= grows ? stride.run : 0;
+    place.pixel += stride.along + (grows ? stride.across : 0);
+}
+
+namespace thin_line_detail {
+
+/// One axis of a line against the clip.
+struct Axis {
+    std::int64_t start;
+    std::int64_t delta;
+    std::int64_t first;  ///< the clip's first pixel along it
+    std::int64_t last;   ///< and its last
+};
+
+// A line's ends are 32-bit points, so its rise and run lie below 2^32, and the products below of
+// an offset (at most the rise) or a step (at most the run) with the run or the rise lie below
+// 2^64: they are unsigned.
+
+/// The smallest step whose offset across is at least `offset`, which lies from 1 to the rise:
+/// the first step s with s * rise + run / 2 >= offset * run.
+inline std::int64_t firstStepReaching(std::int64_t offset, std::int64_t rise, std::int64_t run) {
+    const std::uint64_t needed =
+        std::uint64_t(offset) * std::uint64_t(run) - std::uint64_t(run / 2);
+    return std::int64_t((needed + std::uint64_t(rise) - 1) / std::uint64_t(rise));
+}
+
+/// The steps from `first` up to before `end` whose offset across lies in the clip. The offsets
+/// grow with the steps, so those steps follow one another; none may be left.
+inline std::pair<std::int64_t, std::int64_t> stepsWithin(const Axis& across, std::int64_t rise,
+                                                         std::int64_t run, std::int64_t first,
+                                                         std::int64_t end) {
+    const bool isForward = across.delta >= 0;
+    const std::int64_t lowest =
+        isForward ? across.first - across.start : across.start - across.last;
+    const std::int64_t highest =
+        isForward ? across.last - across.start : across.start - across.first;
+    // The offsets lie from 0 at the start to the rise at the end.
+    if (lowest > rise || highest < 0) return {end, end};
+    if (lowest > 0) first = std::max(first, firstStepReaching(lowest, rise, run));
+    if (highest < rise) end = std::min(end, firstStepReaching(highest + 1, rise, run));
+    return {first, end};
+}
+
+/// The offset across at a step of a line with a run, and its remainder.
+inline std::pair<std::int64_t, std::int64_t> offsetAt(std::int64_t step, std::int64_t rise,
+                                                      std::int64_t run) {
+    const std::uint64_t reached =
+        std::uint64_t(step) * std::uint64_t(rise) + std::uint64_t(run / 2);
+    return {std::int64_t(reached / std::uint64_t(run)), std::int64_t(reached % std::uint64_t(run))};
+}
+
+}  // namespace thin_line_detail
+
+/// The steps of the line from `from` to `to` that lie in `clip`, which lies in `image`. Clipped
+/// or not, a line has the same pixels; a clipped line has at most as many steps as the clip is
+/// wide or high.
+inline ClippedLine clippedLine(const Image& image, const Rect& clip, Point from, Point to) {
+    using thin_line_detail::Axis;
+    ClippedLine line;
+    if (std::max(from.x, to.x) < clip.left || std::min(from.x, to.x) >= clip.right) return line;
+    if (std::max(from.y, to.y) < clip.top || std::min(from.y, to.y) >= clip.bottom) return line;
+
+    Axis along{from.x, std::int64_t(to.x) - from.x, clip.left, clip.right - 1};
+    Axis across{from.y, std::int64_t(to.y) - from.y, clip.top, clip.bottom - 1};
+    std::ptrdiff_t alongPixel = 1;
+    std::ptrdiff_t acrossPixel = image.width();
+    const bool isSteep = std::abs(across.delta) > std::abs(along.delta);
+    if (isSteep) {
+        std::swap(along, across);
+        std::swap(alongPixel, acrossPixel);
+    }
+    const std::int64_t run = std::abs(along.delta);
+    const std::int64_t rise = std::abs(across.delta);
+    const bool isForward = along.delta > 0;
+    line.stride = {isForward ? alongPixel : -alongPixel,
+                   across.delta < 0 ? -acrossPixel : acrossPixel, rise, run};
+    const std::int64_t entry = isForward ? along.first - along.start : along.start - along.last;
+    const std::int64_t exit = isForward ? along.last - along.start : along.start - along.first;
+    const auto [first, end] = thin_line_detail::stepsWithin(
+        across, rise, run, std::max<std::int64_t>(entry, 0), std::min(run, exit + 1));
+    if (first >= end) return line;
+
+    const auto [offset, remainder] = thin_line_detail::offsetAt(first, rise, run);
+    const std::int64_t a = along.start + (isForward ? first : -first);
+    const std::int64_t b = across.start + (across.delta < 0 ? -offset : offset);
+    const std::int64_t x = isSteep ? b : a;
+    const std::int64_t y = isSteep ? a : b;
+    line.start = {image.row(int(y)) + x, remainder - run};
+    line.firstStep = first;
+    line.stepCount = end - first;
+    return line;
 }
 
 /// Calls `plot(Color& pixel, int64_t step)` for each pixel of a line that lies wholly in `image`.
@@ -36,58 +165,24 @@ void walkInnerLine(const Image& image, Point from, Point to, Plot plot) {
     }
 }
 
-/// The same pixels for a line with any ends, as far as they lie in `clip`. It takes at most as many
-/// steps as the clip is wide or high.
+/// Calls `plot(Color& pixel, int64_t step)` for each step of a clipped line, in their order.
 template <class Plot>
-void walkClippedLine(const Image& image, const Rect& clip, Point from, Point to, Plot plot) {
-    struct Axis {
-        std::int64_t start;
-        std::int64_t delta;
-        std::int64_t first;
-        std::int64_t last;
-    };
-    if (std::max(from.x, to.x) < clip.left || std::min(from.x, to.x) >= clip.right) return;
-    if (std::max(from.y, to.y) < clip.top || std::min(from.y, to.y) >= clip.bottom) return;
-
-    Axis along{from.x, std::int64_t(to.x) - from.x, clip.left, clip.right - 1};
-    Axis across{from.y, std::int64_t(to.y) - from.y, clip.top, clip.bottom - 1};
-    const bool isSteep = std::abs(across.delta) > std::abs(along.delta);
-    if (isSteep) std::swap(along, across);
-
-    const std::int64_t length = std::abs(along.delta);
-    const bool isForward = along.delta > 0;
-    const std::int64_t entry = isForward ? along.first - along.start : along.start - along.last;
-    const std::int64_t exit = isForward ? along.last - along.start : along.start - along.first;
-    const std::int64_t end = std::min(length, exit + 1);
-    const std::int64_t first = std::max<std::int64_t>(entry, 0);
-    if (first >= end) return;
-    // The offset across is the step's share of the rise, rounded: found once at the first step,
-    // and then carried on by its remainder.
-    const auto rise = std::uint64_t(std::abs(across.delta));
-    const auto runLength = std::uint64_t(length);
-    const std::uint64_t product = std::uint64_t(first) * rise + runLength / 2;
-    auto offset = std::int64_t(product / runLength);
-    std::uint64_t remainder = product % runLength;
-    for (std::int64_t step = first; step < end; ++step) {
-        const std::int64_t a = along.start + (isForward ? step : -step);
-        const std::int64_t b = across.start + (across.delta < 0 ? -offset : offset);
-        if (b >= across.first && b <= across.last) {
-            plot(isSteep ? image.row(int(a))[b] : image.row(int(b))[a], step);
-        }
-        remainder += rise;
-        if (remainder >= runLength) {
-            remainder -= runLength;
-            ++offset;
-        }
+void walkSteps(const ClippedLine& line, Plot plot) {
+    LinePlace place = line.start;
+    for (std::int64_t i = 0; i < line.stepCount; ++i) {
+        plot(*place.pixel, line.firstStep + i);
+        advance(place, line.stride);
     }
 }
 
+/// Calls `plot(Color& pixel, int64_t step)` for each pixel of the line that lies in `clip`, which
+/// lies in `image`, in the order of the steps.
 template <class Plot>
 void walkLine(const Image& image, const Rect& clip, Point from, Point to, Plot plot) {
     if (clip.contains(from) && clip.contains(to)) {
         walkInnerLine(image, from, to, plot);
     } else {
-        walkClippedLine(image, clip, from, to, plot);
+        walkSteps(clippedLine(image, clip, from, to), plot);
     }
 }
 

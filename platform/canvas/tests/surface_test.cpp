@@ -68,6 +68,64 @@ TEST(Surface, ClippingDoesNotMoveALinesPixels) {
     }
 }
 
+/// The pixels of a thin line in `clip` as each step's own rounding gives them: at step s along
+/// the longer axis, the offset across is s times the rise over the run, rounded half up.
+std::vector<std::string> roundedPixelsOf(Point from, Point to, const Rect& clip, int width,
+                                         int height) {
+    std::vector<std::string> rows(height, std::string(width, '.'));
+    std::int64_t along[] = {from.x, std::int64_t(to.x) - from.x};
+    std::int64_t across[] = {from.y, std::int64_t(to.y) - from.y};
+    const bool isSteep = std::abs(across[1]) > std::abs(along[1]);
+    if (isSteep) std::swap(along, across);
+    const std::int64_t run = std::abs(along[1]);
+    const std::int64_t rise = std::abs(across[1]);
+    const std::int64_t alongLow = isSteep ? clip.top : clip.left;
+    const std::int64_t alongHigh = isSteep ? clip.bottom : clip.right;
+    for (std::int64_t a = alongLow; a < alongHigh; ++a) {
+        const std::int64_t step = along[1] > 0 ? a - along[0] : along[0] - a;
+        if (step < 0 || step >= run) continue;
+        const auto offset = std::int64_t((__int128(step) * rise + run / 2) / run);
+        const std::int64_t b = across[0] + (across[1] < 0 ? -offset : offset);
+        const Point pixel = isSteep ? Point{int(b), int(a)} : Point{int(a), int(b)};
+        if (b >= INT_MIN && b <= INT_MAX && clip.contains(pixel)) rows[pixel.y][pixel.x] = '#';
+    }
+    return rows;
+}
+
+TEST(Surface, AThinLineHasEachStepsRoundedPixelWhereverItsEndsAndClipLie) {
+    constexpr int kWidth = 48;
+    constexpr int kHeight = 40;
+    std::mt19937 random(3);
+    const auto near = [&](int size) { return int(random() % (6 * size)) - 3 * size; };
+    const auto far = [&] {
+        const int ends[] = {INT_MIN,     INT_MIN + 1, -1'000'000'007,
+                            999'999'937, INT_MAX - 1, INT_MAX};
+        return ends[random() % std::size(ends)];
+    };
+    const auto anyX = [&] { return random() % 8 == 0 ? far() : near(kWidth); };
+    const auto anyY = [&] { return random() % 8 == 0 ? far() : near(kHeight); };
+    for (int round = 0; round < 3000; ++round) {
+        const Point from{anyX(), anyY()};
+        const Point to{anyX(), anyY()};
+        const int left = int(random() % kWidth);
+        const int top = int(random() % kHeight);
+        const Rect clip{left, top, left + 1 + int(random() % (kWidth - left)),
+                        top + 1 + int(random() % (kHeight - top))};
+        ImageSurface surface = whiteSurface(kWidth, kHeight);
+        if (round % 4 != 0) surface.state().clip = clip;
+        // A mix other than a copy takes the stroke that counts each step along the line.
+        if (round % 2 != 0) {
+            surface.state().pen = {rgb(200, 0, 0)};
+            surface.state().mix = Mix::Xor;
+        }
+        const Rect drawn = surface.clipBox();
+        surface.polyline(Figure{from, to});
+        ASSERT_EQ(pictureOf(surface.image()), roundedPixelsOf(from, to, drawn, kWidth, kHeight))
+            << "from " << from.x << ' ' << from.y << " to " << to.x << ' ' << to.y << " clip "
+            << drawn.left << ' ' << drawn.top << ' ' << drawn.right << ' ' << drawn.bottom;
+    }
+}
+
 TEST(Surface, TakesAnyCoordinates) {
     ImageSurface surface = whiteSurface(3, 3);
     surface.polyline(Figure{{INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}});
