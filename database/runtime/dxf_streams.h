@@ -84,6 +84,9 @@ public:
         m_next += text.size() + 1;
         return true;
     }
+    /// The bytes that the buffer holds from where the stream stands: a read of no more than these
+    /// does not fill the buffer again.
+    size_t bufferedCount() const { return m_end - m_next; }
     /// Answers 0 or -1.
     int seek(int64_t offset);
     int64_t tell() const { return m_endOffset - static_cast<int64_t>(m_end - m_next); }

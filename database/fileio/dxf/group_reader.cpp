@@ -29,6 +29,11 @@ constexpr char kControlOffset = 64;
 constexpr size_t kMaxWindow = 1 << 16;
 /// The codes below this, from 0 on, have their slot in a table.
 constexpr int kCodesInSlotTable = 1080;
+/// What a binary group's code and number take at most: the escape of a long code, the code and
+/// a real.
+constexpr size_t kLongestBinaryNumberGroup = 1 + sizeof(int16_t) + sizeof(double);
+/// What a binary chunk takes at most behind its code: its length and its bytes.
+constexpr size_t kLongestBinaryChunk = 1 + kMaxChunkLength;
 
 bool isChunkCode(int code) {
     return code / kCodesPerClass == KxDb::kDxfBinary / kCodesPerClass ||
@@ -250,10 +255,21 @@ void KxDbDxfReaderOps::restartWindow(const Position& start) {
     m_next = 0;
 }
 
+void KxDbDxfReaderOps::ownWindowTexts() {
+    for (size_t at = 0; at < m_used; ++at) {
+        Token& token = m_window[at];
+        if (token.slot == Slot::kText && !token.isOwned) token.owned().assign(token.bufferedText);
+    }
+}
+
+void KxDbDxfReaderOps::ownWindowTextsIfNearEnd(size_t count) {
+    if (m_stream.bufferedCount() < count) ownWindowTexts();
+}
+
 void KxDbDxfReaderOps::deliver(const Token& token) {
     group.code = token.code;
     if (token.slot == Slot::kText) {
-        group.text = token.text;
+        group.text = token.text();
         return;
     }
     // Every other slot puts a real and an integer, each where the group keeps it or where nothing
@@ -342,6 +358,7 @@ bool KxDbDxfReaderOps::chunkBytes(std::string& bytes) const {
 bool KxDbDxfReaderOps::readLine(std::string_view& line) {
     ++m_counter;
     if (m_stream.takeBufferedLine(line, kMaxTextLength)) return true;
+    ownWindowTexts();
     if (!m_stream.getLine(m_line, sizeof m_line)) return false;
     line = m_line;
     if (line.ends_with('\n')) line.remove_suffix(1);
@@ -361,7 +378,7 @@ bool KxDbDxfReaderOps::parseText(Token& token) {
         case Slot::kSkipped:
             return true;
         case Slot::kText:
-            return decodeText(line, token.text);
+            return decodeText(line, line.data() != m_line, token);
         case Slot::kShort:
         case Slot::kLong:
             return parseInteger(line, token.integer);
@@ -370,15 +387,22 @@ bool KxDbDxfReaderOps::parseText(Token& token) {
     }
 }
 
-bool KxDbDxfReaderOps::decodeText(std::string_view line, std::string& text) const {
+/// A plain text that lies in the stream's buffer stays there; the line read the slow way is
+/// overwritten by the next.
+bool KxDbDxfReaderOps::decodeText(std::string_view line, bool isBuffered, Token& token) const {
     const auto isPlain = [](unsigned char byte) {
         return byte <= INT8_MAX && byte != kEscape && byte != '\\';
     };
     if (std::ranges::all_of(line, isPlain)) {
-        text = line;
+        if (isBuffered) {
+            token.takeBuffered(line);
+        } else {
+            token.owned() = line;
+        }
         return true;
     }
 
+    std::string& text = token.owned();
     text.clear();
     for (size_t at = 0; at < line.size(); ++at) {
         const bool isLast = at + 1 == line.size();
@@ -401,6 +425,7 @@ bool KxDbDxfReaderOps::decodeText(std::string_view line, std::string& text) cons
 // Binary files ----------------------------------------------------------------------------------
 
 bool KxDbDxfReaderOps::parseBinary(Token& token) {
+    ownWindowTextsIfNearEnd(kLongestBinaryNumberGroup);
     m_counter += 2;
     token.code = m_hasTwoByteCodes ? m_stream.getShort() : m_stream.getChar();
     if (!m_hasTwoByteCodes && token.code == kLongCodeEscape) token.code = m_stream.getShort();
@@ -426,20 +451,22 @@ bool KxDbDxfReaderOps::parseBinary(Token& token) {
 
 bool KxDbDxfReaderOps::readBinaryText(Token& token) {
     if (isChunkCode(token.code)) {
+        ownWindowTextsIfNearEnd(kLongestBinaryChunk);
         const int length = m_stream.getChar();
         if (length > kMaxChunkLength && kxdbMessagesWanted()) {
             kxdbDxfReport(KxDxf::kChunkTooLong, kMaxChunkLength);
         }
         if (length == KxDxfReadStream::kEnd || length > kMaxChunkLength) return false;
-        token.text.resize(length);
-        return m_stream.read(token.text.data(), length) == token.text.size();
+        std::string& bytes = token.owned();
+        bytes.resize(length);
+        return m_stream.read(bytes.data(), length) == bytes.size();
     }
 
     bool isCut = false;
     if (std::string_view text; m_stream.takeBufferedText(text)) {
         isCut = text.size() > kMaxBinaryTextLength;
-        token.text.assign(text.substr(0, kMaxBinaryTextLength));
-    } else if (!readBinaryTextAcrossRefill(token.text, isCut)) {
+        token.takeBuffered(text.substr(0, kMaxBinaryTextLength));
+    } else if (ownWindowTexts(); !readBinaryTextAcrossRefill(token.owned(), isCut)) {
         return false;
     }
     if (isCut && kxdbMessagesWanted())

@@ -84,11 +84,27 @@ private:
     /// How a binary file stores the value of a skipped group.
     enum class SkippedValue : uint8_t { kText, kByte, kInt16, kInt32, kInt64, kReal };
     struct Token {
+        /// The text, which is `ownText` or else `bufferedText`.
+        std::string_view text() const { return isOwned ? std::string_view(ownText) : bufferedText; }
+        void takeBuffered(std::string_view bytes) {
+            bufferedText = bytes;
+            isOwned = false;
+        }
+        /// The text to be written in place.
+        std::string& owned() {
+            isOwned = true;
+            return ownText;
+        }
+
         int32_t code = 0;
         Slot slot = Slot::kRefused;
+        bool isOwned = true;
         int32_t integer = 0;
         double real = 0;
-        std::string text;
+        /// A text as it lies in the stream's buffer; it is copied to `ownText` before the buffer
+        /// is filled again.
+        std::string_view bufferedText;
+        std::string ownText;
         Position end;
     };
     static constexpr int kMaxTextLength = 2050;
@@ -103,11 +119,15 @@ private:
     void noteSkipped(int code);
     void deliver(const Token& token);
     void restartWindow(const Position& start);
+    /// Copies the texts of the window that lie in the stream's buffer, which a read may fill again.
+    void ownWindowTexts();
+    /// The same where the stream has fewer than `count` bytes buffered.
+    void ownWindowTextsIfNearEnd(size_t count);
     Position reportedPosition() const;
 
     bool readLine(std::string_view& line);
     bool parseText(Token& token);
-    bool decodeText(std::string_view line, std::string& text) const;
+    bool decodeText(std::string_view line, bool isBuffered, Token& token) const;
     bool parseBinary(Token& token);
     bool readBinaryText(Token& token);
     bool readBinaryTextAcrossRefill(std::string& text, bool& isCut);
@@ -122,7 +142,9 @@ private:
     /// ahead and came back leaves the error where the reader stands.
     bool m_lastReadFailed = false;
 
-    std::vector<Token> m_window;  ///< Only the first m_used count; the rest keep their memory.
+    /// Only the first m_used count; the rest keep their memory. A text of theirs lies in the
+    /// stream's buffer until that is filled again.
+    std::vector<Token> m_window;
     size_t m_used = 0;
     size_t m_next = 0;
     Position m_windowStart;

@@ -388,6 +388,57 @@ TEST_F(DxfReader, BinaryTextsAreTheSameWhereverTheBufferEnds) {
     }
 }
 
+/// The code and text of each group that the reader gives from where it stands to the file's end.
+std::vector<std::string> textsToTheEnd(KxDbDxfReaderOps& reader) {
+    std::vector<std::string> texts;
+    while (reader.readGroup()) {
+        texts.push_back(std::to_string(reader.group.code) + "=" + reader.group.text);
+    }
+    return texts;
+}
+
+/// The groups that a look ahead read are given again as they were, whether their texts still lie
+/// in the buffer or it was filled again in between, and whether a reader changed the text it was
+/// given.
+TEST_F(DxfReader, TextsLookedBackAtAreTheSameWhereverTheBufferEnds) {
+    const std::string textGroups =
+        "0\nLINE\n8\nWALL\n1\nfirst text\n999\na comment\n3\na text that fills a buffer\n"
+        "1\nA^J\n5\n2F\n1\nlast text\n0\nEOF\n";
+    const std::string binaryGroups = std::string(kBinaryDxfSentinel) +
+                                     "\0\0LINE\0\x08\0WALL\0\x01\0first text\0"s +
+                                     "\x03\0a text that fills a buffer\0\x05\0002F\0"s +
+                                     "\x0A\0\0\0\0\0\0\0\xF0\x3F\x01\0last text\0\0\0EOF\0"s;
+    std::string crLfGroups = textGroups;
+    for (size_t at = 0; (at = crLfGroups.find('\n', at)) != std::string::npos; at += 2) {
+        crLfGroups.insert(at, "\r");
+    }
+    for (const std::string& groups : {textGroups, crLfGroups, binaryGroups}) {
+        const std::string path = writeFile("looked-back.dxf", groups);
+        for (const int bufferSize : {1, 5, 16, 33, 64, 1 << 16}) {
+            KxDxfReadStream stream(path.c_str(), bufferSize);
+            KxDbDxfReaderOps reader(stream);
+            ASSERT_TRUE(reader.readGroup() && reader.group.begins("LINE")) << bufferSize;
+            const KxDbDxfReaderOps::Position start = reader.tell();
+            const std::vector<std::string> forward = textsToTheEnd(reader);
+            ASSERT_EQ(forward.size(), 7u) << bufferSize;
+            ASSERT_EQ(forward.back(), "0=EOF") << bufferSize;
+
+            reader.seek(start);
+            EXPECT_EQ(reader.peekGroupCode(KxDb::kDxfColor), KxDbDxfReaderOps::kAbsent);
+            ASSERT_TRUE(reader.readGroup() && reader.readGroup());
+            kxdbAsciiUpper(reader.group.text);
+            reader.unreadGroup();
+            reader.unreadGroup();
+            EXPECT_EQ(textsToTheEnd(reader), forward) << bufferSize;
+
+            reader.seek(start);
+            ASSERT_EQ(reader.peekGroupCode(KxDb::kDxfText), KxDbDxfReaderOps::kPresent);
+            EXPECT_EQ(reader.group.text, "first text") << bufferSize;
+            EXPECT_EQ(textsToTheEnd(reader), forward) << bufferSize;
+        }
+    }
+}
+
 TEST_F(DxfReader, HeaderVariablesAreReadInAnyOrderAndInTheirOldForms) {
     const auto header = [&](const std::string& version, const std::string& variables) {
         return dxfText("0=SECTION 2=HEADER 9=$OZRAVER 1=" + version + " " + variables +
