@@ -1,5 +1,7 @@
 #include "graphics/displaylist/display_list.h"
 
+#include <algorithm>
+#include <array>
 #include <memory>
 
 namespace DL {
@@ -10,6 +12,9 @@ constexpr std::size_t kLookAhead = 8;
 /// How far ahead a found drawable's slot is asked for, so that it waits in the cache by the time
 /// that the drawable itself is asked for.
 constexpr std::size_t kSlotLookAhead = 2 * kLookAhead;
+/// Room for the places of the parts from the one drawn to the farthest one asked for.
+constexpr std::size_t kPlacesAhead = 32;
+static_assert(kPlacesAhead > kSlotLookAhead);
 
 /// How many pixels a drawable may reach beyond its bounds, by rounding and a wide line.
 constexpr double kPixelMargin = 4;
@@ -17,6 +22,12 @@ constexpr double kPixelMargin = 4;
 /// The most points that runs filed together hold, so that a zoom still passes over most of a
 /// large figure's runs by their bounds.
 constexpr std::size_t kMostPointsOfRuns = 64;
+
+/// The most lines filed together. Each is found by its own bounds, so this only spreads the cost
+/// of the drawable that holds them.
+constexpr std::size_t kMostLines = 256;
+
+constexpr std::size_t kPointsOfALine = 2;
 
 }  // namespace
 
@@ -41,12 +52,18 @@ void DisplayList::add(Drawable* drawable) {
 void DisplayList::add_now(Drawable* drawable) {
     drawable->add_bounds(m_extent);
     m_drawables.push_back(drawable);
+    m_part_count += drawable->part_count();
 }
 
 void DisplayList::add_run(const VL_Rendition* rendition, std::span<const Point> points,
                           std::uint32_t user_tag, std::int32_t view_tag) {
-    const bool joins = m_runs.rendition == rendition && m_runs.user_tag == user_tag &&
-                       m_runs.view_tag == view_tag &&
+    const Tags tags{user_tag, view_tag};
+    if (joins_lines(rendition, points, tags)) {
+        m_runs.lines.push_back({tags, points[0], points[1]});
+        return;
+    }
+    const bool joins = m_runs.lines.empty() && m_runs.rendition == rendition &&
+                       m_runs.user_tag == user_tag && m_runs.view_tag == view_tag &&
                        m_runs.points.size() + points.size() <= kMostPointsOfRuns;
     if (!joins) {
         file_runs();
@@ -58,7 +75,31 @@ void DisplayList::add_run(const VL_Rendition* rendition, std::span<const Point> 
     m_runs.counts.push_back(std::uint32_t(points.size()));
 }
 
+bool DisplayList::joins_lines(const VL_Rendition* rendition, std::span<const Point> points,
+                              const Tags& tags) {
+    if (points.size() != kPointsOfALine) return false;
+    if (m_runs.rendition != rendition || m_runs.view_tag != tags.view) return false;
+    if (!m_runs.lines.empty()) return m_runs.lines.size() < kMostLines;
+
+    // Lines of one entity stay runs, as the strokes of a figure.
+    const bool waits_as_lone_line =
+        m_runs.counts.size() == 1 && m_runs.points.size() == kPointsOfALine;
+    if (!waits_as_lone_line || m_runs.user_tag == tags.user) return false;
+    const Tags waiting{m_runs.user_tag, m_runs.view_tag};
+    m_runs.lines.push_back({waiting, m_runs.points[0], m_runs.points[1]});
+    m_runs.points.clear();
+    m_runs.counts.clear();
+    return true;
+}
+
 void DisplayList::file_runs() {
+    if (!m_runs.lines.empty()) {
+        Lines* lines = make_lines(m_runs.rendition, m_runs.lines);
+        m_runs.lines.clear();
+        m_runs.rendition = nullptr;
+        add_now(lines);
+        return;
+    }
     if (m_runs.counts.empty()) return;
     Drawable* drawable = nullptr;
     if (m_runs.counts.size() == 1) {
@@ -66,8 +107,7 @@ void DisplayList::file_runs() {
     } else {
         drawable = make_points<Runs>(m_runs.rendition, m_runs.points, keep(m_runs.counts));
     }
-    drawable->user_tag = m_runs.user_tag;
-    drawable->view_tag = m_runs.view_tag;
+    drawable->tags = {m_runs.user_tag, m_runs.view_tag};
     add_now(drawable);
     m_runs.points.clear();
     m_runs.counts.clear();
@@ -116,34 +156,88 @@ void DisplayList::draw_bounded(const Bounds& pixels) {
             draw_one(*m_drawables[position]);
         return;
     }
-    if (m_index.size() != m_drawables.size()) m_index = BoundsIndex(bounds_of_all(), kGroupSize);
-    const std::vector<std::uint32_t> positions = m_index.overlapping(area);
-    for (std::size_t i = 0; i < positions.size(); ++i) {
-        // Those found lie anywhere in memory, and so do their slots: asking for the later ones
-        // early hides the wait.
-        if (i + kSlotLookAhead < positions.size())
-            __builtin_prefetch(&m_drawables[positions[i + kSlotLookAhead]]);
-        if (i + kLookAhead < positions.size())
-            __builtin_prefetch(m_drawables[positions[i + kLookAhead]]);
-        draw_one(*m_drawables[positions[i]]);
+    if (m_index.size() != m_part_count) index_parts();
+    draw_found(m_index.overlapping(area));
+}
+
+void DisplayList::draw_found(std::span<const std::uint32_t> found) {
+    // Those found lie anywhere in memory, and so do their slots: asking for the later ones early
+    // hides the wait. Each place is searched once, in order, from the one before, and kept until
+    // it is drawn.
+    std::array<PartPlace, kPlacesAhead> ahead;
+    std::size_t placed = 0;
+    std::uint32_t from = 0;
+    for (std::size_t i = 0; i < found.size();) {
+        for (; placed < std::min(found.size(), i + kSlotLookAhead + 1); ++placed) {
+            const PartPlace place = place_of(found[placed], from);
+            from = place.drawable;
+            ahead[placed % kPlacesAhead] = place;
+            __builtin_prefetch(&m_drawables[place.drawable]);
+        }
+        if (i + kLookAhead < placed) prefetch(ahead[(i + kLookAhead) % kPlacesAhead]);
+        i += draw_parts(ahead[i % kPlacesAhead], found.subspan(i));
     }
 }
 
-std::vector<Bounds> DisplayList::bounds_of_all() const {
-    std::vector<Bounds> all(m_drawables.size());
-    for (std::size_t position = 0; position < all.size(); ++position)
-        m_drawables[position]->add_bounds(all[position]);
-    return all;
+void DisplayList::index_parts() {
+    std::vector<Bounds> all(m_part_count);
+    m_first_parts.clear();
+    const bool is_one_part_each = m_part_count == m_drawables.size();
+    if (!is_one_part_each) m_first_parts.reserve(m_drawables.size() + 1);
+    std::uint32_t position = 0;
+    for (const Drawable* drawable : m_drawables) {
+        if (!is_one_part_each) m_first_parts.push_back(position);
+        const std::uint32_t parts = drawable->part_count();
+        for (std::uint32_t part = 0; part < parts; ++part)
+            drawable->add_part_bounds(part, all[position++]);
+    }
+    if (!is_one_part_each) m_first_parts.push_back(position);
+    m_index = BoundsIndex(all, kGroupSize);
+}
+
+DisplayList::PartPlace DisplayList::place_of(std::uint32_t position, std::uint32_t from) const {
+    if (m_first_parts.empty()) return {position, 0};
+    // Mostly the part is one of the same drawable as the last, or of the next.
+    for (std::uint32_t near = from; near < from + 2 && near + 1 < m_first_parts.size(); ++near) {
+        if (position < m_first_parts[near + 1]) return {near, position - m_first_parts[near]};
+    }
+    const auto after =
+        std::upper_bound(m_first_parts.begin() + from, m_first_parts.end(), position);
+    const auto drawable = std::uint32_t(after - m_first_parts.begin() - 1);
+    return {drawable, position - m_first_parts[drawable]};
+}
+
+void DisplayList::prefetch(PartPlace place) const {
+    const Drawable* drawable = m_drawables[place.drawable];
+    __builtin_prefetch(drawable);
+    if (m_first_parts.empty()) return;
+    const std::uint32_t parts = m_first_parts[place.drawable + 1] - m_first_parts[place.drawable];
+    // Only lines are drawables of more than one part.
+    if (parts > 1) __builtin_prefetch(static_cast<const Lines*>(drawable)->line_at(place.part));
+}
+
+void DisplayList::select_now(const Tags& tags) {
+    m_selector->key = reinterpret_cast<std::uintptr_t>(&tags);
+    m_selector->primitive_number = 0;
+    m_last_tag = tags.user;
 }
 
 void DisplayList::draw_one(const Drawable& drawable) {
     if (drawable.is_hidden()) return;
-    if (m_selector && drawable.user_tag != m_last_tag) {
-        m_selector->key = reinterpret_cast<std::uintptr_t>(&drawable);
-        m_selector->primitive_number = 0;
-        m_last_tag = drawable.user_tag;
-    }
+    select(drawable.tags);
     drawable.draw(*this);
+}
+
+std::size_t DisplayList::draw_parts(PartPlace place, std::span<const std::uint32_t> positions) {
+    const Drawable& drawable = *m_drawables[place.drawable];
+    const std::uint32_t first = positions.front() - place.part;
+    std::size_t count = 1;
+    if (!m_first_parts.empty()) {
+        const std::uint32_t end = m_first_parts[place.drawable + 1];
+        while (count < positions.size() && positions[count] < end) ++count;
+    }
+    if (!drawable.is_hidden()) drawable.draw_parts(*this, positions.first(count), first);
+    return count;
 }
 
 }  // namespace DL

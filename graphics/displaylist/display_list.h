@@ -33,6 +33,13 @@ public:
         return new (place) Kind(Polything::Place(sizeof(Kind)), rendition, points,
                                 std::forward<Arguments>(arguments)...);
     }
+    /// Lines with a copy of these right behind them in this list's memory, which must then be
+    /// given to `add`.
+    Lines* make_lines(const VL_Rendition* rendition, std::span<const Lines::Line> lines) {
+        static_assert(sizeof(Lines) % alignof(Lines::Line) == 0);
+        void* place = m_memory.allocate(sizeof(Lines) + lines.size_bytes(), alignof(Lines));
+        return new (place) Lines(Lines::Place(), rendition, lines);
+    }
     /// A copy of the counts in this list's memory.
     std::span<const std::uint32_t> keep(std::span<const std::uint32_t> counts);
 
@@ -41,8 +48,10 @@ public:
     void add(Drawable* drawable);
     /// Files a polyline of a point or more with these tags. Polylines filed one after the other
     /// with one rendition and the same tags become one drawable of their runs, up to a few dozen
-    /// points, which is filed before anything else is, and before the list is drawn, picked or
-    /// counted; a polyline that none follows so is filed as a Polyline.
+    /// points; lines of two points filed one after the other with one rendition and view tag,
+    /// whatever their user tags, become one drawable of Lines, up to a few hundred. Either is
+    /// filed before anything else is, and before the list is drawn, picked or counted; a polyline
+    /// that none follows so is filed as a Polyline.
     void add_run(const VL_Rendition* rendition, std::span<const Point> points,
                  std::uint32_t user_tag, std::int32_t view_tag);
     std::span<Drawable* const> drawables() {
@@ -59,10 +68,15 @@ public:
     /// Draws what reaches into the screen bounds. The caller has begun a picture.
     void draw() { draw_bounded(m_screen); }
 
-    /// Draws what reaches into `pixels` through a selector, whose key is then the address of each
-    /// drawable, or of the first in a row of those with one user tag.
+    /// Draws what reaches into `pixels` through a selector, whose key is then the address of the
+    /// Tags of each drawable or part, or of the first in a row of those with one user tag.
     void pick(VL_Selector_Data& selector, const Bounds& pixels);
     bool is_picking() const { return m_selector != nullptr; }
+    /// While picking, what is drawn next is of these tags: a drawable whose parts have tags of
+    /// their own says so before each part.
+    void select(const Tags& tags) {
+        if (m_selector && tags.user != m_last_tag) select_now(tags);
+    }
 
     PixelPen pen;
 
@@ -74,23 +88,53 @@ private:
         std::int32_t view_tag = 0;
         std::vector<Point> points;
         std::vector<std::uint32_t> counts;
+        /// Lines of two points, in place of the runs while there are any. They share the
+        /// rendition and the view tag; the user tag above is the first line's.
+        std::vector<Lines::Line> lines;
+    };
+    /// Where a part lies.
+    struct PartPlace {
+        std::uint32_t drawable = 0;
+        std::uint32_t part = 0;
     };
 
-    /// Files the runs that wait, if any.
+    /// Whether a polyline of these points and tags joins the lines that wait, which a lone line
+    /// that waits as a run becomes first.
+    bool joins_lines(const VL_Rendition* rendition, std::span<const Point> points,
+                     const Tags& tags);
+    /// Files the runs or lines that wait, if any.
     void file_runs();
     void add_now(Drawable* drawable);
+    /// The place of the part at `position` in the order of all parts, searched from the drawable
+    /// at `from` on.
+    PartPlace place_of(std::uint32_t position, std::uint32_t from) const;
+    /// Draws the parts at these positions, from the lowest up.
+    void draw_found(std::span<const std::uint32_t> found);
+    /// Draws the parts at the front of `positions` that lie in the drawable at `place`, and
+    /// answers how many they were.
+    std::size_t draw_parts(PartPlace place, std::span<const std::uint32_t> positions);
+    void select_now(const Tags& tags);
+    /// Asks for the drawable's memory and for its part's, without reading the drawable.
+    void prefetch(PartPlace place) const;
+    /// Makes the index of all parts, and the first part of each drawable where a drawable holds
+    /// more than one.
+    void index_parts();
     void recompute_transform();
     Bounds logical_area_of(const Bounds& pixels) const;
     void draw_bounded(const Bounds& pixels);
     void draw_one(const Drawable& drawable);
-    std::vector<Bounds> bounds_of_all() const;
 
     VL_Renderer m_renderer;
     std::pmr::monotonic_buffer_resource m_memory;
     std::vector<Drawable*> m_drawables;
     WaitingRuns m_runs;
     Bounds m_extent;
-    BoundsIndex m_index;  ///< made when a part is first asked for, and again after an add
+    std::size_t m_part_count = 0;
+    BoundsIndex
+        m_index;  ///< of the parts, made when an area is first asked for, again after an add
+    /// The number of each drawable's first part, with the count of all parts at the end; empty
+    /// while every drawable is one part, so that a part's position is its drawable's.
+    std::vector<std::uint32_t> m_first_parts;
 
     Window m_logical{scalarMinimum, scalarMinimum, scalarMaximum, scalarMaximum};
     Bounds m_screen{0, 0, 0, 0};

@@ -66,10 +66,15 @@ void Drawable::dump(std::ostream& stream, int level, DisplayListDebug&) const {
     finish_line(heading(stream, "Drawable: level  ", level), this);
 }
 
+void Drawable::draw_parts(DisplayList& list, std::span<const std::uint32_t>, std::uint32_t) const {
+    list.select(tags);
+    draw(list);
+}
+
 void Drawable::set_hidden(bool hidden) {
     m_hidden = hidden;
-    user_tag = 0;
-    view_tag = 0;
+    tags = {};
+    clear_part_tags();
 }
 
 Polything::Polything(Place place, const VL_Rendition* rendition, std::span<const Point> points)
@@ -180,6 +185,61 @@ void Runs::dump(std::ostream& stream, int level, DisplayListDebug& debug) const 
                     << ", points = " << points().size() << ", runs = " << counts().size(),
                 this);
     account(debug, sizeof *this + points().size_bytes() + counts().size_bytes());
+}
+
+Lines::Lines(Place, const VL_Rendition* rendition, std::span<const Line> lines)
+    : Drawable(rendition), m_count(std::uint32_t(lines.size())) {
+    if (!lines.empty()) tags = lines.front().tags;
+    std::uninitialized_copy(lines.begin(), lines.end(), first_line());
+}
+
+void Lines::draw(DisplayList& list) const {
+    for (const Line& line : lines()) {
+        list.select(line.tags);
+        draw_line(list, line);
+    }
+}
+
+void Lines::draw_parts(DisplayList& list, std::span<const std::uint32_t> positions,
+                       std::uint32_t first) const {
+    for (const std::uint32_t position : positions) {
+        const Line& line = first_line()[position - first];
+        list.select(line.tags);
+        draw_line(list, line);
+    }
+}
+
+void Lines::draw_line(DisplayList& list, const Line& line) const {
+    const Point ends[] = {line.start, line.end};
+    give_to_pen(list, ends);
+    list.pen.stroke(*rendition);
+}
+
+void Lines::add_bounds(Bounds& bounds) const {
+    for (const Line& line : lines()) {
+        bounds.add(line.start);
+        bounds.add(line.end);
+    }
+}
+
+void Lines::add_part_bounds(std::uint32_t part, Bounds& bounds) const {
+    bounds.add(first_line()[part].start);
+    bounds.add(first_line()[part].end);
+}
+
+Drawable* Lines::clone(DisplayList& list) const {
+    Lines* copy = list.make_lines(rendition, lines());
+    static_cast<Drawable&>(*copy) = *this;
+    return copy;
+}
+
+void Lines::clear_part_tags() {
+    for (Line& line : std::span(first_line(), m_count)) line.tags = {};
+}
+
+void Lines::dump(std::ostream& stream, int level, DisplayListDebug& debug) const {
+    finish_line(heading(stream, "Lines: level  ", level) << ", lines = " << m_count, this);
+    account(debug, sizeof *this + lines().size_bytes());
 }
 
 void Dot::draw(DisplayList& list) const {

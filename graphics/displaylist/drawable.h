@@ -22,6 +22,13 @@ struct DisplayListDebug {
 
 using Vector = std::array<Point, 2>;
 
+/// Who filed a drawable, or a part of one: the entity and the viewport that a pick reports. The
+/// list does not interpret them.
+struct Tags {
+    std::uint32_t user = 0;
+    std::int32_t view = 0;
+};
+
 /// Something that a display list keeps. It lives in its list's memory: see DisplayList::make.
 class Drawable {
 public:
@@ -45,14 +52,27 @@ public:
     /// Writes one line.
     virtual void dump(std::ostream& stream, int level, DisplayListDebug& debug) const;
 
-    /// A hidden drawable draws nothing. Either change clears the tags.
+    /// A drawable may hold parts that are found by bounds of their own, and drawn and picked
+    /// apart, each with its own tags (see Lines); any other is a part of its own.
+    virtual std::uint32_t part_count() const { return 1; }
+    /// Widens `bounds` to the part's extent.
+    virtual void add_part_bounds(std::uint32_t, Bounds& bounds) const { add_bounds(bounds); }
+    /// Draws the parts at `positions` alone, from the first, each as drawing the whole would
+    /// draw it, and selects the tags of each while the list picks. A part's number is its
+    /// position less `first`.
+    virtual void draw_parts(DisplayList& list, std::span<const std::uint32_t> positions,
+                            std::uint32_t first) const;
+
+    /// A hidden drawable draws nothing. Either change clears the tags, those of its parts too.
     void hide() { set_hidden(true); }
     void show() { set_hidden(false); }
     bool is_hidden() const { return m_hidden; }
 
     const VL_Rendition* rendition;  ///< the client's, which must outlive the list
-    std::uint32_t user_tag = 0;     ///< the list does not interpret the tags
-    std::int32_t view_tag = 0;
+    Tags tags;
+
+protected:
+    virtual void clear_part_tags() {}
 
 private:
     void set_hidden(bool hidden);
@@ -167,6 +187,56 @@ public:
     int vector_count() const override { return int(points().size() - counts().size()); }
     Vector get_vector(int i) const override;
     void dump(std::ostream& stream, int level, DisplayListDebug& debug) const override;
+};
+
+/// Straight lines of one rendition and viewport, one after the other, each filed with the tags of
+/// its own entity: the lines of a drawing of many LINEs. Each line is a part, and draws as a
+/// Polyline of its two points does. The lines lie right behind the drawable in its list's memory:
+/// only DisplayList::make_lines makes one. The drawable's own tags are those of its first line.
+class Lines final : public Drawable {
+public:
+    struct Line {
+        Tags tags;
+        Point start;
+        Point end;
+    };
+
+    /// What only a display list can give, which has made room for the lines behind the drawable.
+    class Place {
+        friend class DisplayList;
+        Place() = default;
+    };
+
+    Lines(Place place, const VL_Rendition* rendition, std::span<const Line> lines);
+    Lines(const Lines&) = delete;
+    Lines& operator=(const Lines&) = delete;
+
+    std::span<const Line> lines() const { return {first_line(), m_count}; }
+    /// Where the line of a part lies, found without reading the drawable.
+    const Line* line_at(std::uint32_t part) const { return first_line() + part; }
+
+    void draw(DisplayList& list) const override;
+    void add_bounds(Bounds& bounds) const override;
+    Drawable* clone(DisplayList& list) const override;
+    int vector_count() const override { return int(m_count); }
+    Vector get_vector(int i) const override { return {lines()[i].start, lines()[i].end}; }
+    void dump(std::ostream& stream, int level, DisplayListDebug& debug) const override;
+
+    std::uint32_t part_count() const override { return m_count; }
+    void add_part_bounds(std::uint32_t part, Bounds& bounds) const override;
+    void draw_parts(DisplayList& list, std::span<const std::uint32_t> positions,
+                    std::uint32_t first) const override;
+
+protected:
+    void clear_part_tags() override;
+
+private:
+    void draw_line(DisplayList& list, const Line& line) const;
+
+    const Line* first_line() const { return reinterpret_cast<const Line*>(this + 1); }
+    Line* first_line() { return reinterpret_cast<Line*>(this + 1); }
+
+    std::uint32_t m_count;
 };
 
 class Dot : public Drawable {

@@ -92,14 +92,14 @@ TEST_F(DisplayListTest, ALineKeepsItsSlopeAtADeepZoom) {
 
 TEST_F(DisplayListTest, AHiddenCloneHasPointsOfItsOwn) {
     Drawable* line = file({{1, 2}, {3, 4}, {5, 6}});
-    line->user_tag = 7;
+    line->tags.user = 7;
     line->hide();
 
     DisplayList other(notebook);
     auto* copy = static_cast<Polyline*>(line->clone(other));
     other.add(copy);
     EXPECT_TRUE(copy->is_hidden());
-    EXPECT_EQ(copy->user_tag, 0u);
+    EXPECT_EQ(copy->tags.user, 0u);
     EXPECT_NE(copy->points().data(), static_cast<Polyline*>(line)->points().data());
 
     std::ostringstream text;
@@ -155,8 +155,8 @@ TEST_F(DisplayListTest, PolylinesFiledOneAfterTheOtherAreOneDrawableOfTheirRuns)
     const auto* runs = dynamic_cast<const Runs*>(drawn[0]);
     ASSERT_TRUE(runs);
     EXPECT_THAT(runs->counts(), ElementsAre(3, 2, 1));
-    EXPECT_EQ(runs->user_tag, 7u);
-    EXPECT_EQ(runs->view_tag, 1);
+    EXPECT_EQ(runs->tags.user, 7u);
+    EXPECT_EQ(runs->tags.view, 1);
     for (const std::size_t single : {1, 2, 3}) {
         EXPECT_TRUE(dynamic_cast<const Polyline*>(drawn[single])) << single;
     }
@@ -203,12 +203,98 @@ TEST_F(DisplayListTest, ACloneOfRunsHasPointsAndCountsOfItsOwn) {
     EXPECT_NE(copy->points().data(), runs->points().data());
     EXPECT_NE(copy->counts().data(), runs->counts().data());
     EXPECT_TRUE(std::ranges::equal(copy->counts(), runs->counts()));
-    EXPECT_EQ(copy->user_tag, 3u);
+    EXPECT_EQ(copy->tags.user, 3u);
     std::ostringstream text;
     DisplayListDebug debug;
     copy->dump(text, 1, debug);
     EXPECT_THAT(text.str(), testing::HasSubstr("Runs: level  1, points = 5, runs = 2, this = "));
     EXPECT_EQ(debug.drawable_memory, sizeof(Runs) + 5 * sizeof(Point) + 2 * sizeof(std::uint32_t));
+}
+
+// Lines of two points of one rendition and view tag file as one drawable whatever their user
+// tags; each draws as it would alone, and a zoom finds each by its own bounds.
+TEST_F(DisplayListTest, LinesOfManyEntitiesAreOneDrawableWhoseLinesAreFoundApart) {
+    VL_Rendition other;
+    const std::vector<Point> near{{500, 500}, {502, 501}};
+    const std::vector<Point> far{{0, 0}, {100, 200}};
+    const std::vector<Point> bent{{0, 0}, {100, 0}, {100, 100}};
+    list.add_run(&rendition, near, 1, 0);
+    list.add_run(&rendition, far, 2, 0);
+    list.add_run(&rendition, near, 3, 0);
+    list.add_run(&rendition, far, 3, 0);
+    list.add_run(&rendition, far, 4, 1);
+    list.add_run(&rendition, far, 5, 1);
+    list.add_run(&other, far, 6, 1);
+    list.add_run(&other, bent, 7, 1);
+
+    const auto drawn = list.drawables();
+    ASSERT_EQ(drawn.size(), 4u);
+    const auto* lines = dynamic_cast<const Lines*>(drawn[0]);
+    ASSERT_TRUE(lines);
+    ASSERT_EQ(lines->lines().size(), 4u);
+    EXPECT_EQ(lines->tags.user, 1u);
+    std::vector<std::uint32_t> users;
+    for (const Lines::Line& line : lines->lines()) users.push_back(line.tags.user);
+    EXPECT_THAT(users, ElementsAre(1, 2, 3, 3));
+    EXPECT_EQ(lines->lines()[1].end, (Point{100, 200}));
+    EXPECT_EQ(dynamic_cast<const Lines*>(drawn[1])->lines()[0].tags.view, 1);
+    EXPECT_TRUE(dynamic_cast<const Polyline*>(drawn[2]));
+    EXPECT_TRUE(dynamic_cast<const Polyline*>(drawn[3]));
+
+    EXPECT_THAT(shown({0, 0, 1000, 1000}),
+                ElementsAre("(50,50)", "(0,0)(10,20)", "(50,50)", "(0,0)(10,20)", "(0,0)(10,20)",
+                            "(0,0)(10,20)", "(0,0)(10,20)", "(0,0)(10,0)(10,10)"));
+    EXPECT_THAT(shown({499, 499, 509, 509}), ElementsAre("(10,10)(30,20)", "(10,10)(30,20)"));
+
+    const std::vector<Point> line{{5000, 5000}, {5002, 5001}};
+    list.add_run(&other, line, 8, 1);
+    EXPECT_THAT(shown({4999, 4999, 5009, 5009}), ElementsAre("(10,10)(30,20)"));
+}
+
+TEST_F(DisplayListTest, LinesHoldAFewHundredAtTheMost) {
+    const std::vector<Point> line{{0, 0}, {1, 1}};
+    constexpr std::uint32_t kLineCount = 1000;
+    for (std::uint32_t user = 1; user <= kLineCount; ++user)
+        list.add_run(&rendition, line, user, 0);
+    std::uint32_t next_user = 1;
+    for (const Drawable* drawable : list.drawables()) {
+        const auto* lines = dynamic_cast<const Lines*>(drawable);
+        ASSERT_TRUE(lines);
+        EXPECT_LE(lines->lines().size(), 256u);
+        for (const Lines::Line& each : lines->lines()) EXPECT_EQ(each.tags.user, next_user++);
+    }
+    EXPECT_EQ(next_user, kLineCount + 1);
+    EXPECT_GT(list.drawables().size(), 1u);
+}
+
+TEST_F(DisplayListTest, HiddenLinesDrawNothingAndTheirCloneHasLinesOfItsOwn) {
+    const std::vector<Point> first{{1, 2}, {3, 4}};
+    const std::vector<Point> second{{5, 6}, {7, 8}};
+    list.add_run(&rendition, first, 3, 2);
+    list.add_run(&rendition, second, 4, 2);
+    auto* lines = static_cast<Lines*>(list.drawables().front());
+
+    DisplayList other(notebook);
+    auto* copy = static_cast<Lines*>(lines->clone(other));
+    other.add(copy);
+    EXPECT_NE(copy->lines().data(), lines->lines().data());
+    EXPECT_EQ(copy->tags.user, 3u);
+    EXPECT_EQ(copy->lines()[1].tags.user, 4u);
+    EXPECT_EQ(copy->lines()[1].start, (Point{5, 6}));
+    std::ostringstream text;
+    DisplayListDebug debug;
+    copy->dump(text, 1, debug);
+    EXPECT_THAT(text.str(), testing::HasSubstr("Lines: level  1, lines = 2, this = "));
+    EXPECT_EQ(debug.drawable_memory, sizeof(Lines) + 2 * sizeof(Lines::Line));
+
+    lines->hide();
+    EXPECT_EQ(lines->tags.user, 0u);
+    EXPECT_EQ(lines->lines()[1].tags.user, 0u);
+    EXPECT_EQ(lines->lines()[1].tags.view, 0);
+    EXPECT_THAT(shown({0, 0, 1000, 1000}), testing::IsEmpty());
+    EXPECT_THAT(shown({4, 5, 14, 15}), testing::IsEmpty());
+    auto* hidden_copy = static_cast<Lines*>(lines->clone(other));
+    EXPECT_TRUE(hidden_copy->is_hidden());
 }
 
 TEST_F(DisplayListTest, WalksTheVectorsOfADrawableBothWays) {
@@ -221,6 +307,8 @@ TEST_F(DisplayListTest, WalksTheVectorsOfADrawableBothWays) {
     const Contours* contours = list.make_points<Contours>(&rendition, rings, list.keep(counts));
     const std::vector<std::uint32_t> runCounts{2, 1, 3};
     const Runs* runs = list.make_points<Runs>(&rendition, rings, list.keep(runCounts));
+    const std::vector<Lines::Line> two_lines{{{1, 0}, {0, 0}, {4, 0}}, {{2, 0}, {1, 1}, {2, 2}}};
+    const Lines* lines = list.make_lines(&rendition, two_lines);
     const struct {
         const Drawable* drawable;
         std::vector<Vector> vectors;
@@ -236,6 +324,7 @@ TEST_F(DisplayListTest, WalksTheVectorsOfADrawableBothWays) {
           {{{2, 1}, {2, 2}}},
           {{{2, 2}, {1, 1}}}}},
         {runs, {{{{0, 0}, {4, 0}}}, {{{1, 1}, {2, 1}}}, {{{2, 1}, {2, 2}}}}},
+        {lines, {{{{0, 0}, {4, 0}}}, {{{1, 1}, {2, 2}}}}},
     };
     for (const auto& [drawable, vectors] : cases) {
         DrawableVectorIterator iterator = drawable->create_vector_iterator();

@@ -98,8 +98,7 @@ void DLDevice::fileRow(DLSpace& space, std::span<const DL::Point> points,
 }
 
 void DLDevice::fileMade(DL::DisplayList& list, DL::Drawable* drawable) {
-    drawable->user_tag = std::uint32_t(dev.userHandle);
-    drawable->view_tag = dev.viewHandle;
+    drawable->tags = {std::uint32_t(dev.userHandle), dev.viewHandle};
     list.add(drawable);
 }
 

@@ -246,9 +246,9 @@ void DLManager::pickIn(DLSpace& space, const DL::Bounds& pixels, std::size_t cap
 
     VL_Selector_Item item;
     while (hits.size() < capacity && m_selector->show_next_selection_item(&item)) {
-        const auto& drawable = *reinterpret_cast<const DL::Drawable*>(item.key);
-        const Hit hit{DwgEntId(drawable.user_tag), drawable.view_tag};
-        const bool isEntity = drawable.user_tag != 0;
+        const auto& tags = *reinterpret_cast<const DL::Tags*>(item.key);
+        const Hit hit{DwgEntId(tags.user), tags.view};
+        const bool isEntity = tags.user != 0;
         if (isEntity && (hits.empty() || hit != hits.back())) hits.push_back(hit);
     }
 }

@@ -245,6 +245,36 @@ void addSmallPlan(const Drawing& dwg) {
     add(dwg, insert);
 }
 
+// The lines of entities drawn one after the other are kept together, and each is still picked
+// as its own entity, in its own viewport, whether the list is picked whole or through its index.
+TEST_F(DisplayList, PicksEachOfLinesDrawnOneAfterTheOther) {
+    populate([&](const DevOps& ops) {
+        ops.setViewHandle(dev, 0);
+        for (int i = 0; i < 5; ++i) {
+            ops.setUserHandle(dev, 21 + i);
+            const Vec2 ends[] = {{40.0 + 40 * i, 100}, {40.0 + 40 * i, 200}};
+            ops.polyline(dev, 2, ends);
+        }
+        ops.setUserHandle(dev, 26);
+        const Vec2 across[] = {{20, 150}, {300, 150}};
+        ops.polyline(dev, 2, across);
+    });
+    EXPECT_THAT(pick(120, 120), ElementsAre(Pair(23, 0)));
+    EXPECT_THAT(pick(40, 190), ElementsAre(Pair(21, 0)));
+    EXPECT_THAT(pick(200, 150), ElementsAre(Pair(25, 0), Pair(26, 0)));
+    EXPECT_THAT(pick(100, 150), ElementsAre(Pair(26, 0)));
+    EXPECT_THAT(pick(100, 120), IsEmpty());
+
+    const Rect2 everything{0, 0, kLast, kLast};
+    DwgEntId ids[8];
+    int32_t viewports[8];
+    ASSERT_EQ(devVelithPickRectFromDL(dev, &everything, 8, ids, viewports), 6);
+    EXPECT_THAT(std::vector(ids, ids + 6), ElementsAre(21, 22, 23, 24, 25, 26));
+
+    show({100, 0, 500, 400});
+    EXPECT_THAT(pick(20, 120), ElementsAre(Pair(23, 0)));
+}
+
 TEST_F(DisplayList, PicksWhatAPickThroughTheDrawingPicksToAPixel) {
     addSmallPlan(dwg);
     populate();

@@ -7,7 +7,8 @@
 namespace test {
 
 /// The figures that the current space of the device's display list holds: a drawable of runs
-/// counts each run, as the polyline that it was filed as; 0 without a current space.
+/// counts each run, and one of lines each line, as the polyline that it was filed as; 0 without a
+/// current space.
 inline int filedFigures(DevRecord* dev) {
     const DLDevice* device = DLDevice::of(dev);
     DLSpace* space = device ? device->manager.currentSpace() : nullptr;
@@ -15,7 +16,7 @@ inline int filedFigures(DevRecord* dev) {
     int count = 0;
     for (const DL::Drawable* drawable : space->displayList().drawables()) {
         const auto* runs = dynamic_cast<const DL::Runs*>(drawable);
-        count += runs ? int(runs->counts().size()) : 1;
+        count += runs ? int(runs->counts().size()) : int(drawable->part_count());
     }
     return count;
 }
