@@ -1,5 +1,6 @@
 #include <optional>
 
+#include "database/annotation/hatch/hatch_groups.h"
 #include "database/annotation/hatch/hatch_impl.h"
 #include "database/core/database_impl.h"
 #include "database/include/database.h"
@@ -20,52 +21,7 @@ constexpr int kMinLoopBits = 2 * KxDbDwgFiler::kMinNumberBits;
 constexpr int kMinEdgeBits = KxDbDwgFiler::kMinByteBits;
 constexpr int kMinPatternLineBits = 5 * KxDbDwgFiler::kMinNumberBits;
 
-enum Group {
-    kElevationGroup = KxDb::kDxfPoint,
-    kPointGroup = KxDb::kDxfPoint,
-    kSecondPointGroup = KxDb::kDxfPoint + 1,
-    kNormalGroup = KxDb::kDxfNormal,
-    kNameGroup = KxDb::kDxfName,
-    kSolidGroup = KxDb::kDxfInt16,
-    kAssociativeGroup = KxDb::kDxfInt16 + 1,
-    kHasBulgesGroup = KxDb::kDxfInt16 + 2,
-    kEdgeTypeGroup = KxDb::kDxfInt16 + 2,
-    kClosedGroup = KxDb::kDxfInt16 + 3,
-    kCounterClockwiseGroup = KxDb::kDxfInt16 + 3,
-    kRationalGroup = KxDb::kDxfInt16 + 3,
-    kPeriodicGroup = KxDb::kDxfInt16 + 4,
-    kStyleGroup = KxDb::kDxfInt16 + 5,
-    kPatternTypeGroup = KxDb::kDxfInt16 + 6,
-    kDoubleGroup = KxDb::kDxfInt16 + 7,
-    kPatternLineCountGroup = KxDb::kDxfInt16 + 8,
-    kDashCountGroup = KxDb::kDxfInt16 + 9,
-    kLoopCountGroup = KxDb::kDxfInt32 + 1,
-    kLoopTypeGroup = KxDb::kDxfInt32 + 2,
-    kVertexCountGroup = KxDb::kDxfInt32 + 3,
-    kEdgeCountGroup = KxDb::kDxfInt32 + 3,
-    kDegreeGroup = KxDb::kDxfInt32 + 4,
-    kKnotCountGroup = KxDb::kDxfInt32 + 5,
-    kControlPointCountGroup = KxDb::kDxfInt32 + 6,
-    kIdCountGroup = KxDb::kDxfInt32 + 7,
-    kSeedCountGroup = KxDb::kDxfInt32 + 8,
-    kRadiusGroup = KxDb::kDxfReal,
-    kRatioGroup = KxDb::kDxfReal,
-    kKnotGroup = KxDb::kDxfReal,
-    kScaleGroup = KxDb::kDxfReal + 1,
-    kBulgeGroup = KxDb::kDxfReal + 2,
-    kWeightGroup = KxDb::kDxfReal + 2,
-    kBaseXGroup = KxDb::kDxfReal + 3,
-    kBaseYGroup = KxDb::kDxfReal + 4,
-    kOffsetXGroup = KxDb::kDxfReal + 5,
-    kOffsetYGroup = KxDb::kDxfReal + 6,
-    kPixelSizeGroup = KxDb::kDxfReal + 7,
-    kDashGroup = KxDb::kDxfReal + 9,
-    kStartAngleGroup = KxDb::kDxfAngle,
-    kEndAngleGroup = KxDb::kDxfAngle + 1,
-    kPatternAngleGroup = KxDb::kDxfAngle + 2,
-    kLineAngleGroup = KxDb::kDxfAngle + 3,
-    kBoundaryGroup = KxDb::kDxfSoftPointer,
-};
+using namespace KxDbHatchGroup;
 
 /// The places that keep the exact bits of vertices and offsets.
 constexpr int kExactPlaces = 16;
@@ -86,32 +42,7 @@ KxGeEllipArc2d* makeEllipse(const KxGePoint2d& center, const KxGeVector2d& axis,
     return new KxGeEllipArc2d(center, major, minor, majorRadius, majorRadius * ratio, start, end);
 }
 
-struct SplineData {
-    int32_t degree = 0;
-    bool rational = false;
-    bool periodic = false;
-    KxGeDoubleArray knots;
-    KxGePoint2dArray points;
-    KxGeDoubleArray weights;
-
-    /// Whether the numbers make a curve: a count that does not fit would be read past.
-    bool fits() const {
-        if (degree < 1 || degree > kMaxSplineDegree) return false;
-        if (points.length() < degree + 1) return false;
-        if (rational && weights.length() != points.length()) return false;
-        for (int i = 1; i < knots.length(); ++i) {
-            if (!(knots[i] >= knots[i - 1])) return false;
-        }
-        const int wanted = points.length() + degree + 1;
-        return knots.length() == wanted || (periodic && knots.length() == points.length() + 1);
-    }
-
-    KxGeNurbCurve2d* curve() const {
-        const KxGeKnotVector knotVector(knots, kKnotTolerance);
-        if (rational) return new KxGeNurbCurve2d(degree, knotVector, points, weights, periodic);
-        return new KxGeNurbCurve2d(degree, knotVector, points, periodic);
-    }
-};
+using SplineData = KxDbImpHatch::DxfSpline;
 
 void splineDataOf(const KxGeNurbCurve2d& spline, SplineData& data) {
     data.degree = spline.degree();
@@ -127,6 +58,55 @@ void splineDataOf(const KxGeNurbCurve2d& spline, SplineData& data) {
 }
 
 }  // namespace
+
+bool KxDbImpHatch::DxfSpline::fits() const {
+    if (degree < 1 || degree > kMaxSplineDegree) return false;
+    if (points.length() < degree + 1) return false;
+    if (rational && weights.length() != points.length()) return false;
+    for (int i = 1; i < knots.length(); ++i) {
+        if (!(knots[i] >= knots[i - 1])) return false;
+    }
+    const int wanted = points.length() + degree + 1;
+    return knots.length() == wanted || (periodic && knots.length() == points.length() + 1);
+}
+
+KxGeNurbCurve2d* KxDbImpHatch::DxfSpline::curve() const {
+    const KxGeKnotVector knotVector(knots, kKnotTolerance);
+    if (rational) return new KxGeNurbCurve2d(degree, knotVector, points, weights, periodic);
+    return new KxGeNurbCurve2d(degree, knotVector, points, periodic);
+}
+
+KxGeCurve2d* KxDbImpHatch::DxfEdge::curve() const {
+    switch (type) {
+        case KxDbHatch::kLineEdge:
+            return new KxGeLineSeg2d(first, second);
+        case KxDbHatch::kArcEdge:
+            return new KxGeCircArc2d(first, size, startAngle, endAngle, KxGeVector2d::kXAxis,
+                                     !isCounterClockwise);
+        case KxDbHatch::kEllipseEdge:
+            return makeEllipse(first, second.asVector(), size,
+                               kxdbHatchEllipseParamFromAngle(startAngle, size),
+                               kxdbHatchEllipseParamFromAngle(endAngle, size), isCounterClockwise);
+        case KxDbHatch::kSplineEdge:
+            return spline.fits() ? spline.curve() : nullptr;
+        default:
+            return nullptr;
+    }
+}
+
+std::unique_ptr<KxDbHatchPolyLoop> KxDbImpHatch::dxfPolyLoop(KxGePoint2dArray vertices,
+                                                             KxGeDoubleArray bulges, bool closed,
+                                                             bool& isDegenerate) {
+    for (int i = 1; i < vertices.length(); ++i) {
+        if (vertices[i] == vertices[i - 1]) isDegenerate = true;
+    }
+    if (closed && !vertices.isEmpty()) {
+        if (vertices.length() > 1 && vertices.first() == vertices.last()) isDegenerate = true;
+        vertices.append(vertices.first());
+        if (!bulges.isEmpty()) bulges.append(bulges.first());
+    }
+    return std::make_unique<KxDbHatchPolyLoop>(vertices, bulges);
+}
 
 // DWG -----------------------------------------------------------------------------------------
 
@@ -544,7 +524,6 @@ std::unique_ptr<KxDbHatchPolyLoop> KxDbImpHatch::DxfReader::polyline(bool& isDeg
     for (int32_t i = 0; i < *count; ++i) {
         const auto vertex = point(kPointGroup);
         if (!vertex) return nullptr;
-        if (!vertices.isEmpty() && vertices.last() == *vertex) isDegenerate = true;
         vertices.append(*vertex);
         if (*hasBulges) {
             const auto bulge = real(kBulgeGroup);
@@ -552,47 +531,43 @@ std::unique_ptr<KxDbHatchPolyLoop> KxDbImpHatch::DxfReader::polyline(bool& isDeg
             bulges.append(*bulge);
         }
     }
-    if (*closed && !vertices.isEmpty()) {
-        if (vertices.length() > 1 && vertices.first() == vertices.last()) isDegenerate = true;
-        vertices.append(vertices.first());
-        if (*hasBulges) bulges.append(bulges.first());
-    }
-    return std::make_unique<KxDbHatchPolyLoop>(vertices, bulges);
+    return dxfPolyLoop(std::move(vertices), std::move(bulges), *closed, isDegenerate);
 }
 
 KxGeCurve2d* KxDbImpHatch::DxfReader::edge(int32_t code) {
+    DxfEdge filed;
+    filed.type = code;
     if (code == KxDbHatch::kLineEdge) {
         const auto start = point(kPointGroup);
         const auto end = start ? point(kSecondPointGroup) : std::nullopt;
-        return end ? new KxGeLineSeg2d(*start, *end) : nullptr;
+        if (!end) return nullptr;
+        filed.first = *start;
+        filed.second = *end;
+        return filed.curve();
     }
-    if (code == KxDbHatch::kArcEdge) {
+    if (code == KxDbHatch::kArcEdge || code == KxDbHatch::kEllipseEdge) {
+        const bool isEllipse = code == KxDbHatch::kEllipseEdge;
         const auto center = point(kPointGroup);
-        const auto radius = center ? real(kRadiusGroup) : std::nullopt;
-        const auto start = radius ? real(kStartAngleGroup) : std::nullopt;
+        const auto axis = center && isEllipse ? point(kSecondPointGroup) : center;
+        const auto size = axis ? real(isEllipse ? kRatioGroup : kRadiusGroup) : std::nullopt;
+        const auto start = size ? real(kStartAngleGroup) : std::nullopt;
         const auto end = start ? real(kEndAngleGroup) : std::nullopt;
         const auto ccw = end ? flag(kCounterClockwiseGroup) : std::nullopt;
         if (!ccw) return nullptr;
-        return new KxGeCircArc2d(*center, *radius, *start, *end, KxGeVector2d::kXAxis, !*ccw);
-    }
-    if (code == KxDbHatch::kEllipseEdge) {
-        const auto center = point(kPointGroup);
-        const auto axis = center ? point(kSecondPointGroup) : std::nullopt;
-        const auto ratio = axis ? real(kRatioGroup) : std::nullopt;
-        const auto start = ratio ? real(kStartAngleGroup) : std::nullopt;
-        const auto end = start ? real(kEndAngleGroup) : std::nullopt;
-        const auto ccw = end ? flag(kCounterClockwiseGroup) : std::nullopt;
-        if (!ccw) return nullptr;
-        return makeEllipse(*center, axis->asVector(), *ratio,
-                           kxdbHatchEllipseParamFromAngle(*start, *ratio),
-                           kxdbHatchEllipseParamFromAngle(*end, *ratio), *ccw);
+        filed.first = *center;
+        if (isEllipse) filed.second = *axis;
+        filed.size = *size;
+        filed.startAngle = *start;
+        filed.endAngle = *end;
+        filed.isCounterClockwise = *ccw;
+        return filed.curve();
     }
     if (code != KxDbHatch::kSplineEdge) {
         filer->setError(Ozra::eInvalidDxfCode, kxdbString(kUnexpectedGroupMessage), kEdgeTypeGroup);
         return nullptr;
     }
 
-    SplineData data;
+    SplineData& data = filed.spline;
     const auto degree = count(kDegreeGroup);
     const auto rational = degree ? flag(kRationalGroup) : std::nullopt;
     const auto periodic = rational ? flag(kPeriodicGroup) : std::nullopt;
@@ -616,7 +591,7 @@ KxGeCurve2d* KxDbImpHatch::DxfReader::edge(int32_t code) {
         if (!weight) return nullptr;
         data.weights.append(*weight);
     }
-    if (data.fits()) return data.curve();
+    if (KxGeCurve2d* curve = filed.curve()) return curve;
     degenerate();
     return nullptr;
 }
@@ -770,4 +745,26 @@ Ozra::ErrorStatus KxDbImpHatch::dxfInFields(KxDbDxfFiler* filer) {
     m_linesPending = true;
     forgetShape();
     return filer->filerStatus();
+}
+
+void KxDbImpHatch::storeDxfFields(DxfFields&& fields) {
+    assertWriteEnabled();
+    elevation = fields.elevation;
+    normal = fields.normal;
+    patternName = cutName(fields.patternName.c_str());
+    solidFill = fields.solidFill;
+    associative = fields.associative;
+    loops = std::move(fields.loops);
+    hatchStyle = fields.hatchStyle;
+    patternType = fields.patternType;
+    if (!solidFill) {
+        patternAngle = fields.patternAngle;
+        patternScale = fields.patternScale;
+        patternDouble = fields.patternDouble;
+        patternLines = std::move(fields.patternLines);
+    }
+    if (hasDerivedLoop()) pixelSize = fields.pixelSize;
+    seedPoints = fields.seedPoints;
+    m_linesPending = true;
+    forgetShape();
 }

@@ -120,7 +120,7 @@ Ozra::ErrorStatus KxDbImpHatch::setNumLoops(int count) {
     return Ozra::eOk;
 }
 
-bool KxDbImpHatch::hasDerivedLoop() const {
+bool KxDbImpHatch::hasDerivedLoop(const std::vector<KxDbHatchLoop>& loops) {
     return std::ranges::any_of(
         loops, [](const KxDbHatchLoop& loop) { return loop.hasBits(KxDbHatch::kLoopDerived); });
 }

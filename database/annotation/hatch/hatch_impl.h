@@ -79,7 +79,9 @@ public:
     Ozra::ErrorStatus removeLoopAt(int index);
     /// Deletes every loop, and leaves `count` empty slots.
     Ozra::ErrorStatus setNumLoops(int count);
-    bool hasDerivedLoop() const;
+    bool hasDerivedLoop() const { return hasDerivedLoop(loops); }
+    /// Whether any of the loops has the derived bit: then the pixel size is filed.
+    static bool hasDerivedLoop(const std::vector<KxDbHatchLoop>& loops);
 
     // Associativity.
 
@@ -186,6 +188,64 @@ public:
     Ozra::ErrorStatus decomposeForSave(KxDbDwgVersion version, KxDbObject*& replacement,
                                        KxDbObjectId& replacementId, bool& exchangeXData) override;
     KXDB_DECLARE_FILING();
+
+    // What a DXF file gives, for a reader that takes a hatch's groups straight into these.
+
+    /// The numbers of a spline edge as they are filed.
+    struct DxfSpline {
+        int32_t degree = 0;
+        bool rational = false;
+        bool periodic = false;
+        KxGeDoubleArray knots;
+        KxGePoint2dArray points;
+        KxGeDoubleArray weights;
+
+        /// Whether the numbers make a curve: a count that does not fit would be read past.
+        bool fits() const;
+        /// Only for numbers that fit.
+        KxGeNurbCurve2d* curve() const;
+    };
+    /// The numbers of one filed edge of a loop.
+    struct DxfEdge {
+        int32_t type = 0;       ///< KxDbHatch::kLineEdge to kSplineEdge
+        KxGePoint2d first;      ///< a line's start, an arc's or an ellipse's centre
+        KxGePoint2d second;     ///< a line's end, an ellipse's major axis
+        double size = 0;        ///< an arc's radius, an ellipse's ratio of its axes
+        double startAngle = 0;  ///< filed as an angle, for an ellipse too
+        double endAngle = 0;
+        bool isCounterClockwise = false;
+        DxfSpline spline;
+
+        /// The curve, which the caller owns; null for an unknown type or a spline that does not
+        /// fit.
+        KxGeCurve2d* curve() const;
+    };
+    /// A polyline loop of the filed vertices and bulges. `isDegenerate` is set where two
+    /// following vertices are the same, the closing pair too; the loop is made all the same.
+    static std::unique_ptr<KxDbHatchPolyLoop> dxfPolyLoop(KxGePoint2dArray vertices,
+                                                          KxGeDoubleArray bulges, bool closed,
+                                                          bool& isDegenerate);
+    /// What the groups of the hatch's own class gave, in the order they stand; the pattern's
+    /// values only where the hatch is not solid, the pixel size only where a loop is derived.
+    struct DxfFields {
+        double elevation = 0;
+        KxGeVector3d normal;
+        std::string patternName;  ///< as filed
+        bool solidFill = false;
+        bool associative = false;
+        std::vector<KxDbHatchLoop> loops;
+        int32_t hatchStyle = 0;
+        int32_t patternType = 0;
+        double patternAngle = 0;
+        double patternScale = 0;
+        bool patternDouble = false;
+        std::vector<KxDbHatchPatternLine> patternLines;
+        double pixelSize = 0;
+        KxGePoint2dArray seedPoints;
+    };
+    /// Stores them as the hatch's own reading of those groups from a file does; nothing of the
+    /// shape is kept, and the lines wait for their first use.
+    void storeDxfFields(DxfFields&& fields);
 
 private:
     struct DxfReader;

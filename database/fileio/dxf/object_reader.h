@@ -102,7 +102,7 @@ private:
     KxDbDxfInFileFiler m_filer;
     std::unordered_map<std::string, KxRxClass*> m_classByName;
     VertexWidths m_defaultWidths;  ///< Of the 2D polyline whose vertices are being read.
-    static constexpr size_t kPlainClassCount = 9;
+    static constexpr size_t kPlainClassCount = 10;
     /// Those of the common classes that were looked up, by their place in plain_entities.cpp.
     std::array<std::optional<KxRxClass*>, kPlainClassCount> m_plainClasses;
     /// The plain entities that follow one another into a space of the drawing.

@@ -1,20 +1,27 @@
 // Entities of the common classes, read straight from their groups into their fields.
 //
-// A LINE, POINT, CIRCLE, ARC, TRACE, SOLID, TEXT, LWPOLYLINE or INSERT does nothing of its own
-// while it reads itself: its classes take a few points, reals and texts, the entity class takes the
-// properties that the filer absorbed, and the object class takes the handle. In the form that this
-// system writes, and that most files hold, those groups stand in a fixed order, and this reader
-// takes them as they come: the handle, the marker of the entity class and the properties, then the
-// marker and the groups of each class; a polyline's vertices follow its count, each with its widths
-// and its bulge where it has them, and an insert's block must be in the drawing, with no attributes
-// following. Anything else (extended data, reactors, an extension dictionary, an owner, a group of
-// another kind, a group twice, a point without all three coordinates, a group that cannot be read)
-// sends the entity back to its class, which reads it from its group 0 on and says what is wrong.
+// A LINE, POINT, CIRCLE, ARC, TRACE, SOLID, TEXT, LWPOLYLINE, INSERT or HATCH does nothing of its
+// own while it reads itself: its classes take a few points, reals and texts, the entity class takes
+// the properties that the filer absorbed, and the object class takes the handle. In the form that
+// this system writes, and that most files hold, those groups stand in a fixed order, and this
+// reader takes them as they come: the handle, the marker of the entity class and the properties,
+// then the marker and the groups of each class; a polyline's vertices follow its count, each with
+// its widths and its bulge where it has them, an insert's block must be in the drawing, with no
+// attributes following, and a hatch's groups stand each in its place, as its class reads them, with
+// the objects of its loops' boundaries named by handles that the drawing can take. Anything else
+// (extended data, reactors, an extension dictionary, an owner, a group of another kind, a group
+// twice, a point without all three coordinates, a group that cannot be read) sends the entity back
+// to its class, which reads it from its group 0 on and says what is wrong.
 
 #include <bitset>
+#include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include "database/annotation/hatch/hatch_groups.h"
+#include "database/annotation/hatch/hatch_impl.h"
 #include "database/annotation/text/text_impl.h"
 #include "database/core/angles.h"
 #include "database/core/entity_impl.h"
@@ -31,6 +38,7 @@
 #include "database/include/arc.h"
 #include "database/include/block_reference.h"
 #include "database/include/circle.h"
+#include "database/include/hatch.h"
 #include "database/include/line.h"
 #include "database/include/point.h"
 #include "database/include/polyline.h"
@@ -42,6 +50,7 @@ namespace {
 
 constexpr char kEntityClass[] = "KxDbEntity";
 constexpr int kNextCoordinate = KxDb::kDxfPointY - KxDb::kDxfPoint;
+constexpr int kPastAngles = KxDb::kDxfAngle + 10;
 constexpr int kSecondPoint = KxDb::kDxfPoint + 1;
 constexpr int kThirdPoint = KxDb::kDxfPoint + 2;
 constexpr int kFourthPoint = KxDb::kDxfPoint + 3;
@@ -126,6 +135,11 @@ struct PlainGroups {
     double scaleZ = 1;
     KxDbObjectId blockId;  ///< Of the block that the name names, found before the entity is made.
     KxDbDatabase* drawing = nullptr;  ///< That the file is read into, where styles are found.
+    /// A hatch's; its store moves the loops and lines into the hatch.
+    mutable KxDbImpHatch::DxfFields hatch;
+    /// The handles of each hatch loop's boundary objects as filed, made ids before the hatch is.
+    std::vector<std::vector<KxDbHandle>> boundaryHandles;
+    KxDbImpDatabase* handleOwner = nullptr;  ///< Whose objects the file's handles name.
 };
 
 /// The groups of one class of an entity, after its marker.
@@ -133,8 +147,12 @@ struct ClassSection {
     const char* marker = nullptr;  ///< Null past the last class.
     unsigned long fields = 0;      ///< The bits of the fields that it may hold.
     unsigned long mandatory = 0;   ///< Those that must come, as the class asks.
-    /// A polyline's: its count, its properties and its runs of vertices, in that order.
-    bool hasVertexRuns = false;
+    /// How its groups stand.
+    enum class Form : uint8_t {
+        kFields,      ///< Each of its fields at most once, in any order.
+        kVertexRuns,  ///< A polyline's count, its properties and its runs of vertices.
+        kHatch,       ///< A hatch's groups, each in its place.
+    } form = Form::kFields;
 };
 
 /// A class whose entities take the plain road, and how its fields are stored.
@@ -254,6 +272,26 @@ void storeInsert(KxDbEntity& entity, const PlainGroups& groups) {
     reference.storeDxfFields(groups.blockId, placement);
 }
 
+/// The boundary objects that a loop names by handle: a null handle names none, and one that the
+/// drawing cannot take sends the hatch back to its class, which says so.
+bool findBoundaryIds(PlainGroups& groups) {
+    std::vector<KxDbHatchLoop>& loops = groups.hatch.loops;
+    for (size_t place = 0; place < loops.size(); ++place) {
+        KxDbObjectIdArray& ids = loops[place].sourceIds();
+        for (const KxDbHandle& handle : groups.boundaryHandles[place]) {
+            if (handle.isNull()) continue;
+            KxDbObjectId id;
+            if (groups.handleOwner->getKxDbObjectId(id, true, handle) != Ozra::eOk) return false;
+            if (!id.isNull()) ids.append(id);
+        }
+    }
+    return true;
+}
+
+void storeHatch(KxDbEntity& entity, const PlainGroups& groups) {
+    static_cast<KxDbImpHatch&>(*entity.imp()).storeDxfFields(std::move(groups.hatch));
+}
+
 constexpr unsigned long kInsertMandatory = bitOf(Field::kBlockName) | bitOf(Field::kFirstPoint);
 constexpr unsigned long kInsertFields = kInsertMandatory | bitOf(Field::kEntitiesFollow) |
                                         bitOf(Field::kWidthFactor) | bitOf(Field::kScaleY) |
@@ -299,7 +337,11 @@ const PlainClass kPlainClasses[] = {
      {{"KxDbText", kTextFields, kTextMandatory}, {"KxDbText", bitOf(Field::kVerticalMode), 0}},
      &storeText,
      false},
-    {"LWPOLYLINE", &KxDbPolyline::desc, {{"KxDbPolyline", 0, 0, true}}, &storePolyline, false},
+    {"LWPOLYLINE",
+     &KxDbPolyline::desc,
+     {{"KxDbPolyline", 0, 0, ClassSection::Form::kVertexRuns}},
+     &storePolyline,
+     false},
     // A multiple insert has a marker of its own, and an insert with attributes a group 66 of 1.
     {"INSERT",
      &KxDbBlockReference::desc,
@@ -308,6 +350,12 @@ const PlainClass kPlainClasses[] = {
      false,
      &findInsertedBlock,
      true},
+    {"HATCH",
+     &KxDbHatch::desc,
+     {{"KxDbHatch", 0, 0, ClassSection::Form::kHatch}},
+     &storeHatch,
+     false,
+     &findBoundaryIds},
 };
 
 /// The place in kPlainClasses of the class of that name, or its size.
@@ -333,9 +381,7 @@ public:
         }
         for (const ClassSection& section : plain.sections) {
             if (!section.marker) break;
-            const bool isRead =
-                section.hasVertexRuns ? readVertexSection(section) : readSection(section);
-            if (!isRead) return false;
+            if (!readSectionOfItsForm(section)) return false;
         }
         return m_isRead && m_group.code == KxDb::kDxfObjectType;
     }
@@ -344,6 +390,18 @@ private:
     bool next() {
         m_isRead = m_reader.readGroup();
         return m_isRead;
+    }
+
+    bool readSectionOfItsForm(const ClassSection& section) {
+        switch (section.form) {
+            case ClassSection::Form::kFields:
+                return readSection(section);
+            case ClassSection::Form::kVertexRuns:
+                return readVertexSection(section);
+            case ClassSection::Form::kHatch:
+                return isMarker(section.marker) && readHatch(m_groups.hatch) && next();
+        }
+        return false;
     }
 
     bool isMarker(const char* className) const {
@@ -567,6 +625,245 @@ private:
         return true;
     }
 
+    // A hatch's groups each stand in their place, as its class reads them; a count leads the
+    // loops, the edges, the vertices, the knots, the boundary objects, the pattern lines, the
+    // dashes and the seeds. Nothing is kept aside by a count: one that the groups do not meet
+    // sends the hatch back to its class, as does a loop without edges or vertices, an edge of a
+    // kind that its class would read otherwise, and anything that its class would refuse.
+
+    bool nextIs(int code) { return next() && m_group.code == code; }
+
+    /// A group of an angle's code holds an angle, which the reader has converted.
+    double real() const {
+        const bool isAngle = m_group.code >= KxDb::kDxfAngle && m_group.code < kPastAngles;
+        return isAngle ? m_group.angle : m_group.z;
+    }
+    int16_t int16() const { return static_cast<int16_t>(m_group.shortValue); }
+    bool flag() const { return int16() != 0; }
+
+    /// The count of the next group, which must have that code; none below 0.
+    std::optional<int32_t> nextCount(int code) {
+        if (!nextIs(code) || m_group.longValue < 0) return std::nullopt;
+        return m_group.longValue;
+    }
+
+    /// The current group is the x of a point of the plane; its y must follow.
+    bool readPoint2d(KxGePoint2d& point) {
+        const int code = m_group.code;
+        point.x = m_group.x;
+        if (!nextIs(code + kNextCoordinate)) return false;
+        point.y = m_group.y;
+        return true;
+    }
+
+    bool nextPoint2d(int code, KxGePoint2d& point) { return nextIs(code) && readPoint2d(point); }
+
+    bool nextReal(int code, double& value) {
+        if (!nextIs(code)) return false;
+        value = real();
+        return true;
+    }
+
+    bool nextFlag(int code, bool& value) {
+        if (!nextIs(code)) return false;
+        value = flag();
+        return true;
+    }
+
+    /// The current group is the hatch's marker. Reads up to its last seed.
+    bool readHatch(KxDbImpHatch::DxfFields& hatch) {
+        KxGePoint3d origin;
+        if (!nextIs(KxDbHatchGroup::kElevationGroup) || !readPoint(origin)) return false;
+        hatch.elevation = origin.z;
+        KxGePoint3d normal;
+        if (!nextIs(KxDbHatchGroup::kNormalGroup) || !readPoint(normal)) return false;
+        hatch.normal = normal.asVector();
+        if (!nextIs(KxDbHatchGroup::kNameGroup)) return false;
+        hatch.patternName = m_group.text;
+        if (!nextFlag(KxDbHatchGroup::kSolidGroup, hatch.solidFill)) return false;
+        if (!nextFlag(KxDbHatchGroup::kAssociativeGroup, hatch.associative)) return false;
+        const std::optional<int32_t> loopCount = nextCount(KxDbHatchGroup::kLoopCountGroup);
+        if (!loopCount) return false;
+        for (int32_t loop = 0; loop < *loopCount; ++loop) {
+            if (!readHatchLoop(hatch.loops)) return false;
+        }
+        if (!nextIs(KxDbHatchGroup::kStyleGroup)) return false;
+        hatch.hatchStyle = int16();
+        if (!nextIs(KxDbHatchGroup::kPatternTypeGroup)) return false;
+        hatch.patternType = int16();
+        if (!hatch.solidFill && !readPattern(hatch)) return false;
+        if (KxDbImpHatch::hasDerivedLoop(hatch.loops) &&
+            !nextReal(KxDbHatchGroup::kPixelSizeGroup, hatch.pixelSize))
+            return false;
+        const std::optional<int32_t> seedCount = nextCount(KxDbHatchGroup::kSeedCountGroup);
+        if (!seedCount) return false;
+        for (int32_t seed = 0; seed < *seedCount; ++seed) {
+            KxGePoint2d point;
+            if (!nextPoint2d(KxDbHatchGroup::kPointGroup, point)) return false;
+            hatch.seedPoints.append(point);
+        }
+        return true;
+    }
+
+    /// A loop's type, its polyline or its edges, then its boundary objects.
+    bool readHatchLoop(std::vector<KxDbHatchLoop>& loops) {
+        const std::optional<int32_t> type = nextCount(KxDbHatchGroup::kLoopTypeGroup);
+        if (!type) return false;
+        if (*type & KxDbHatch::kLoopPolyline) {
+            std::unique_ptr<KxDbHatchPolyLoop> polyline = readPolyLoop();
+            if (!polyline) return false;
+            loops.emplace_back(*type, std::move(polyline));
+        } else {
+            std::unique_ptr<KxDbHatchEdgeLoop> edges = readEdgeLoop();
+            if (!edges) return false;
+            loops.emplace_back(*type, std::move(edges));
+        }
+        return readBoundaryHandles(m_groups.boundaryHandles.emplace_back());
+    }
+
+    /// Null also where two following vertices are one, which its class refuses.
+    std::unique_ptr<KxDbHatchPolyLoop> readPolyLoop() {
+        bool hasBulges = false;
+        bool closed = false;
+        if (!nextFlag(KxDbHatchGroup::kHasBulgesGroup, hasBulges)) return nullptr;
+        if (!nextFlag(KxDbHatchGroup::kClosedGroup, closed)) return nullptr;
+        const std::optional<int32_t> count = nextCount(KxDbHatchGroup::kVertexCountGroup);
+        if (!count || *count == 0) return nullptr;
+        KxGePoint2dArray vertices;
+        KxGeDoubleArray bulges;
+        for (int32_t vertex = 0; vertex < *count; ++vertex) {
+            KxGePoint2d point;
+            if (!nextPoint2d(KxDbHatchGroup::kPointGroup, point)) return nullptr;
+            vertices.append(point);
+            if (!hasBulges) continue;
+            double bulge = 0;
+            if (!nextReal(KxDbHatchGroup::kBulgeGroup, bulge)) return nullptr;
+            bulges.append(bulge);
+        }
+        bool isDegenerate = false;
+        std::unique_ptr<KxDbHatchPolyLoop> loop =
+            KxDbImpHatch::dxfPolyLoop(std::move(vertices), std::move(bulges), closed, isDegenerate);
+        return isDegenerate ? nullptr : std::move(loop);
+    }
+
+    std::unique_ptr<KxDbHatchEdgeLoop> readEdgeLoop() {
+        const std::optional<int32_t> count = nextCount(KxDbHatchGroup::kEdgeCountGroup);
+        if (!count || *count == 0) return nullptr;
+        auto loop = std::make_unique<KxDbHatchEdgeLoop>();
+        for (int32_t edge = 0; edge < *count; ++edge) {
+            if (!nextIs(KxDbHatchGroup::kEdgeTypeGroup)) return nullptr;
+            KxDbImpHatch::DxfEdge filed;
+            filed.type = int16();
+            if (!readEdge(filed)) return nullptr;
+            // A spline whose numbers make no curve is refused by its class.
+            KxGeCurve2d* curve = filed.curve();
+            if (!curve) return nullptr;
+            loop->edges.append(filed.type, std::unique_ptr<KxGeCurve2d>(curve));
+        }
+        return loop;
+    }
+
+    bool readEdge(KxDbImpHatch::DxfEdge& edge) {
+        using namespace KxDbHatchGroup;
+        switch (edge.type) {
+            case KxDbHatch::kLineEdge:
+                return nextPoint2d(kPointGroup, edge.first) &&
+                       nextPoint2d(kSecondPointGroup, edge.second);
+            case KxDbHatch::kArcEdge:
+                return nextPoint2d(kPointGroup, edge.first) && nextReal(kRadiusGroup, edge.size) &&
+                       readArcEnds(edge);
+            case KxDbHatch::kEllipseEdge:
+                return nextPoint2d(kPointGroup, edge.first) &&
+                       nextPoint2d(kSecondPointGroup, edge.second) &&
+                       nextReal(kRatioGroup, edge.size) && readArcEnds(edge);
+            case KxDbHatch::kSplineEdge:
+                return readSpline(edge.spline);
+            default:
+                return false;
+        }
+    }
+
+    /// An arc's or an ellipse's angles and its sense.
+    bool readArcEnds(KxDbImpHatch::DxfEdge& edge) {
+        return nextReal(KxDbHatchGroup::kStartAngleGroup, edge.startAngle) &&
+               nextReal(KxDbHatchGroup::kEndAngleGroup, edge.endAngle) &&
+               nextFlag(KxDbHatchGroup::kCounterClockwiseGroup, edge.isCounterClockwise);
+    }
+
+    bool readSpline(KxDbImpHatch::DxfSpline& spline) {
+        using namespace KxDbHatchGroup;
+        const std::optional<int32_t> degree = nextCount(kDegreeGroup);
+        if (!degree) return false;
+        spline.degree = *degree;
+        if (!nextFlag(kRationalGroup, spline.rational)) return false;
+        if (!nextFlag(kPeriodicGroup, spline.periodic)) return false;
+        const std::optional<int32_t> knotCount = nextCount(kKnotCountGroup);
+        const std::optional<int32_t> pointCount =
+            knotCount ? nextCount(kControlPointCountGroup) : std::nullopt;
+        if (!pointCount) return false;
+        for (int32_t knot = 0; knot < *knotCount; ++knot) {
+            double value = 0;
+            if (!nextReal(kKnotGroup, value)) return false;
+            spline.knots.append(value);
+        }
+        for (int32_t place = 0; place < *pointCount; ++place) {
+            KxGePoint2d point;
+            if (!nextPoint2d(kPointGroup, point)) return false;
+            spline.points.append(point);
+            if (!spline.rational) continue;
+            double weight = 0;
+            if (!nextReal(kWeightGroup, weight)) return false;
+            spline.weights.append(weight);
+        }
+        return true;
+    }
+
+    bool readBoundaryHandles(std::vector<KxDbHandle>& handles) {
+        const std::optional<int32_t> count = nextCount(KxDbHatchGroup::kIdCountGroup);
+        if (!count) return false;
+        for (int32_t place = 0; place < *count; ++place) {
+            if (!nextIs(KxDbHatchGroup::kBoundaryGroup)) return false;
+            handles.emplace_back(m_group.text.c_str());
+        }
+        return true;
+    }
+
+    /// The pattern's angle, scale and doubling, then its lines, each with its dashes. A line
+    /// without an offset is refused by its class.
+    bool readPattern(KxDbImpHatch::DxfFields& hatch) {
+        using namespace KxDbHatchGroup;
+        if (!nextReal(kPatternAngleGroup, hatch.patternAngle)) return false;
+        if (!nextReal(kScaleGroup, hatch.patternScale)) return false;
+        if (!nextFlag(kDoubleGroup, hatch.patternDouble)) return false;
+        if (!nextIs(kPatternLineCountGroup)) return false;
+        const uint16_t lineCount = static_cast<uint16_t>(int16());
+        for (uint16_t place = 0; place < lineCount; ++place) {
+            if (!readPatternLine(hatch.patternLines.emplace_back())) return false;
+        }
+        return true;
+    }
+
+    bool readPatternLine(KxDbHatchPatternLine& line) {
+        using namespace KxDbHatchGroup;
+        double baseX = 0;
+        double baseY = 0;
+        double offsetX = 0;
+        double offsetY = 0;
+        const bool isRead = nextReal(kLineAngleGroup, line.angle) && nextReal(kBaseXGroup, baseX) &&
+                            nextReal(kBaseYGroup, baseY) && nextReal(kOffsetXGroup, offsetX) &&
+                            nextReal(kOffsetYGroup, offsetY) && nextIs(kDashCountGroup);
+        if (!isRead || (offsetX == 0 && offsetY == 0)) return false;
+        line.basePoint.set(baseX, baseY);
+        line.offset.set(offsetX, offsetY);
+        const uint16_t dashCount = static_cast<uint16_t>(int16());
+        for (uint16_t dash = 0; dash < dashCount; ++dash) {
+            double length = 0;
+            if (!nextReal(kDashGroup, length)) return false;
+            line.dashes.append(length);
+        }
+        return true;
+    }
+
     bool takeProperty() {
         KxDbCommonDxfGroups& common = m_groups.common;
         const Property property = propertyOf(m_group.code);
@@ -663,6 +960,7 @@ KxDbDxfClassEntityReader::Road KxDbDxfClassEntityReader::readPlainEntity() {
     };
     PlainGroups groups;
     groups.drawing = kxdbDrawingReadBy(m_filer);
+    groups.handleOwner = &m_state.database;
     if (!PlainGroupReader(m_state.reader, groups).read(*plain)) return sendBack();
     if (plain->prepare && !plain->prepare(groups)) return sendBack();
     // Its record is filled at once, after the one still owed, as the class's own reading does.

@@ -1,7 +1,7 @@
-// The reader takes lines, circles, arcs, points, traces, solids, texts and lightweight polylines
-// and inserts straight from their groups. These read the same files that way and by the entities'
-// own classes or the legacy record, and find the same database, the same file written and the same
-// messages.
+// The reader takes lines, circles, arcs, points, traces, solids, texts, lightweight polylines,
+// inserts and hatches straight from their groups. These read the same files that way and by the
+// entities' own classes or the legacy record, and find the same database, the same file written and
+// the same messages.
 
 #include <gmock/gmock.h>
 
@@ -11,6 +11,7 @@
 #include <sstream>
 #include <utility>
 
+#include "database/annotation/hatch/hatch_impl.h"
 #include "database/fileio/dxf/group_reader.h"
 #include "database/fileio/dxf/object_reader.h"
 #include "database/fileio/legacy/entity_record.h"
@@ -18,6 +19,7 @@
 #include "database/fileio/tests/database_state.h"
 #include "database/fileio/tests/file_fixture.h"
 #include "database/fileio/tests/timing/million_lines.h"
+#include "database/include/hatch.h"
 #include "database/include/reactors.h"
 
 namespace {
@@ -38,7 +40,55 @@ struct ReadResult {
     std::pair<KxGePoint3d, KxGePoint3d> keptExtents;  ///< As the read gathered them.
     std::pair<KxGePoint3d, KxGePoint3d>
         walkedExtents;  ///< As a walk over the model space finds them.
+    /// What each hatch holds beyond what a file shows, by its handle.
+    std::map<std::string, std::string> hatches;
 };
+
+/// Exact to the bit.
+std::string numberText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%a ", value);
+    return text;
+}
+
+/// What a file written of a hatch does not show: what it keeps of its shape, its lines, the
+/// curves' classes, the handles of its boundary objects, its reactors, its extents.
+std::string unfiledStateOf(const KxDbHatch& hatch) {
+    const KxDbImpHatch& imp = *hatch.imp();
+    std::string state =
+        "fill " + std::to_string(imp.fillVertices().length()) + " " +
+        std::to_string(imp.fillFaces().length()) + " lines " +
+        std::to_string(imp.lineStarts().length()) + " of " + std::to_string(imp.numHatchLines()) +
+        (imp.generatesLines() ? " generated" : "") + (imp.assocUpdatePending ? " pending" : "") +
+        (imp.boundaryReactor() ? " watched" : "") + " reactors " +
+        std::to_string(imp.persistentReactors().length()) + "\n";
+    for (const KxDbHatchLoop& loop : imp.loops) {
+        state += "loop " + std::to_string(loop.type());
+        if (const KxDbHatchPolyLoop* polyline = loop.polyline())
+            state += polyline->closed ? " closed" : " open";
+        for (int edge = 0; loop.edges() && edge < loop.edges()->numEdges(); ++edge)
+            state += " " + std::to_string(loop.edges()->edgeAt(edge)->type());
+        for (const KxDbObjectId id : loop.sourceIds()) state += " " + id.handle().text();
+        state += "\n";
+    }
+    state += "seeds " + std::to_string(imp.seedPoints.length()) + " lines of the pattern " +
+             std::to_string(imp.patternLines.size()) + " pixel " + numberText(imp.pixelSize);
+    KxDbExtents extents;
+    if (hatch.getGeomExtents(extents) == Ozra::eOk) {
+        for (const KxGePoint3d& corner : {extents.minPoint(), extents.maxPoint()})
+            state += numberText(corner.x) + numberText(corner.y) + numberText(corner.z);
+    }
+    return state;
+}
+
+std::map<std::string, std::string> hatchStatesOf(const KxDbDatabase& database) {
+    std::map<std::string, std::string> states;
+    for (KxDbHandleTableIterator walk(*database.imp()->handleTable()); !walk.done(); walk.next()) {
+        const auto* hatch = KxDbHatch::cast(walk.current()->residentObject());
+        if (hatch) states.emplace(walk.current()->ownHandle().text(), unfiledStateOf(*hatch));
+    }
+    return states;
+}
 
 class PlainEntities : public FileTest {
 protected:
@@ -59,6 +109,7 @@ protected:
         result.binary = savedBinary();
         result.states = test::statesOf(*db);
         result.spaces = test::spacesOf(*db);
+        result.hatches = hatchStatesOf(*db);
         measureExtents(result);
         return result;
     }
@@ -85,6 +136,7 @@ protected:
         EXPECT_TRUE(plain.binary == own.binary);
         EXPECT_EQ(plain.states, own.states);
         EXPECT_EQ(plain.spaces, own.spaces);
+        EXPECT_EQ(plain.hatches, own.hatches);
         EXPECT_EQ(plain.hasKeptExtents, own.hasKeptExtents);
         EXPECT_EQ(plain.keptExtents, plain.walkedExtents);
         EXPECT_EQ(plain.walkedExtents, own.walkedExtents);
@@ -423,6 +475,128 @@ TEST_F(PlainEntities, InsertsReadTheSameEitherWay) {
     }
 }
 
+/// A hatch's groups: its head, then what follows its loop count.
+std::string hatchGroups(const std::string& head, const std::string& rest) {
+    return "0=HATCH 5=30 100=KxDbEntity " + head + " 100=KxDbHatch " + rest;
+}
+
+constexpr char kSquareLoop[] = "92=3 72=0 73=1 93=4 10=0 20=0 10=4 20=0 10=4 20=4 10=0 20=4 97=0";
+constexpr char kSolidHead[] = "10=0 20=0 30=0 210=0 220=0 230=1 2=SOLID 70=1 71=0";
+
+std::string solidHatch(const std::string& loops, const char* tail = "75=0 76=1 98=1 10=2 20=2") {
+    return hatchGroups("8=0", std::string(kSolidHead) + " " + loops + " " + tail);
+}
+
+// A hatch in each form that its class reads reads the same straight from its groups as by its
+// class, from the text file and from the binary and text files that this system writes of it;
+// and one that its class would refuse, mend or read otherwise goes to its class.
+TEST_F(PlainEntities, HatchesReadTheSameEitherWay) {
+    // Edges of every kind that join up: a line, an arc, an elliptic arc and a spline.
+    const std::string everyEdge =
+        "92=1 93=4 72=1 10=0 20=0 11=4 21=0 72=2 10=4 20=2 40=2 50=-90 51=90 73=1 "
+        "72=3 10=2 20=4 11=2 21=0 40=0.5 50=0 51=180 73=1 "
+        "72=4 94=3 73=0 74=0 95=8 96=4 40=0 40=0 40=0 40=0 40=1 40=1 40=1 40=1 "
+        "10=0 20=4 10=-1 20=3 10=-1 20=1 10=0 20=0 97=0";
+    const std::string rationalSpline =
+        "92=1 93=2 72=4 94=2 73=1 74=0 95=6 96=3 40=0 40=0 40=0 40=1 40=1 40=1 "
+        "10=0 20=0 42=1 10=2 20=2 42=0.5 10=4 20=0 42=1 72=1 10=4 20=0 11=0 21=0 97=0";
+    const struct {
+        std::string groups;
+        int64_t plainEntities;
+    } cases[] = {
+        {solidHatch("91=1 " + std::string(kSquareLoop)), 1},
+        // Every property; a tilted plane; an island with bulges, open; two seeds; outer style.
+        {hatchGroups("67=0 8=WALL 6=DASHED 62=3 48=2 60=1",
+                     "10=0 20=0 30=2.5 210=0 220=0.6 230=0.8 2=solid 70=1 71=0 91=2 " +
+                         std::string(kSquareLoop) +
+                         " 92=2 72=1 73=0 93=3 10=1 20=1 42=0.5 10=3 20=1 42=0 10=2 20=3 42=-1 "
+                         "97=0 75=1 76=1 98=2 10=2 20=2 10=0.5 20=0.5"),
+         1},
+        {solidHatch("91=1 " + everyEdge), 1},
+        {solidHatch("91=2 " + everyEdge + " " + rationalSpline), 1},
+        // A pattern of the user's; one of two lines with dashes, doubled.
+        {hatchGroups("8=0", "10=0 20=0 30=0 210=0 220=0 230=1 2=_USER 70=0 71=0 91=1 " +
+                                std::string(kSquareLoop) +
+                                " 75=0 76=0 52=30 41=2 77=0 78=1 53=30 43=0 44=0 45=-0.5 "
+                                "46=0.8660254037844386 79=0 98=1 10=2 20=2"),
+         1},
+        {hatchGroups("8=0", "10=0 20=0 30=0 210=0 220=0 230=1 2=MINE 70=0 71=0 91=1 " +
+                                std::string(kSquareLoop) +
+                                " 75=2 76=2 52=0 41=1 77=1 78=2 53=0 43=0 44=0 45=0 46=0.25 79=2 "
+                                "49=0.5 49=-0.25 53=90 43=1 44=1 45=-0.25 46=0 79=0 98=0"),
+         1},
+        // Associative: its boundary is the line before it, one that follows, and none twice.
+        {hatchGroups("8=0", "10=0 20=0 30=0 210=0 220=0 230=1 2=SOLID 70=1 71=1 91=1 " +
+                                std::string(kSquareLoop, sizeof kSquareLoop - 5) +
+                                "97=4 330=2F 330=31 330=0 330=XYZ 75=0 76=1 98=1 10=2 20=2") +
+             " " + dxfEntity("LINE", "31", "0", "Line", "10=0 20=0 30=0 11=4 21=4 31=0"),
+         2},
+        // A derived loop, which files the pixel size; a long pattern name, which is cut.
+        {solidHatch("91=1 92=7 72=0 73=1 93=3 10=0 20=0 10=4 20=0 10=4 20=4 97=0",
+                    "75=0 76=1 47=0.125 98=1 10=2 20=2"),
+         1},
+        {hatchGroups("8=0",
+                     "10=0 20=0 30=0 210=0 220=0 230=1 "
+                     "2=A_PATTERN_NAME_OF_MORE_THAN_THIRTY_ONE_LETTERS 70=1 71=0 91=1 " +
+                         std::string(kSquareLoop) + " 75=0 76=1 98=1 10=2 20=2"),
+         1},
+        // No loop, no seed; groups of a gradient, which the reader passes over.
+        {solidHatch("91=0", "75=0 76=1 98=0"), 1},
+        {solidHatch("91=1 " + std::string(kSquareLoop), "75=0 76=1 98=1 10=2 20=2 450=1 451=0"), 1},
+    };
+    for (const auto& [groups, plainEntities] : cases) {
+        expectACaseTheSameInItsFiles(drawingAfterALine(groups), groups, plainEntities, true);
+    }
+
+    // Not of the form, or what the class refuses or reads otherwise: the class reads it.
+    const std::string toTheClass[] = {
+        // Counts that the groups do not meet, or that are below 0.
+        solidHatch("91=2 " + std::string(kSquareLoop)),
+        solidHatch("91=1 92=3 72=0 73=1 93=5 10=0 20=0 10=4 20=0 10=4 20=4 10=0 20=4 97=0"),
+        solidHatch("91=1 92=3 72=0 73=1 93=3 10=0 20=0 10=4 20=0 10=4 20=4 10=0 20=4 97=0"),
+        solidHatch("91=-1"),
+        solidHatch("91=1 92=1 93=2 72=1 10=0 20=0 11=4 21=0 97=0"),
+        solidHatch("91=1 " + std::string(kSquareLoop, sizeof kSquareLoop - 5) + "97=2 330=2F"),
+        solidHatch("91=1 " + std::string(kSquareLoop), "75=0 76=1 98=2 10=2 20=2"),
+        // Loops without edges or vertices.
+        solidHatch("91=1 92=1 93=0 97=0"),
+        solidHatch("91=1 92=3 72=0 73=1 93=0 97=0"),
+        // A vertex twice, also as the one that closes; a vertex or an elevation of another form.
+        solidHatch("91=1 92=3 72=0 73=1 93=3 10=0 20=0 10=0 20=0 10=4 20=4 97=0"),
+        solidHatch("91=1 92=3 72=0 73=1 93=3 10=0 20=0 10=4 20=4 10=0 20=0 97=0"),
+        solidHatch("91=1 92=3 72=0 73=1 93=3 10=0 20=0 30=1 10=4 20=0 10=4 20=4 97=0"),
+        hatchGroups("8=0", "10=0 20=0 210=0 220=0 230=1 2=SOLID 70=1 71=0 91=0 75=0 76=1 98=0"),
+        // Splines whose numbers make no curve: knots that fall, too few or too many.
+        solidHatch("91=1 92=1 93=1 72=4 94=1 73=0 74=0 95=4 96=2 40=0 40=1 40=0.5 40=1 "
+                   "10=0 20=0 10=1 20=1 97=0"),
+        solidHatch("91=1 92=1 93=1 72=4 94=1 73=0 74=0 95=3 96=2 40=0 40=0 40=1 "
+                   "10=0 20=0 10=1 20=1 97=0"),
+        solidHatch("91=1 92=1 93=1 72=4 94=1 73=1 74=0 95=4 96=2 40=0 40=0 40=1 40=1 "
+                   "10=0 20=0 42=1 10=1 20=1 97=0"),
+        // Edges of no kind, or of a kind that its class finds in the low byte.
+        solidHatch("91=1 92=1 93=1 72=5 10=0 20=0 11=4 21=0 97=0"),
+        solidHatch("91=1 92=1 93=1 72=257 10=0 20=0 11=4 21=0 97=0"),
+        // A pattern line without an offset.
+        hatchGroups("8=0", "10=0 20=0 30=0 210=0 220=0 230=1 2=_USER 70=0 71=0 91=1 " +
+                               std::string(kSquareLoop) +
+                               " 75=0 76=0 52=0 41=1 77=0 78=1 53=0 43=0 44=0 45=0 46=0 79=0 "
+                               "98=1 10=2 20=2"),
+        // A group that the filer absorbs among the hatch's; extended data.
+        solidHatch("91=1 92=3 72=0 73=1 62=5 93=4 10=0 20=0 10=4 20=0 10=4 20=4 10=0 20=4 97=0"),
+        solidHatch("91=1 " + std::string(kSquareLoop),
+                   "75=0 76=1 98=1 10=2 20=2 1001=OZRA 1000=note"),
+        // A derived loop without its pixel size; another marker; thickness.
+        solidHatch("91=1 92=7 72=0 73=1 93=3 10=0 20=0 10=4 20=0 10=4 20=4 97=0"),
+        "0=HATCH 5=30 100=KxDbEntity 8=0 100=KxDbLine " + std::string(kSolidHead) +
+            " 91=0 75=0 76=1 98=0",
+        "0=HATCH 5=30 100=KxDbEntity 8=0 39=2 100=KxDbHatch " + std::string(kSolidHead) +
+            " 91=0 75=0 76=1 98=0",
+    };
+    for (const std::string& groups : toTheClass) {
+        expectACaseTheSameInItsFiles(drawingAfterALine(groups), groups, 0, true);
+    }
+}
+
 // A file cut anywhere within its entities reads alike both ways: the plain road leaves what it
 // cannot finish to the classes.
 TEST_F(PlainEntities, AFileCutShortReadsTheSameEitherWay) {
@@ -436,7 +610,14 @@ TEST_F(PlainEntities, AFileCutShortReadsTheSameEitherWay) {
                   "90=2 70=1 43=0.5 38=2 39=1 10=1 20=2 40=1 41=2 42=0.5 10=3 20=4 210=0 220=0 "
                   "230=1") +
         dxfEntity("INSERT", "35", "0", "BlockReference",
-                  "2=B1 10=1 20=2 30=3 41=2 42=2 43=2 50=30 210=0 220=0 230=1");
+                  "2=B1 10=1 20=2 30=3 41=2 42=2 43=2 50=30 210=0 220=0 230=1") +
+        dxfEntity("HATCH", "36", "0", "Hatch",
+                  "10=0 20=0 30=1 210=0 220=0 230=1 2=_USER 70=0 71=1 91=2 "
+                  "92=3 72=1 73=1 93=3 10=0 20=0 42=0.5 10=4 20=0 42=0 10=4 20=4 42=0 97=1 330=30 "
+                  "92=1 93=2 72=2 10=2 20=2 40=1 50=0 51=180 73=1 "
+                  "72=4 94=1 73=0 74=0 95=4 96=2 40=0 40=0 40=1 40=1 10=1 20=2 10=3 20=2 97=0 "
+                  "75=0 76=0 52=0 41=1 77=0 78=1 53=45 43=0 44=0 45=-1 46=1 79=2 49=1 49=-0.5 "
+                  "98=1 10=1 20=1");
     const std::string whole = dxfText(release14Groups(entities));
     const size_t first = whole.find("ENTITIES");
     const size_t last = whole.find("ENDSEC", first);
@@ -1052,6 +1233,43 @@ TEST_F(PlainEntities, FilesWithBytesChangedReadTheSameEitherWay) {
     std::mt19937 random(20261231);
     constexpr int kFilesOfEach = 200;
     for (const std::string& file : files) {
+        for (int made = 0; made < kFilesOfEach; ++made) {
+            const std::string mutated = mutatedBytes(file, random);
+            expectTheSameBothWays(writeFile("mutated.dxf", mutated));
+            if (HasFailure()) {
+                ADD_FAILURE() << mutated.substr(mutated.find("ENTITIES"));
+                return;
+            }
+        }
+    }
+}
+
+// Hatches of every kind of loop, edge and pattern, with bytes flipped, doubled, dropped or put in,
+// read the same either way, from text and from binary.
+TEST_F(PlainEntities, FilesOfHatchesWithBytesChangedReadTheSameEitherWay) {
+    const std::string hatches =
+        dxfEntity("HATCH", "2F", "WALL", "Hatch",
+                  "10=0 20=0 30=1 210=0 220=0 230=1 2=SOLID 70=1 71=1 91=2 "
+                  "92=3 72=1 73=1 93=3 10=0 20=0 42=0.5 10=4 20=0 42=0 10=4 20=4 42=0 97=1 330=2E "
+                  "92=1 93=3 72=2 10=2 20=2 40=1 50=0 51=180 73=1 "
+                  "72=3 10=2 20=2 11=1 21=0 40=0.5 50=180 51=360 73=0 "
+                  "72=4 94=1 73=1 74=0 95=4 96=2 40=0 40=0 40=1 40=1 10=1 20=2 42=1 10=3 20=2 42=2 "
+                  "97=0 75=1 76=1 98=2 10=1 20=1 10=2 20=2") +
+        dxfEntity("LINE", "2E", "0", "Line", "10=0 20=0 30=0 11=4 21=0 31=0") +
+        dxfEntity("HATCH", "2D", "0", "Hatch",
+                  "10=0 20=0 30=0 210=0 220=0 230=1 2=_USER 70=0 71=0 91=1 "
+                  "92=7 72=0 73=1 93=4 10=0 20=0 10=4 20=0 10=4 20=4 10=0 20=4 97=0 "
+                  "75=0 76=0 52=0 41=1 77=1 78=1 53=45 43=0 44=0 45=-1 46=1 79=2 49=1 49=-0.5 "
+                  "47=0.5 98=0");
+    ASSERT_EQ(readDxf(dxfText(release14Groups(hatches))), Ozra::eOk) << messages;
+    ASSERT_EQ(db->dxfOut(pathOf("binary.dxf").c_str(), -1), Ozra::eOk);
+    const std::string files[] = {dxfText(release14Groups(hatches)), bytesOf("binary.dxf")};
+    std::mt19937 random(20261231);
+    constexpr int kFilesOfEach = 200;
+    // Both hatches and the line; the binary file gives the block's line a z, and so one more.
+    constexpr int64_t kPlainEntities = 3;
+    for (const std::string& file : files) {
+        EXPECT_GE(expectTheSameBothWays(writeFile("whole.dxf", file)), kPlainEntities);
         for (int made = 0; made < kFilesOfEach; ++made) {
             const std::string mutated = mutatedBytes(file, random);
             expectTheSameBothWays(writeFile("mutated.dxf", mutated));
