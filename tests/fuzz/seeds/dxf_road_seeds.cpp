@@ -1,11 +1,13 @@
 // DXF drawings of release 12 and 14, in text and in binary, whose entities take the reader's
-// direct roads: lines, points, circles, arcs, traces, solids, texts, lightweight polylines and
-// inserts in runs broken by other kinds, by the other space, by sequences, by layers the drawing
-// lacks and by handles out of order, repeated or missing.
+// direct roads: lines, points, circles, arcs, traces, solids, texts, lightweight polylines,
+// inserts and hatches in runs broken by other kinds, by the other space, by sequences, by layers
+// the drawing lacks and by handles out of order, repeated or missing; and hatches whose counts,
+// loops, splines and pattern lines their class would refuse.
 
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/fuzz/seeds/seeds.h"
 
@@ -202,6 +204,58 @@ std::string release14Broken() {
            line("73") + line("31") + line("31") + line("25");
 }
 
+std::string hatch(const std::string& handle, const std::string& groups) {
+    return entity("HATCH", handle, "8=0", "Hatch", "10=0 20=0 30=0 210=0 220=0 230=1 " + groups);
+}
+
+constexpr char kSquareLoop[] = "92=3 72=0 73=1 93=4 10=0 20=0 10=4 20=0 10=4 20=4 10=0 20=4 97=0 ";
+
+/// Hatches of every kind of loop, edge and pattern, one with the line before it as its boundary.
+std::string release14Hatches() {
+    return line("30") +
+           hatch("31", "2=SOLID 70=1 71=0 91=1 " + std::string(kSquareLoop) +
+                           "75=0 76=1 98=1 10=2 20=2") +
+           hatch("32", "2=SOLID 70=1 71=1 91=2 " + std::string(kSquareLoop) +
+                           "92=1 93=4 72=1 10=0 20=0 11=4 21=0 "
+                           "72=2 10=4 20=2 40=2 50=-90 51=90 73=1 "
+                           "72=3 10=2 20=4 11=2 21=0 40=0.5 50=0 51=180 73=1 "
+                           "72=4 94=3 73=1 74=0 95=8 96=4 40=0 40=0 40=0 40=0 40=1 40=1 40=1 40=1 "
+                           "10=0 20=4 42=1 10=-1 20=3 42=0.5 10=-1 20=1 42=0.5 10=0 20=0 42=1 "
+                           "97=1 330=30 75=1 76=1 98=2 10=1 20=1 10=2 20=2") +
+           hatch("33",
+                 "2=_USER 70=0 71=0 91=1 92=7 72=1 73=1 93=3 10=0 20=0 42=0.5 "
+                 "10=4 20=0 42=0 10=4 20=4 42=0 97=0 75=0 76=0 52=30 41=2 77=1 78=2 "
+                 "53=30 43=0 44=0 45=-0.5 46=0.8 79=2 49=1 49=-0.5 "
+                 "53=120 43=0 44=0 45=-0.8 46=-0.5 79=0 47=0.25 98=0") +
+           line("34");
+}
+
+/// Hatches that their class refuses or reads otherwise, each after a line, for a drawing of its
+/// own since the first refusal ends a read: counts that the groups do not meet, a loop without
+/// edges, a spline whose knots fall, a pattern line without an offset, a vertex twice, and a
+/// hatch cut short inside a loop.
+std::vector<std::string> release14BrokenHatches() {
+    const std::string hatches[] = {
+        hatch("31", "2=SOLID 70=1 71=0 91=3 " + std::string(kSquareLoop) + "75=0 76=1 98=0"),
+        hatch("31",
+              "2=SOLID 70=1 71=0 91=1 92=3 72=0 73=1 93=9 10=0 20=0 10=4 20=0 97=0 "
+              "75=0 76=1 98=0"),
+        hatch("31", "2=SOLID 70=1 71=0 91=1 92=1 93=0 97=0 75=0 76=1 98=0"),
+        hatch("31",
+              "2=SOLID 70=1 71=0 91=1 92=1 93=1 72=4 94=1 73=0 74=0 95=4 96=2 "
+              "40=0 40=1 40=0.5 40=1 10=0 20=0 10=1 20=1 97=0 75=0 76=1 98=0"),
+        hatch("31", "2=_USER 70=0 71=0 91=1 " + std::string(kSquareLoop) +
+                        "75=0 76=0 52=0 41=1 77=0 78=1 53=0 43=0 44=0 45=0 46=0 79=0 98=0"),
+        hatch("31",
+              "2=SOLID 70=1 71=0 91=1 92=3 72=0 73=1 93=3 10=0 20=0 10=0 20=0 "
+              "10=4 20=4 97=0 75=0 76=1 98=0"),
+        hatch("31", "2=SOLID 70=1 71=0 91=1 92=3 72=0 73=1 93=4 10=0 20=0 10=4"),
+    };
+    std::vector<std::string> drawings;
+    for (const std::string& broken : hatches) drawings.push_back(line("30") + broken + line("32"));
+    return drawings;
+}
+
 std::string table(const std::string& name, const std::string& handle,
                   const std::string& records = "") {
     return "0=TABLE 2=" + name + " 5=" + handle + " 100=KxDbSymbolTable " + records + " 0=ENDTAB ";
@@ -271,6 +325,19 @@ void addDxfRoadSeeds(Seeds& seeds) {
     seeds.add("binary_dxf", "runs-12-broken.dxf",
               asBinary(release12Drawing(release12Broken), false));
     seeds.add("binary_dxf", "runs-14.dxf", asBinary(release14, true));
+    const std::string hatches = release14Drawing(release14Hatches());
+    seeds.add("text_dxf", "hatches-14.dxf", asText(hatches));
+    seeds.add("binary_dxf", "hatches-14.dxf", asBinary(hatches, true));
+    int broken = 0;
+    for (const std::string& entities : release14BrokenHatches()) {
+        const std::string name = "hatches-14-broken-" + std::to_string(++broken) + ".dxf";
+        const std::string drawing = release14Drawing(entities);
+        seeds.add("text_dxf", name, asText(drawing));
+        seeds.add("binary_dxf", name, asBinary(drawing, true));
+    }
+    // A file that ends inside a hatch's loop.
+    const std::string cut = release14Drawing(release14BrokenHatches().back());
+    seeds.add("text_dxf", "hatches-14-cut.dxf", asText(cut.substr(0, cut.find(" 0=LINE 5=32"))));
 }
 
 }  // namespace fuzz
