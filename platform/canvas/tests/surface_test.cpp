@@ -229,6 +229,19 @@ TEST(Surface, StretchesPixelsAndKeepsThinLinesWhenMixing) {
 
 // A plain copy makes every pixel of a row opaque, also the last of an odd row, and leaves the
 // pixels beside it; a copy of the surface's own pixels along their row moves them.
+TEST(Surface, AnImageLargerThanALargePageHoldsItsOwnPixels) {
+    constexpr int kSide = 1030;  // a little over four large pages of pixels
+    Image image(kSide, kSide, kWhite);
+    ASSERT_FALSE(image.isEmpty());
+    const Image copy = image.copy(image.bounds());
+    image.row(kSide - 1)[kSide - 1] = kBlack;
+    image.row(0)[0] = kBlack;
+    EXPECT_EQ(image.at(kSide - 1, kSide - 1), kBlack);
+    EXPECT_EQ(image.at(kSide / 2, kSide / 2), kWhite);
+    EXPECT_EQ(copy.at(0, 0), kWhite);
+    EXPECT_EQ(copy.at(kSide - 1, kSide - 1), kWhite);
+}
+
 TEST(Surface, CopiesRowsOfPixelsOpaqueAndMovesItsOwn) {
     const Color pixels[] = {0x00102030, 0x00405060, 0x7f708090, 0x00a0b0c0, 0x00d0e0f0};
     constexpr int kCount = 5;
