@@ -777,6 +777,9 @@ TEST_F(PlainEntities, TheRecordSeenBetweenEntitiesIsTheSameEitherWay) {
     const std::string entities =
         dxfEntity("LINE", "30", "WALL", "Line", "10=1 20=2 30=3 11=4 21=5 31=6") +
         dxfEntity("LINE", "31", "NEW", "Line", "39=2 10=7 20=8 30=9 11=1 21=1 31=1") +
+        dxfEntity("HATCH", "37", "0", "Hatch",
+                  "10=0 20=0 30=0 210=0 220=0 230=1 2=SOLID 70=1 71=0 91=1 92=3 72=0 73=1 93=3 "
+                  "10=0 20=0 10=4 20=0 10=4 20=4 97=0 75=0 76=1 98=0") +
         dxfEntity("CIRCLE", "32", "0", "Circle", "10=1 20=2 30=0 40=3") +
         "0=ARC 5=33 100=KxDbEntity 8=OTHER 100=KxDbCircle 10=4 20=5 30=0 40=6 100=KxDbArc "
         "50=10 51=20 " +
@@ -794,7 +797,7 @@ TEST_F(PlainEntities, TheRecordSeenBetweenEntitiesIsTheSameEitherWay) {
         db->addReactor(&watcher);
         ASSERT_EQ(db->dxfIn(path.c_str()), Ozra::eOk) << messages;
         db->removeReactor(&watcher);
-        EXPECT_EQ(kxdbDxfPlainRoad().entitiesRead - before, isPlainTaken ? 7 : 0);
+        EXPECT_EQ(kxdbDxfPlainRoad().entitiesRead - before, isPlainTaken ? 8 : 0);
         seenBothWays[isPlainTaken] = watcher.seen;
     }
     EXPECT_THAT(seenBothWays[true], testing::Contains(testing::HasSubstr("LayerTableRecord")));
