@@ -135,25 +135,38 @@ void draw_polygon(Target target, const VL_Rendition* rendition, int count, const
     target.gdi.batch.clear();
 }
 
+/// Sets the pixel of a dot in the copy mode, after the polylines that wait: with them, where it
+/// has their pen's colour and state, else on its own.
+template <class Point>
+void set_dot(GDI_Context_State& gdi, const VL_Rendition& rendition, const Point& point,
+             const VL_RGB32* color) {
+    // Rounded down from half a pixel on: truncation would put a dot at -0.7 on pixel 0.
+    const canvas::Point rounded = canvas::nearestPoint({double(point.x), double(point.y)});
+    const canvas::Point pixel{rounded.x, gdi.flip_base - rounded.y};
+    const canvas::Color ink = (color ? *color : rendition.color().front.rgb).word();
+    gdi.keep_within_hard_clip(rendition);
+    if (gdi.adds_dot(rendition, pixel, ink)) return;
+    gdi.flush();
+    // A pixel is set whatever the mix; the pen's mix stays for the lines that follow.
+    canvas::DrawState& state = gdi.context->state();
+    const canvas::Mix pen_mix = std::exchange(state.mix, canvas::Mix::Copy);
+    gdi.context->setPixel(pixel, ink);
+    state.mix = pen_mix;
+}
+
 template <const auto& Polyline_Key, class Point>
 void draw_dot(Target target, const VL_Rendition* rendition, const Point* point,
               const VL_RGB32* color) {
     GDI_Context_State& gdi = target.gdi;
-    gdi.flush();
     const VL_Drawing_Mode mode = rendition->misc().drawing_mode;
+    if (mode == VL_Drawing_Mode::copy) {
+        set_dot(gdi, *rendition, *point, color);
+        return;
+    }
+    gdi.flush();
     if (mode == VL_Drawing_Mode::exclusive_or) {
         const Point ends[] = {*point, {point->x + 1, point->y, point->z}};
         draw_inner_polyline<Polyline_Key>(target, rendition, 2, ends);
-    } else if (mode == VL_Drawing_Mode::copy) {
-        // Rounded down from half a pixel on: truncation would put a dot at -0.7 on pixel 0.
-        const canvas::Point pixel = canvas::nearestPoint({double(point->x), double(point->y)});
-        gdi.keep_within_hard_clip(*rendition);
-        // A pixel is set whatever the mix; the pen's mix stays for the lines that follow.
-        canvas::DrawState& state = gdi.context->state();
-        const canvas::Mix pen_mix = std::exchange(state.mix, canvas::Mix::Copy);
-        gdi.context->setPixel({pixel.x, gdi.flip_base - pixel.y},
-                              (color ? *color : rendition->color().front.rgb).word());
-        state.mix = pen_mix;
     }
 }
 

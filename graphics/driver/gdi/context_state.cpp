@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "graphics/driver/gdi/segment_clip.h"
+#include "platform/canvas/image_surface.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ void GDI_Selection::apply_to(canvas::DrawState& state) const {
 GDI_Polyline_Batch::GDI_Polyline_Batch() {
     counts.reserve(count_room);
     points.reserve(point_room);
+    dots.reserve(dot_room);
 }
 
 bool GDI_Polyline_Batch::has_room_for(std::size_t point_count) const {
@@ -62,6 +64,8 @@ void GDI_Polyline_Batch::clear() {
     kind = empty;
     counts.clear();
     points.clear();
+    dots.clear();
+    takes_dots = false;
     line_serial = GDI_Serial::unknown;
     clip_key = GDI_Serial::unknown;
 }
@@ -131,6 +135,7 @@ void GDI_Context_State::draw_batch(canvas::Surface& surface) {
     } else {
         surface.polylines(batch.points, batch.counts);
     }
+    for (const canvas::Point dot : batch.dots) surface.setPixel(dot, batch.selection.pen.color);
     if (was_changed) found.apply_to(state);
 }
 
@@ -282,6 +287,25 @@ void GDI_Context_State::add_2di_polyline(const VL_Rendition& rendition, int coun
     append_split_polyline(rendition, count, points);
 }
 
+bool GDI_Context_State::adds_dot(const VL_Rendition& rendition, canvas::Point pixel,
+                                 canvas::Color color) {
+    const bool waits = context && m_waited_on == context && !batch.counts.empty();
+    if (!waits || !batch.takes_dots || batch.dots.size() == GDI_Polyline_Batch::dot_room) {
+        return false;
+    }
+    const bool has_key = batch.line_serial == rendition.line().serial &&
+                         batch.color_serial == rendition.color().serial &&
+                         batch.misc_serial == rendition.misc().serial &&
+                         batch.clip_key == clip_key_of(rendition);
+    const canvas::Pen& pen = batch.selection.pen;
+    const bool is_thin_solid_copy = pen.width == 0 && pen.style == canvas::PenStyle::Solid &&
+                                    batch.selection.mix == canvas::Mix::Copy;
+    if (!has_key || !is_thin_solid_copy || pen.color != color) return false;
+    if (!(GDI_Selection::of(context->state()) == batch.selection)) return false;
+    batch.dots.push_back(pixel);
+    return true;
+}
+
 bool GDI_Context_State::joins_batch(GDI_Polyline_Batch::Kind kind, const VL_Rendition& rendition,
                                     VL_Serial clip_key, std::size_t count) const {
     return batch.kind == kind && batch.has_room_for(count) &&
@@ -306,6 +330,7 @@ void GDI_Context_State::open_batch(GDI_Polyline_Batch::Kind kind, const VL_Rendi
     keep_clip(rendition);
     note_selections();
     batch.selection = m_selected;
+    batch.takes_dots = dynamic_cast<const canvas::ImageSurface*>(context) != nullptr;
     if (!batch.has_room_for(count)) batch.points.reserve(count);
 }
 

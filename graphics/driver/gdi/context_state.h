@@ -44,6 +44,7 @@ struct GDI_Polyline_Batch {
     };
     static constexpr std::size_t count_room = 1000;
     static constexpr std::size_t point_room = 5000;
+    static constexpr std::size_t dot_room = 1000;
 
     GDI_Polyline_Batch();
 
@@ -58,7 +59,13 @@ struct GDI_Polyline_Batch {
     VL_Serial clip_key = GDI_Serial::unknown;  ///< a clip serial, or GDI_Serial::no_clip
     std::vector<std::uint32_t> counts;
     std::vector<canvas::Point> points;  ///< one after the other, as the surface wants them
-    GDI_Selection selection;            ///< what they are drawn with, whoever changed it since
+    /// Pixels of the pen's colour, as the surface wants them, set after the polylines. The pen is
+    /// thin and solid and copies, so they light what they would light in their turn.
+    std::vector<canvas::Point> dots;
+    /// Whether dots may wait: on a surface of pixels, which sets each as it is told. A surface
+    /// that passes its drawing on, such as a printer's, gets each call in its turn.
+    bool takes_dots = false;
+    GDI_Selection selection;  ///< what they are drawn with, whoever changed it since
 };
 
 /// What the device and the off-screen renderer each keep about the surface that they draw on.
@@ -120,6 +127,11 @@ public:
     /// in pieces: the runs within the hard clip as they are, and each segment that leaves the hard
     /// clip cut at the limits.
     void add_2di_polyline(const VL_Rendition& rendition, int count, const VL_DCI_Point* points);
+    /// Lets a pixel of `color` wait in the batch, at `pixel` as the surface wants it, where the
+    /// batch's polylines are drawn as the pixel would be set after them, with the hard clip of the
+    /// rendition selected: with the same pen and state, a thin solid pen of that colour that
+    /// copies. False, with nothing added, elsewhere.
+    bool adds_dot(const VL_Rendition& rendition, canvas::Point pixel, canvas::Color color);
 
     canvas::Point flipped(const VL_DCI_Point& point) const {
         return {point.x, static_cast<int>(static_cast<unsigned>(flip_base) - point.y)};

@@ -242,6 +242,58 @@ TEST(Driver, EndsTheBatchOfLinesWhereTheRenditionChanges) {
     }
 }
 
+TEST(Driver, DotsAmongTheWaitingLinesLightWhatTheyWouldInTheirTurn) {
+    const VL_RGB32 red{255, 0, 0};
+    const VL_RGB32 green{0, 255, 0};
+    const VL_Point dot{2, 1, 0};
+    const auto draw_dot = [&](Window_Stack& stack, const VL_RGB32& colour, const VL_Point& at) {
+        stack.rendition.set_color(colour);
+        stack.top->call(draw_2d_dot, &stack.rendition, &at, nullptr);
+    };
+    const struct {
+        const char* what;
+        std::function<void(Window_Stack&)> after_the_dot;
+        std::vector<std::string> picture;
+    } cases[] = {
+        {"nothing", [](Window_Stack&) {}, {"......", "rrrrrr", "......", "..r...", "......"}},
+        {"a line of another colour over it",
+         [](Window_Stack& stack) {
+             stack.rendition.set_color({0, 255, 0});
+             draw_line(stack, {0, 1, 0}, {6, 1, 0});
+         },
+         {"......", "rrrrrr", "......", "gggggg", "......"}},
+        {"a dot of another colour on it",
+         [&](Window_Stack& stack) { draw_dot(stack, green, dot); },
+         {"......", "rrrrrr", "......", "..g...", "......"}},
+        {"a line of its colour, then a dot of another colour on it",
+         [&](Window_Stack& stack) {
+             draw_line(stack, {0, 1, 0}, {6, 1, 0});
+             draw_dot(stack, green, dot);
+         },
+         {"......", "rrrrrr", "......", "rrgrrr", "......"}},
+    };
+    for (const auto& [what, after_the_dot, picture] : cases) {
+        for (const auto& modules : {Window_Stack::buffered(), {"gdidrv5.vpk"}}) {
+            Window_Stack stack(6, 5, modules);
+            stack.rendition.set_color(red);
+            draw_line(stack, {0, 3, 0}, {6, 3, 0});
+            draw_dot(stack, red, dot);
+            after_the_dot(stack);
+            EXPECT_EQ(colours(stack), picture) << what << " on " << modules.size();
+        }
+    }
+
+    // A dot that waits with the lines is kept within their hard clip.
+    Window_Stack stack(6, 5, {"gdidrv5.vpk"});
+    stack.rendition.set_color(red);
+    stack.rendition.set_hard_clip({0, 2, 0, 4});
+    draw_line(stack, {0, 3, 0}, {6, 3, 0});
+    for (const VL_DCI_Point at : {VL_DCI_Point{1, 1, 0}, VL_DCI_Point{4, 1, 0}}) {
+        stack.top->call(draw_dci_dot, &stack.rendition, &at, nullptr);
+    }
+    EXPECT_THAT(colours(stack), ElementsAre("......", "rrr...", "......", ".r....", "......"));
+}
+
 TEST(Driver, SelectsThePenAgainInEachPicture) {
     for (const auto& modules : {Window_Stack::buffered(), {"gdidrv5.vpk"}}) {
         Window_Stack stack(4, 3, modules);
