@@ -297,6 +297,84 @@ TEST_F(DisplayListTest, HiddenLinesDrawNothingAndTheirCloneHasLinesOfItsOwn) {
     EXPECT_TRUE(hidden_copy->is_hidden());
 }
 
+/// A selector that counts every polyline drawn as a hit, so that a pick reports the tags of all
+/// that a replay of the area draws, in their order.
+class HitEverything : public VL_Selector_Data {
+public:
+    HitEverything() {
+        set_action(VL_Action_Index::draw_2di_polyline, [](auto renderer, auto, int, auto) -> void {
+            static_cast<const VL_Selector_Data*>(renderer)->add_selection_item(0);
+        });
+    }
+    int establish_renderer() override { return 0; }
+};
+
+/// The user and view tags of each hit, in the order of the hits.
+std::vector<std::pair<std::uint32_t, std::int32_t>> hitTags(VL_Selector_Data& selector) {
+    std::vector<std::pair<std::uint32_t, std::int32_t>> tags;
+    VL_Selector_Item item;
+    while (selector.show_next_selection_item(&item)) {
+        const auto& hit = *reinterpret_cast<const Tags*>(item.key);
+        tags.emplace_back(hit.user, hit.view);
+    }
+    return tags;
+}
+
+// Many entities' lines kept together in drawables of lines replay and pick as they do when each
+// is a drawable of its own, whole and zoomed, wherever the area cuts the rows of lines.
+TEST_F(DisplayListTest, LinesKeptTogetherReplayAndPickAsLinesKeptApart) {
+    VL_Rendition other;
+    DisplayList apart(notebook);
+    std::mt19937 random(20261231);
+    const auto coordinate = [&] { return Scalar(random() % 10'000); };
+    constexpr int kPolylines = 3000;
+    const VL_Rendition* current = &rendition;
+    std::int32_t view = 0;
+    for (std::uint32_t user = 1; user <= kPolylines; ++user) {
+        // Renditions and viewports change now and then, which ends a row of lines.
+        if (random() % 40 == 0) current = current == &rendition ? &other : &rendition;
+        if (random() % 90 == 0) view = 1 - view;
+        const Point start{coordinate(), coordinate()};
+        const bool isLong = random() % 20 == 0;
+        const auto step = [&] { return Scalar(random() % (isLong ? 6000 : 300)) - 150; };
+        std::vector<Point> points{start, {start.x + step(), start.y + step()}};
+        if (random() % 40 == 0) points.push_back({start.x - step(), start.y + step()});
+        list.add_run(current, points, user, view);
+        Drawable* alone = apart.make_points<Polyline>(current, points);
+        alone->tags = {user, view};
+        apart.add(alone);
+    }
+    ASSERT_LT(list.drawables().size(), apart.drawables().size() / 10);
+
+    std::vector<Window> windows{{0, 0, 10'000, 10'000}};
+    for (int made = 0; made < 40; ++made) {
+        const double side = double(50 + random() % 4000);
+        const double x = double(coordinate());
+        const double y = double(coordinate());
+        windows.push_back({x, y, x + side, y + side});
+    }
+    const Bounds screen{0, 0, 100, 100};
+    for (const Window& window : windows) {
+        for (DisplayList* each : {&list, &apart}) {
+            each->set_screen_bounds(screen);
+            each->set_logical_bounds(window);
+        }
+        list.draw();
+        const std::vector<std::string> together = std::exchange(notebook->lines, {});
+        apart.draw();
+        EXPECT_EQ(together, std::exchange(notebook->lines, {})) << window.x0 << " " << window.y0;
+
+        for (const Bounds& pixels : {screen, Bounds{40, 40, 44, 44}, Bounds{0, 90, 100, 92}}) {
+            HitEverything selector;
+            list.pick(selector, pixels);
+            const auto togetherHits = hitTags(selector);
+            selector.begin_picture();
+            apart.pick(selector, pixels);
+            EXPECT_EQ(togetherHits, hitTags(selector)) << window.x0 << " " << window.y0;
+        }
+    }
+}
+
 TEST_F(DisplayListTest, WalksTheVectorsOfADrawableBothWays) {
     const std::vector<Point> corners{{0, 0}, {4, 0}, {4, 3}};
     const Polygon* polygon = list.make_points<Polygon>(&rendition, corners);
