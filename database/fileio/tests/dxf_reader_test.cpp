@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <sstream>
 
 #include "database/fileio/dxf/group_reader.h"
@@ -435,6 +436,181 @@ TEST_F(DxfReader, TextsLookedBackAtAreTheSameWhereverTheBufferEnds) {
             ASSERT_EQ(reader.peekGroupCode(KxDb::kDxfText), KxDbDxfReaderOps::kPresent);
             EXPECT_EQ(reader.group.text, "first text") << bufferSize;
             EXPECT_EQ(textsToTheEnd(reader), forward) << bufferSize;
+        }
+    }
+}
+
+/// A binary chunk that the buffer cannot hold whole fills it again; a text before it that a look
+/// back gives again must come as it was, wherever the buffer ends.
+TEST_F(DxfReader, ATextLookedBackAtStaysWhereAChunkFillsTheBufferAgain) {
+    constexpr size_t kLongestChunk = 127;
+    const std::string chunk(kLongestChunk, 'c');
+    const std::string groups = std::string(kBinaryDxfSentinel) + "\0\0LINE\0\x01\0first text\0"s +
+                               "\x36\x01"s + char(kLongestChunk) + chunk + "\x01\0second\0"s +
+                               "\0\0EOF\0"s;
+    const std::string path = writeFile("chunk.dxf", groups);
+    const std::vector<std::string> texts{"first text", chunk, "second"};
+    for (int bufferSize = 1; bufferSize < int(groups.size()) + 2; ++bufferSize) {
+        KxDxfReadStream stream(path.c_str(), bufferSize);
+        KxDbDxfReaderOps reader(stream);
+        ASSERT_TRUE(reader.readGroup() && reader.group.begins("LINE")) << bufferSize;
+        const KxDbDxfReaderOps::Position start = reader.tell();
+        // Up to the object's end, so that the groups looked back at are still those kept.
+        for (const std::string& text : texts) {
+            ASSERT_TRUE(reader.readGroup()) << bufferSize;
+            EXPECT_EQ(reader.group.text, text) << bufferSize;
+        }
+        reader.seek(start);
+        for (const std::string& text : texts) {
+            ASSERT_TRUE(reader.readGroup()) << bufferSize;
+            EXPECT_EQ(reader.group.text, text) << bufferSize;
+        }
+    }
+}
+
+/// A file of random groups of every kind that the reader takes or passes over: texts short and
+/// longer than the longest, plain and with escapes, comments, numbers of each kind, handles,
+/// chunks, and groups of the ranges that are skipped; as text with the line end given, or binary.
+std::string randomGroupsFile(std::mt19937& random, bool isBinary, const char* lineEnd) {
+    constexpr int kGroupCount = 400;
+    constexpr size_t kLongestText = 2300;
+    const auto randomText = [&] {
+        const size_t length = random() % 8 == 0 ? random() % kLongestText : random() % 12;
+        std::string text;
+        for (size_t at = 0; at < length; ++at) {
+            const unsigned kind = random() % 40;
+            text += kind == 0 ? '^' : kind == 1 ? char(0xE9) : char('a' + random() % 26);
+        }
+        return text;
+    };
+    std::string file = isBinary ? std::string(kBinaryDxfSentinel) : "";
+    const auto put = [&](int code, const std::string& value) {
+        if (isBinary) {
+            file += char(code & 0xFF);
+            file += char(code >> 8);
+            file += value;
+        } else {
+            file += std::to_string(code) + lineEnd + value + lineEnd;
+        }
+    };
+    const auto binaryNumber = [](auto number) {
+        return std::string(reinterpret_cast<const char*>(&number), sizeof number);
+    };
+    for (int made = 0; made < kGroupCount; ++made) {
+        const double real = double(int(random() % 2001) - 1000) / 8;
+        const int16_t small = int16_t(random());
+        const int32_t large = int32_t(random());
+        switch (random() % 11) {
+            case 0:
+                put(0, isBinary ? "LINE"s + '\0' : "LINE");
+                break;
+            case 1:
+                put(1, isBinary ? randomText() + '\0' : randomText());
+                break;
+            case 2:
+                if (!isBinary) put(999, randomText());
+                break;
+            case 3:
+            case 4:
+                put(10 + 10 * int(random() % 3),
+                    isBinary ? binaryNumber(real) : std::to_string(real));
+                break;
+            case 5:
+                put(50, isBinary ? binaryNumber(real) : std::to_string(real));
+                break;
+            case 6:
+                put(70, isBinary ? binaryNumber(small) : std::to_string(small));
+                break;
+            case 7:
+                put(90, isBinary ? binaryNumber(large) : std::to_string(large));
+                break;
+            case 8:
+                put(5, isBinary ? "2F"s + '\0' : "2F");
+                break;
+            case 9: {
+                std::string bytes(random() % 128, '\0');
+                for (char& byte : bytes) byte = char(random());
+                std::string digits;
+                for (const char byte : bytes) {
+                    char pair[3];
+                    std::snprintf(pair, sizeof pair, "%02X", unsigned(uint8_t(byte)));
+                    digits += pair;
+                }
+                put(310, isBinary ? char(bytes.size()) + bytes : digits);
+                break;
+            }
+            default:
+                put(390, isBinary ? randomText() + '\0' : randomText());
+        }
+    }
+    return file;
+}
+
+/// What the reader gives when it is asked, by a walk of reads, looks ahead, steps back and seeks
+/// that `seed` chooses: each answer with the group and the place, one line each.
+std::vector<std::string> walkGroups(const std::string& path, int bufferSize, unsigned seed) {
+    constexpr int kSteps = 2000;
+    constexpr int kPeekedCodes[] = {0, 1, 5, 10, 50, 70, 90, 310};
+    KxDxfReadStream stream(path.c_str(), bufferSize);
+    KxDbDxfReaderOps reader(stream);
+    std::mt19937 random(seed);
+    std::vector<KxDbDxfReaderOps::Position> told;
+    std::vector<std::string> answers;
+    bool hasRead = false;
+    for (int step = 0; step < kSteps; ++step) {
+        std::string answer;
+        const unsigned kind = random() % 10;
+        if (kind == 0) {
+            const int code = kPeekedCodes[random() % std::size(kPeekedCodes)];
+            answer =
+                "peek " + std::to_string(code) + " " + std::to_string(reader.peekGroupCode(code));
+        } else if (kind == 1) {
+            told.push_back(reader.tell());
+            answer = "tell";
+        } else if (kind == 2 && !told.empty()) {
+            reader.seek(told[random() % told.size()]);
+            answer = "seek";
+        } else if (kind == 3 && hasRead) {
+            reader.unreadGroup();
+            answer = "unread";
+        } else {
+            answer = reader.readGroup() ? "read" : "failed";
+        }
+        hasRead = answer == "read";
+        const KxDbDxfGroup& group = reader.group;
+        std::ostringstream line;
+        line.precision(17);
+        line << answer << ' ' << group.code << " [" << group.text << "] " << group.x << ' '
+             << group.y << ' ' << group.z << ' ' << group.angle << ' ' << group.shortValue << ' '
+             << group.longValue << " at " << reader.tell().offset << " line "
+             << reader.tell().counter;
+        answers.push_back(line.str());
+    }
+    return answers;
+}
+
+/// Whatever buffer the stream has, the reader gives the same groups and places to any walk of
+/// reads, looks ahead, steps back and seeks, in text files of either line end and in binary ones.
+TEST_F(DxfReader, AnyWalkOfTheGroupsIsTheSameWhateverTheBuffer) {
+    std::mt19937 random(20261231);
+    const struct {
+        bool isBinary;
+        const char* lineEnd;
+    } forms[] = {{false, "\n"}, {false, "\r\n"}, {true, ""}};
+    constexpr int kFilesOfEach = 4;
+    for (const auto& [isBinary, lineEnd] : forms) {
+        for (int made = 0; made < kFilesOfEach; ++made) {
+            const std::string path =
+                writeFile("walked.dxf", randomGroupsFile(random, isBinary, lineEnd));
+            const unsigned seed = random();
+            const std::vector<std::string> whole = walkGroups(path, 1 << 20, seed);
+            for (const int bufferSize : {1, 3, 7, 16, 128, 129, 4097}) {
+                const std::vector<std::string> walked = walkGroups(path, bufferSize, seed);
+                const auto [differs, ignored] = std::ranges::mismatch(walked, whole);
+                ASSERT_TRUE(differs == walked.end())
+                    << "binary " << isBinary << " buffer " << bufferSize << " step "
+                    << differs - walked.begin() << ": " << *differs;
+            }
         }
     }
 }
