@@ -62,6 +62,7 @@ void DisplayList::add_run(const VL_Rendition* rendition, std::span<const Point> 
         m_runs.lines.push_back({tags, points[0], points[1]});
         return;
     }
+    take_back_last_line(rendition, tags);
     const bool joins = m_runs.lines.empty() && m_runs.rendition == rendition &&
                        m_runs.user_tag == user_tag && m_runs.view_tag == view_tag &&
                        m_runs.points.size() + points.size() <= kMostPointsOfRuns;
@@ -79,7 +80,9 @@ bool DisplayList::joins_lines(const VL_Rendition* rendition, std::span<const Poi
                               const Tags& tags) {
     if (points.size() != kPointsOfALine) return false;
     if (m_runs.rendition != rendition || m_runs.view_tag != tags.view) return false;
-    if (!m_runs.lines.empty()) return m_runs.lines.size() < kMostLines;
+    if (!m_runs.lines.empty()) {
+        return m_runs.lines.back().tags.user != tags.user && m_runs.lines.size() < kMostLines;
+    }
 
     // Lines of one entity stay runs, as the strokes of a figure.
     const bool waits_as_lone_line =
@@ -92,13 +95,34 @@ bool DisplayList::joins_lines(const VL_Rendition* rendition, std::span<const Poi
     return true;
 }
 
+void DisplayList::take_back_last_line(const VL_Rendition* rendition, const Tags& tags) {
+    if (m_runs.lines.empty() || m_runs.rendition != rendition) return;
+    const Lines::Line last = m_runs.lines.back();
+    if (last.tags.user != tags.user || last.tags.view != tags.view) return;
+    m_runs.lines.pop_back();
+    file_runs();
+    m_runs.rendition = rendition;
+    wait_as_run(last);
+}
+
+void DisplayList::wait_as_run(const Lines::Line& line) {
+    m_runs.user_tag = line.tags.user;
+    m_runs.view_tag = line.tags.view;
+    m_runs.points = {line.start, line.end};
+    m_runs.counts = {std::uint32_t(kPointsOfALine)};
+}
+
 void DisplayList::file_runs() {
-    if (!m_runs.lines.empty()) {
+    if (m_runs.lines.size() > 1) {
         Lines* lines = make_lines(m_runs.rendition, m_runs.lines);
         m_runs.lines.clear();
         m_runs.rendition = nullptr;
         add_now(lines);
         return;
+    }
+    if (m_runs.lines.size() == 1) {
+        wait_as_run(m_runs.lines.front());
+        m_runs.lines.clear();
     }
     if (m_runs.counts.empty()) return;
     Drawable* drawable = nullptr;

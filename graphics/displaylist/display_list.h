@@ -49,7 +49,8 @@ public:
     /// Files a polyline of a point or more with these tags. Polylines filed one after the other
     /// with one rendition and the same tags become one drawable of their runs, up to a few dozen
     /// points; lines of two points filed one after the other with one rendition and view tag,
-    /// whatever their user tags, become one drawable of Lines, up to a few hundred. Either is
+    /// each of another user tag than the one before, become one drawable of Lines, up to a few
+    /// hundred, unless the entity of the last goes on with another polyline. Either is
     /// filed before anything else is, and before the list is drawn, picked or counted; a polyline
     /// that none follows so is filed as a Polyline.
     void add_run(const VL_Rendition* rendition, std::span<const Point> points,
@@ -102,7 +103,12 @@ private:
     /// that waits as a run becomes first.
     bool joins_lines(const VL_Rendition* rendition, std::span<const Point> points,
                      const Tags& tags);
-    /// Files the runs or lines that wait, if any.
+    /// A polyline of the entity whose line waits last among the lines joins that line's run, as
+    /// it would have had the line waited alone: the line leaves the lines, which are filed.
+    void take_back_last_line(const VL_Rendition* rendition, const Tags& tags);
+    /// The line waits as a run of its own, with the rendition that waits.
+    void wait_as_run(const Lines::Line& line);
+    /// Files the runs or lines that wait, if any; a lone line as a Polyline.
     void file_runs();
     void add_now(Drawable* drawable);
     /// The place of the part at `position` in the order of all parts, searched from the drawable

@@ -211,8 +211,9 @@ TEST_F(DisplayListTest, ACloneOfRunsHasPointsAndCountsOfItsOwn) {
     EXPECT_EQ(debug.drawable_memory, sizeof(Runs) + 5 * sizeof(Point) + 2 * sizeof(std::uint32_t));
 }
 
-// Lines of two points of one rendition and view tag file as one drawable whatever their user
-// tags; each draws as it would alone, and a zoom finds each by its own bounds.
+// Lines of two points of one rendition and view tag, each of another entity than the one before,
+// file as one drawable; each draws as it would alone, and a zoom finds each by its own bounds. An
+// entity that goes on with another polyline keeps its line in its runs, as a lone line would.
 TEST_F(DisplayListTest, LinesOfManyEntitiesAreOneDrawableWhoseLinesAreFoundApart) {
     VL_Rendition other;
     const std::vector<Point> near{{500, 500}, {502, 501}};
@@ -224,30 +225,37 @@ TEST_F(DisplayListTest, LinesOfManyEntitiesAreOneDrawableWhoseLinesAreFoundApart
     list.add_run(&rendition, far, 3, 0);
     list.add_run(&rendition, far, 4, 1);
     list.add_run(&rendition, far, 5, 1);
+    list.add_run(&rendition, bent, 5, 1);
     list.add_run(&other, far, 6, 1);
     list.add_run(&other, bent, 7, 1);
 
     const auto drawn = list.drawables();
-    ASSERT_EQ(drawn.size(), 4u);
+    ASSERT_EQ(drawn.size(), 6u);
     const auto* lines = dynamic_cast<const Lines*>(drawn[0]);
     ASSERT_TRUE(lines);
-    ASSERT_EQ(lines->lines().size(), 4u);
+    ASSERT_EQ(lines->lines().size(), 2u);
     EXPECT_EQ(lines->tags.user, 1u);
-    std::vector<std::uint32_t> users;
-    for (const Lines::Line& line : lines->lines()) users.push_back(line.tags.user);
-    EXPECT_THAT(users, ElementsAre(1, 2, 3, 3));
+    EXPECT_EQ(lines->lines()[1].tags.user, 2u);
     EXPECT_EQ(lines->lines()[1].end, (Point{100, 200}));
-    EXPECT_EQ(dynamic_cast<const Lines*>(drawn[1])->lines()[0].tags.view, 1);
+    EXPECT_THAT(dynamic_cast<const Runs*>(drawn[1])->counts(), ElementsAre(2, 2));
+    EXPECT_EQ(drawn[2]->tags.user, 4u);
+    EXPECT_EQ(drawn[2]->tags.view, 1);
     EXPECT_TRUE(dynamic_cast<const Polyline*>(drawn[2]));
-    EXPECT_TRUE(dynamic_cast<const Polyline*>(drawn[3]));
+    EXPECT_THAT(dynamic_cast<const Runs*>(drawn[3])->counts(), ElementsAre(2, 3));
+    EXPECT_TRUE(dynamic_cast<const Polyline*>(drawn[4]));
+    EXPECT_TRUE(dynamic_cast<const Polyline*>(drawn[5]));
 
-    EXPECT_THAT(shown({0, 0, 1000, 1000}),
-                ElementsAre("(50,50)", "(0,0)(10,20)", "(50,50)", "(0,0)(10,20)", "(0,0)(10,20)",
-                            "(0,0)(10,20)", "(0,0)(10,20)", "(0,0)(10,0)(10,10)"));
-    EXPECT_THAT(shown({499, 499, 509, 509}), ElementsAre("(10,10)(30,20)", "(10,10)(30,20)"));
+    EXPECT_THAT(
+        shown({0, 0, 1000, 1000}),
+        ElementsAre("(50,50)", "(0,0)(10,20)", "(50,50)", "(0,0)(10,20)", "(0,0)(10,20)",
+                    "(0,0)(10,20)", "(0,0)(10,0)(10,10)", "(0,0)(10,20)", "(0,0)(10,0)(10,10)"));
+    EXPECT_THAT(shown({499, 499, 509, 509}),
+                ElementsAre("(10,10)(30,20)", "(10,10)(30,20)", "(-4990,-4990)(-3990,-2990)"));
 
     const std::vector<Point> line{{5000, 5000}, {5002, 5001}};
     list.add_run(&other, line, 8, 1);
+    list.add_run(&other, far, 9, 1);
+    ASSERT_TRUE(dynamic_cast<const Lines*>(list.drawables().back()));
     EXPECT_THAT(shown({4999, 4999, 5009, 5009}), ElementsAre("(10,10)(30,20)"));
 }
 
