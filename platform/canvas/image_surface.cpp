@@ -259,11 +259,7 @@ void ImageSurface::putPixels(const Rect& target, const PixelRows& pixels, const 
 }
 
 void ImageSurface::putText(const TextRun& run) {
-    QImage pixels = sharedQImage(m_image);
-    QPainter painter(&pixels);
-    painter.setRenderHint(QPainter::TextAntialiasing, false);
-    painter.setClipRect(toQt(clipBox()));
-    paintText(painter, run, state());
+    paintText(m_textPainter.on(m_image, clipBox()), run, state());
 }
 
 }  // namespace canvas

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/canvas/polygon_scanner.h"
+#include "platform/canvas/qt/text_painter.h"
 #include "platform/canvas/surface.h"
 
 namespace canvas {
@@ -21,6 +22,7 @@ public:
     /// and what waits goes to the pixels that it was drawn for.
     void setImage(Image image) {
         drawPending();
+        m_textPainter.end();
         m_image = std::move(image);
     }
     void setResolution(int resolution) { m_resolution = resolution; }
@@ -51,6 +53,7 @@ private:
     SurfaceKind m_kind;
     int m_resolution;
     PolygonScanner m_scanner;
+    TextPainter m_textPainter;
 };
 
 }  // namespace canvas

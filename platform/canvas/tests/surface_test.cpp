@@ -357,6 +357,60 @@ TEST(Surface, TextLiesWhereItsMeasuresSay) {
     EXPECT_NEAR(inkOf(surface.image()).top, 100 - (ink.right - 50), 1);
 }
 
+TEST(Surface, TextsDrawnOneAfterAnotherLookAsEachDrawnByAFreshPainter) {
+    // Each step on `kept` keeps its painter open; each on `fresh` draws through a copy of the
+    // surface, which shares the pixels but opens a painter of its own.
+    const std::vector<std::function<void(ImageSurface&)>> steps = {
+        [](ImageSurface& surface) {
+            surface.text({5, 30}, u"Ab");
+        },
+        [](ImageSurface& surface) {
+            surface.polyline(Figure{{0, 20}, {79, 35}});
+        },
+        [](ImageSurface& surface) {
+            surface.text({8, 34}, u"Cd");
+        },
+        [](ImageSurface& surface) {
+            surface.state().clip = Rect{0, 0, 40, 40};
+        },
+        [](ImageSurface& surface) {
+            surface.text({25, 50}, u"Ef");
+        },
+        [](ImageSurface& surface) { surface.state().clip.reset(); },
+        [](ImageSurface& surface) {
+            surface.text({40, 60}, u"Gh");
+        },
+        [](ImageSurface& surface) { surface.state().transform = {.dx = 7, .dy = -3}; },
+        [](ImageSurface& surface) {
+            surface.text({40, 30}, u"Ij");
+        },
+    };
+    const auto prepared = [] {
+        ImageSurface surface = whiteSurface(80, 64);
+        surface.state().font = Font({.family = "Courier New", .height = -20});
+        surface.state().verticalAlign = VerticalAlign::Baseline;
+        return surface;
+    };
+    ImageSurface kept = prepared();
+    ImageSurface fresh = prepared();
+    for (const auto& step : steps) {
+        step(kept);
+        ImageSurface copy = fresh;
+        step(copy);
+        fresh.state() = copy.state();
+    }
+    EXPECT_NE(pictureOf(kept.image()), pictureOf(whiteSurface(80, 64).image()));
+    EXPECT_EQ(pictureOf(kept.image()), pictureOf(fresh.image()));
+
+    // New pixels take the next text, and the old ones keep what they had.
+    const Image old = kept.image();
+    const std::vector<std::string> oldPicture = pictureOf(old);
+    kept.setImage(Image(80, 64, kWhite));
+    kept.text({5, 30}, u"Kl");
+    EXPECT_EQ(pictureOf(old), oldPicture);
+    EXPECT_NE(pictureOf(kept.image()), pictureOf(whiteSurface(80, 64).image()));
+}
+
 TEST(Surface, ATextSlantedAlmostFlatIsDrawnFromItsOutlines) {
     // As a drawing's text with an oblique angle a hair short of a right angle.
     ImageSurface surface = whiteSurface(64, 24);
