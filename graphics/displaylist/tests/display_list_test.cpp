@@ -328,31 +328,78 @@ std::vector<std::pair<std::uint32_t, std::int32_t>> hitTags(VL_Selector_Data& se
     return tags;
 }
 
-// Many entities' lines kept together in drawables of lines replay and pick as they do when each
-// is a drawable of its own, whole and zoomed, wherever the area cuts the rows of lines.
+/// Files polylines as a list did before it kept many entities' lines together: those that follow
+/// one another with one rendition and the same tags as runs of one drawable, up to a few dozen
+/// points, and any other alone.
+class FiledApart {
+public:
+    explicit FiledApart(DisplayList& list) : m_list(list) {}
+    ~FiledApart() { file(); }
+
+    void add(const VL_Rendition* rendition, std::span<const Point> points, Tags tags) {
+        constexpr std::size_t kMostPointsOfRuns = 64;
+        const bool joins = rendition == m_rendition && tags.user == m_tags.user &&
+                           tags.view == m_tags.view &&
+                           m_points.size() + points.size() <= kMostPointsOfRuns;
+        if (!joins) file();
+        m_rendition = rendition;
+        m_tags = tags;
+        m_points.insert(m_points.end(), points.begin(), points.end());
+        m_counts.push_back(std::uint32_t(points.size()));
+    }
+
+    void file() {
+        if (m_counts.empty()) return;
+        Drawable* drawable = nullptr;
+        if (m_counts.size() == 1) {
+            drawable = m_list.make_points<Polyline>(m_rendition, m_points);
+        } else {
+            drawable = m_list.make_points<Runs>(m_rendition, m_points, m_list.keep(m_counts));
+        }
+        drawable->tags = m_tags;
+        m_list.add(drawable);
+        m_points.clear();
+        m_counts.clear();
+    }
+
+private:
+    DisplayList& m_list;
+    const VL_Rendition* m_rendition = nullptr;
+    Tags m_tags;
+    std::vector<Point> m_points;
+    std::vector<std::uint32_t> m_counts;
+};
+
+// Many entities' lines kept together in drawables of lines replay and pick as they did when each
+// entity's polylines were a drawable of their own, whole and zoomed, wherever the area cuts the
+// rows of lines, and where an entity draws more than one polyline.
 TEST_F(DisplayListTest, LinesKeptTogetherReplayAndPickAsLinesKeptApart) {
     VL_Rendition other;
     DisplayList apart(notebook);
+    FiledApart filer(apart);
     std::mt19937 random(20261231);
     const auto coordinate = [&] { return Scalar(random() % 10'000); };
-    constexpr int kPolylines = 3000;
+    constexpr int kEntities = 3000;
     const VL_Rendition* current = &rendition;
     std::int32_t view = 0;
-    for (std::uint32_t user = 1; user <= kPolylines; ++user) {
-        // Renditions and viewports change now and then, which ends a row of lines.
-        if (random() % 40 == 0) current = current == &rendition ? &other : &rendition;
-        if (random() % 90 == 0) view = 1 - view;
-        const Point start{coordinate(), coordinate()};
-        const bool isLong = random() % 20 == 0;
-        const auto step = [&] { return Scalar(random() % (isLong ? 6000 : 300)) - 150; };
-        std::vector<Point> points{start, {start.x + step(), start.y + step()}};
-        if (random() % 40 == 0) points.push_back({start.x - step(), start.y + step()});
-        list.add_run(current, points, user, view);
-        Drawable* alone = apart.make_points<Polyline>(current, points);
-        alone->tags = {user, view};
-        apart.add(alone);
+    for (std::uint32_t user = 1; user <= kEntities; ++user) {
+        // An entity draws one line, mostly, or a few polylines; renditions and viewports change
+        // now and then, which ends a row of lines.
+        const int polylines = random() % 30 == 0 ? 1 + int(random() % 3) : 1;
+        for (int drawn = 0; drawn < polylines; ++drawn) {
+            if (random() % 40 == 0) current = current == &rendition ? &other : &rendition;
+            if (random() % 90 == 0) view = 1 - view;
+            const Point start{coordinate(), coordinate()};
+            const bool isLong = random() % 20 == 0;
+            const auto step = [&] { return Scalar(random() % (isLong ? 6000 : 300)) - 150; };
+            std::vector<Point> points{start, {start.x + step(), start.y + step()}};
+            if (random() % 40 == 0) points.push_back({start.x - step(), start.y + step()});
+            list.add_run(current, points, user, view);
+            filer.add(current, points, {user, view});
+        }
     }
-    ASSERT_LT(list.drawables().size(), apart.drawables().size() / 10);
+    filer.file();
+    ASSERT_LT(list.drawables().size(), apart.drawables().size() / 5);
 
     std::vector<Window> windows{{0, 0, 10'000, 10'000}};
     for (int made = 0; made < 40; ++made) {
