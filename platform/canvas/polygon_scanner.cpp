@@ -10,28 +10,48 @@ int firstPixelFrom(double coordinate, int lowest, int highest) {
     return int(std::ceil(std::clamp<double>(coordinate, lowest, highest)));
 }
 
-constexpr int kColumnShift = 32;
-constexpr std::uint64_t kIndexMask = 0xffff'ffffu;
-constexpr std::uint32_t kColumnOffset = 0x8000'0000u;
+/// The most crossings that are found and kept at once: a figure that crosses more is scanned in
+/// bands of rows, each of at most this many unless one row alone has more.
+constexpr std::size_t kMostCrossingsABand = std::size_t(1) << 20;
 
-std::uint64_t crossingAt(int column, std::uint32_t index) {
+/// Beyond this many crossings in a row, they are sorted by a sort that takes fewer steps for many.
+constexpr std::ptrdiff_t kMostCrossingsSortedByInsertion = 16;
+
+constexpr std::uint32_t kColumnOffset = 0x8000'0000u;
+constexpr std::uint64_t kDownwardBit = 1;
+
+std::uint64_t crossingAt(int column, int direction) {
     const std::uint64_t place = std::uint32_t(column) ^ kColumnOffset;
-    return place << kColumnShift | index;
+    return place << 1 | (direction > 0 ? kDownwardBit : 0);
 }
 
 int columnOf(std::uint64_t crossing) {
-    return int(std::uint32_t(crossing >> kColumnShift) ^ kColumnOffset);
+    return int(std::uint32_t(crossing >> 1) ^ kColumnOffset);
 }
 
-std::uint32_t edgeOf(std::uint64_t crossing) {
-    return std::uint32_t(crossing & kIndexMask);
+int directionOf(std::uint64_t crossing) {
+    return (crossing & kDownwardBit) != 0 ? 1 : -1;
+}
+
+/// Sorts the few crossings of a row: they come in the order of their edges in the figures.
+void sortRow(std::uint64_t* first, std::uint64_t* end) {
+    if (end - first > kMostCrossingsSortedByInsertion) {
+        std::sort(first, end);
+        return;
+    }
+    for (std::uint64_t* next = first + 1; next < end; ++next) {
+        const std::uint64_t crossing = *next;
+        std::uint64_t* at = next;
+        for (; at > first && *(at - 1) > crossing; --at) *at = *(at - 1);
+        *at = crossing;
+    }
 }
 
 }  // namespace
 
 void PolygonScanner::addEdge(PointF from, PointF to) {
     if (!std::isfinite(from.x + from.y + to.x + to.y)) return;
-    if (from.y == to.y) return;
+    // A level edge crosses no row: it is left out when the rows are found.
     const bool isDownward = from.y < to.y;
     const PointF top = isDownward ? from : to;
     const PointF bottom = isDownward ? to : from;
@@ -41,90 +61,106 @@ void PolygonScanner::addEdge(PointF from, PointF to) {
 }
 
 /// Finds the rows of the clip that each edge crosses: those at or below its top and above its
-/// bottom. An edge that crosses none, as most of a fine curve's do, is left out.
+/// bottom. An edge that crosses none, as most of a fine curve's do, is left out: each edge is
+/// written to its place and counted as kept only if it crosses one.
 void PolygonScanner::placeEdges(const Rect& clip) {
     std::size_t kept = 0;
-    for (Edge& edge : m_edges) {
+    for (std::size_t at = 0; at < m_edges.size(); ++at) {
+        Edge edge = m_edges[at];
         edge.firstRow = firstPixelFrom(edge.topY, clip.top, clip.bottom);
         edge.endRow = firstPixelFrom(edge.bottomY, clip.top, clip.bottom);
-        if (edge.firstRow < edge.endRow) m_edges[kept++] = edge;
+        m_edges[kept] = edge;
+        kept += edge.firstRow < edge.endRow ? 1 : 0;
     }
     m_edges.resize(kept);
 }
 
-/// Orders the edges by their first row, counting how many start at each row of their span.
-void PolygonScanner::orderByFirstRow() {
-    const auto [lowest, highest] = std::ranges::minmax_element(m_edges, {}, &Edge::firstRow);
-    const int firstRow = lowest->firstRow;
-    m_rowCounts.assign(std::size_t(highest->firstRow - firstRow) + 2, 0);
-    for (const Edge& edge : m_edges) ++m_rowCounts[std::size_t(edge.firstRow - firstRow) + 1];
-    for (std::size_t row = 1; row < m_rowCounts.size(); ++row) {
-        m_rowCounts[row] += m_rowCounts[row - 1];
+/// Counts the edges that cross each row: one more at each edge's first row and one fewer after
+/// its last, summed down the rows.
+void PolygonScanner::countCrossings() {
+    const auto lowest = std::ranges::min_element(m_edges, {}, &Edge::firstRow);
+    const auto highest = std::ranges::max_element(m_edges, {}, &Edge::endRow);
+    m_firstRow = lowest->firstRow;
+    m_endRow = highest->endRow;
+    m_rowCrossings.assign(std::size_t(m_endRow - m_firstRow) + 1, 0);
+    for (const Edge& edge : m_edges) {
+        ++m_rowCrossings[std::size_t(edge.firstRow - m_firstRow)];
+        --m_rowCrossings[std::size_t(edge.endRow - m_firstRow)];
     }
-    m_byFirstRow.resize(m_edges.size());
-    for (std::uint32_t index = 0; index < m_edges.size(); ++index) {
-        const std::size_t row = std::size_t(m_edges[index].firstRow - firstRow);
-        m_byFirstRow[m_rowCounts[row]++] = index;
+    for (std::size_t row = 1; row < m_rowCrossings.size(); ++row) {
+        m_rowCrossings[row] += m_rowCrossings[row - 1];
     }
 }
 
 void PolygonScanner::scan(const Rect& clip, FillRule rule, const SpanSink& sink) {
     if (!clip.isEmpty()) placeEdges(clip);
     if (!m_edges.empty() && !clip.isEmpty()) {
-        orderByFirstRow();
-        auto waiting = m_byFirstRow.begin();
-        int y = m_edges[*waiting].firstRow;
-        while (waiting != m_byFirstRow.end() || !m_active.empty()) {
-            if (m_active.empty()) y = m_edges[*waiting].firstRow;
-            while (waiting != m_byFirstRow.end() && m_edges[*waiting].firstRow == y) {
-                m_active.push_back(*waiting++);
+        countCrossings();
+        int bandTop = m_firstRow;
+        while (bandTop < m_endRow) {
+            int bandEnd = bandTop;
+            std::size_t crossings = 0;
+            while (bandEnd < m_endRow) {
+                const auto more = std::size_t(m_rowCrossings[std::size_t(bandEnd - m_firstRow)]);
+                if (bandEnd > bandTop && crossings + more > kMostCrossingsABand) break;
+                crossings += more;
+                ++bandEnd;
             }
-            scanRow(y, clip, rule, sink);
-            ++y;
+            scanBand(bandTop, bandEnd, clip, rule, sink);
+            bandTop = bandEnd;
         }
     }
     m_edges.clear();
-    m_active.clear();
 }
 
-/// Gives the row's runs, and lets go of the edges that end at it.
-void PolygonScanner::scanRow(int y, const Rect& clip, FillRule rule, const SpanSink& sink) {
-    findCrossings(y, clip);
-    keepCrossingEdges(y);
+/// Gives the runs of the rows from `firstRow` up to but without `endRow`.
+void PolygonScanner::scanBand(int firstRow, int endRow, const Rect& clip, FillRule rule,
+                              const SpanSink& sink) {
+    findCrossings(firstRow, endRow, clip);
+    std::size_t rowStart = 0;
+    for (int y = firstRow; y < endRow; ++y) {
+        const std::size_t rowEnd = m_rowEnds[std::size_t(y - firstRow)];
+        sortRow(m_crossings.data() + rowStart, m_crossings.data() + rowEnd);
+        giveSpans(y, rowStart, rowEnd, rule, sink);
+        rowStart = rowEnd;
+    }
+}
+
+/// Finds where each edge crosses each row of the band, and files the crossings row by row.
+/// After it, each row's crossings end where `m_rowEnds` says and begin where the row before's
+/// end.
+void PolygonScanner::findCrossings(int firstRow, int endRow, const Rect& clip) {
+    m_rowEnds.resize(std::size_t(endRow - firstRow));
+    std::size_t rowStart = 0;
+    for (int y = firstRow; y < endRow; ++y) {
+        m_rowEnds[std::size_t(y - firstRow)] = rowStart;
+        rowStart += std::size_t(m_rowCrossings[std::size_t(y - m_firstRow)]);
+    }
+    m_crossings.resize(rowStart);
+    for (const Edge& edge : m_edges) {
+        const int top = std::max(edge.firstRow, firstRow);
+        const int bottom = std::min(edge.endRow, endRow);
+        for (int y = top; y < bottom; ++y) {
+            const double x = edge.topX + (y - edge.topY) * edge.width / edge.height;
+            const int column = firstPixelFrom(x, clip.left, clip.right);
+            m_crossings[m_rowEnds[std::size_t(y - firstRow)]++] =
+                crossingAt(column, edge.direction);
+        }
+    }
+}
+
+/// Gives the row's runs: those between two crossings where the edges crossed so far put the
+/// pixels inside by the rule.
+void PolygonScanner::giveSpans(int y, std::size_t first, std::size_t end, FillRule rule,
+                               const SpanSink& sink) {
     int winding = 0;
-    for (std::size_t i = 0; i + 1 < m_crossings.size(); ++i) {
-        winding += m_edges[edgeOf(m_crossings[i])].direction;
+    for (std::size_t i = first; i + 1 < end; ++i) {
+        winding += directionOf(m_crossings[i]);
         const bool isInside = rule == FillRule::Winding ? winding != 0 : winding % 2 != 0;
         const int left = columnOf(m_crossings[i]);
         const int right = columnOf(m_crossings[i + 1]);
         if (isInside && left < right) sink(y, left, right);
     }
-}
-
-/// Sorts the crossings by their column as they are found: the active edges come in the order of
-/// the row before, so that each moves by few places, if any.
-void PolygonScanner::findCrossings(int y, const Rect& clip) {
-    m_crossings.resize(m_active.size());
-    for (std::size_t found = 0; found < m_active.size(); ++found) {
-        const std::uint32_t index = m_active[found];
-        const Edge& edge = m_edges[index];
-        const double x = edge.topX + (y - edge.topY) * edge.width / edge.height;
-        const Crossing crossing = crossingAt(firstPixelFrom(x, clip.left, clip.right), index);
-        std::size_t at = found;
-        for (; at > 0 && m_crossings[at - 1] > crossing; --at)
-            m_crossings[at] = m_crossings[at - 1];
-        m_crossings[at] = crossing;
-    }
-}
-
-/// Keeps, in the order of their columns, the edges that also cross the next row.
-void PolygonScanner::keepCrossingEdges(int y) {
-    std::size_t kept = 0;
-    for (const Crossing crossing : m_crossings) {
-        const std::uint32_t index = edgeOf(crossing);
-        if (y + 1 < m_edges[index].endRow) m_active[kept++] = index;
-    }
-    m_active.resize(kept);
 }
 
 }  // namespace canvas

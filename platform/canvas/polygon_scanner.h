@@ -35,29 +35,31 @@ private:
         double topY;
         double bottomY;
         double width;   ///< bottom x less top x
-        double height;  ///< bottom y less top y, never 0
+        double height;  ///< bottom y less top y
         int firstRow;
         int endRow;
         int direction;
     };
-    /// Where an edge crosses a row, as one number that sorts by the column: the column in the
-    /// high half, offset to be unsigned, and the edge's index in the low half.
+    /// Where an edge crosses a row, as one number that sorts by the column: the column, offset
+    /// to be unsigned, above a lowest bit that is set for an edge that goes down.
     using Crossing = std::uint64_t;
 
     void addEdge(PointF from, PointF to);
     void placeEdges(const Rect& clip);
-    void orderByFirstRow();
-    void scanRow(int y, const Rect& clip, FillRule rule, const SpanSink& sink);
-    void findCrossings(int y, const Rect& clip);
-    void keepCrossingEdges(int y);
+    void countCrossings();
+    void scanBand(int firstRow, int endRow, const Rect& clip, FillRule rule, const SpanSink& sink);
+    void findCrossings(int firstRow, int endRow, const Rect& clip);
+    void giveSpans(int y, std::size_t first, std::size_t end, FillRule rule, const SpanSink& sink);
 
     std::vector<Edge> m_edges;
-    /// The edges that cross a row of the clip, by their first row.
-    std::vector<std::uint32_t> m_byFirstRow;
-    std::vector<std::uint32_t> m_rowCounts;
-    /// Those edges that cross the row being scanned, in the order of their columns at the row
-    /// before, so that they come nearly sorted.
-    std::vector<std::uint32_t> m_active;
+    /// The first row that an edge crosses, and the row after the last.
+    int m_firstRow = 0;
+    int m_endRow = 0;
+    /// How many edges cross each row of the edges' rows, from the first.
+    std::vector<std::int64_t> m_rowCrossings;
+    /// For each row of a band, where its crossings end in `m_crossings` once they are found.
+    std::vector<std::size_t> m_rowEnds;
+    /// The crossings of a band, row by row.
     std::vector<Crossing> m_crossings;
 };
 

@@ -77,6 +77,32 @@ TEST(PolygonScanner, GivesEachPixelWhosePointLiesInTheFiguresOnce) {
     }
 }
 
+// A zigzag whose edges all cross a tall clip crosses its rows more often than the scanner keeps
+// at once, so that it is scanned in bands of rows: each pixel still comes once exactly where its
+// point lies in the figure, also across the bands' borders (every row, and every fourth column, is
+// checked).
+TEST(PolygonScanner, ScansAFigureOfManyLongEdgesInBandsOfRowsAsAWhole) {
+    constexpr int kCorners = 1200;
+    constexpr int kRows = 1800;
+    const Rect clip{0, 0, 24, kRows};
+    Figure zigzag;
+    for (int corner = 0; corner < kCorners; ++corner) {
+        const double x = 0.37 + 22.0 * corner / kCorners;
+        zigzag.push_back({x, corner % 2 == 0 ? -3.5 : kRows + 2.25});
+    }
+    zigzag.push_back({23.5, kRows / 2.0});
+    for (const FillRule rule : {FillRule::Alternate, FillRule::Winding}) {
+        PolygonScanner scanner;
+        const std::vector<int> times = timesGiven(scanner, {zigzag}, clip, rule);
+        for (int y = 0; y < clip.bottom; ++y) {
+            for (int x = clip.left; x < clip.right; x += 4) {
+                const int given = times[std::size_t(y * clip.width() + x)];
+                ASSERT_EQ(given, holds({zigzag}, rule, x, y) ? 1 : 0) << "at " << x << ", " << y;
+            }
+        }
+    }
+}
+
 // A figure that goes on below a row where it crosses nothing, and a second figure far below the
 // first, are both scanned; the scanner forgets them after each scan.
 TEST(PolygonScanner, ScansFiguresAcrossEmptyRowsAndForgetsThem) {
