@@ -140,7 +140,9 @@ void PixelPen::draw_contours(const VL_Rendition& rendition, std::span<const std:
 namespace {
 
 /// Gathers pixels into `pixels`, leaving out each that repeats the one before, as `round_off`
-/// leaves them out. The pixels must have room for all that are offered.
+/// leaves them out. The pixels must have room for all that are offered. Each pixel is written,
+/// and a repeat is written over by the next: whether a fine curve's next pixel repeats comes in
+/// no order that a branch could foresee.
 class PixelRun {
 public:
     explicit PixelRun(std::vector<VL_DCI_Point>& pixels) : m_pixels(pixels) {}
@@ -149,8 +151,9 @@ public:
     ~PixelRun() { m_pixels.resize(m_kept); }
 
     void keep(const VL_DCI_Point& pixel) {
-        if (m_kept > 0 && pixel.x == m_lastX && pixel.y == m_lastY) return;
-        m_pixels[m_kept++] = pixel;
+        const bool repeats = (m_kept > 0) & (pixel.x == m_lastX) & (pixel.y == m_lastY);
+        m_pixels[m_kept] = pixel;
+        m_kept += repeats ? 0 : 1;
         m_lastX = pixel.x;
         m_lastY = pixel.y;
     }
