@@ -205,7 +205,9 @@ void ImageSurface::fillFigures(std::span<const std::span<const Point>> figures, 
 }
 
 void ImageSurface::fillScanned(const Brush& brush, Mix mix, FillRule rule) {
-    const auto fill = [&](int y, int left, int right) { fillSpan(y, left, right, brush, mix); };
+    const auto fill = [&](int y, std::span<const PolygonScanner::Span> spans) {
+        fillSpans(y, spans, brush, mix);
+    };
     m_scanner.scan(clipBox(), rule, std::ref(fill));
 }
 
@@ -215,6 +217,18 @@ void ImageSurface::fillArea(const Rect& area, const Brush& brush, Mix mix) {
     for (int y = visible.top; y < visible.bottom; ++y) {
         fillSpan(y, visible.left, visible.right, brush, mix);
     }
+}
+
+void ImageSurface::fillSpans(int y, std::span<const PolygonScanner::Span> spans, const Brush& brush,
+                             Mix mix) {
+    if (brush.style == BrushStyle::Solid && mix == Mix::Copy) {
+        Color* row = m_image.row(y);
+        for (const PolygonScanner::Span& span : spans) {
+            fillRow(row + span.left, span.right - span.left, brush.color | kOpaque);
+        }
+        return;
+    }
+    for (const PolygonScanner::Span& span : spans) fillSpan(y, span.left, span.right, brush, mix);
 }
 
 void ImageSurface::fillSpan(int y, int left, int right, const Brush& brush, Mix mix) {

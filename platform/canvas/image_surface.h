@@ -47,6 +47,7 @@ private:
     void strokeThinStyled(std::span<const Point> points, bool isClosed);
     void strokeWide(std::span<const Point> points, bool isClosed);
     void fillScanned(const Brush& brush, Mix mix, FillRule rule);
+    void fillSpans(int y, std::span<const PolygonScanner::Span> spans, const Brush& brush, Mix mix);
     void fillSpan(int y, int left, int right, const Brush& brush, Mix mix);
 
     Image m_image;

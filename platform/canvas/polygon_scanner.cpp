@@ -150,17 +150,24 @@ void PolygonScanner::findCrossings(int firstRow, int endRow, const Rect& clip) {
 }
 
 /// Gives the row's runs: those between two crossings where the edges crossed so far put the
-/// pixels inside by the rule.
+/// pixels inside by the rule. Each is written, and counted only if it holds a pixel inside.
 void PolygonScanner::giveSpans(int y, std::size_t first, std::size_t end, FillRule rule,
                                const SpanSink& sink) {
+    if (end - first < 2) return;
+    // Room for a run between each two crossings, made once for the most that a row has had.
+    const std::size_t most = end - first - 1;
+    if (m_spans.size() < most) m_spans.resize(most);
+    std::size_t count = 0;
     int winding = 0;
     for (std::size_t i = first; i + 1 < end; ++i) {
         winding += directionOf(m_crossings[i]);
         const bool isInside = rule == FillRule::Winding ? winding != 0 : winding % 2 != 0;
         const int left = columnOf(m_crossings[i]);
         const int right = columnOf(m_crossings[i + 1]);
-        if (isInside && left < right) sink(y, left, right);
+        m_spans[count] = {left, right};
+        count += isInside && left < right ? 1 : 0;
     }
+    if (count > 0) sink(y, std::span<const Span>(m_spans.data(), count));
 }
 
 }  // namespace canvas

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "platform/canvas/draw_state.h"
@@ -12,8 +13,13 @@ namespace canvas {
 /// the top and left edges in and the other two out: figures that share an edge share no pixel.
 class PolygonScanner {
 public:
-    /// Gets a row, and the columns from `left` up to but without `right`.
-    using SpanSink = std::function<void(int y, int left, int right)>;
+    /// The columns of a run, from `left` up to but without `right`.
+    struct Span {
+        int left;
+        int right;
+    };
+    /// Gets a row and its runs, from left to right: a row's runs come at once.
+    using SpanSink = std::function<void(int y, std::span<const Span> spans)>;
 
     /// Adds one figure of points that have an `x` and a `y`.
     template <class Points>
@@ -61,6 +67,8 @@ private:
     std::vector<std::size_t> m_rowEnds;
     /// The crossings of a band, row by row.
     std::vector<Crossing> m_crossings;
+    /// The runs of the row being given.
+    std::vector<Span> m_spans;
 };
 
 }  // namespace canvas

@@ -33,10 +33,16 @@ std::vector<int> timesGiven(PolygonScanner& scanner, const std::vector<Figure>& 
                             const Rect& clip, FillRule rule) {
     for (const Figure& figure : figures) scanner.addFigure(figure);
     std::vector<int> times(std::size_t(clip.width() * clip.height()), 0);
-    scanner.scan(clip, rule, [&](int y, int left, int right) {
-        ASSERT_TRUE(y >= clip.top && y < clip.bottom && left >= clip.left && right <= clip.right);
-        for (int x = left; x < right; ++x) {
-            ++times[std::size_t((y - clip.top) * clip.width() + x - clip.left)];
+    scanner.scan(clip, rule, [&](int y, std::span<const PolygonScanner::Span> spans) {
+        ASSERT_TRUE(y >= clip.top && y < clip.bottom && !spans.empty());
+        for (std::size_t at = 0; at < spans.size(); ++at) {
+            const PolygonScanner::Span span = spans[at];
+            ASSERT_TRUE(span.left >= clip.left && span.left < span.right &&
+                        span.right <= clip.right);
+            ASSERT_TRUE(at == 0 || spans[at - 1].right <= span.left) << "runs out of order";
+            for (int x = span.left; x < span.right; ++x) {
+                ++times[std::size_t((y - clip.top) * clip.width() + x - clip.left)];
+            }
         }
     });
     return times;

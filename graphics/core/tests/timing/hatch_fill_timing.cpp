@@ -103,7 +103,11 @@ double scanning(const std::vector<Hatch>& hatches, long& pixels) {
                 first += std::size_t(corners);
             }
             scanner.scan(hatch.bounds, canvas::FillRule::Alternate,
-                         [&](int, int left, int right) { pixels += right - left; });
+                         [&](int, std::span<const canvas::PolygonScanner::Span> spans) {
+                             for (const canvas::PolygonScanner::Span& span : spans) {
+                                 pixels += span.right - span.left;
+                             }
+                         });
         }
     });
 }
