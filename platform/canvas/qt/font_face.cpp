@@ -207,6 +207,8 @@ PointF quadraticControl(PointF start, PointF first, PointF second, PointF end) {
 QGlyphRun glyphRunOf(const TextRun& run, const Font::Face& face) {
     QList<quint32> glyphs;
     QList<QPointF> positions;
+    glyphs.reserve(qsizetype(run.text.size()));
+    positions.reserve(qsizetype(run.text.size()));
     for (std::size_t i = 0; i < run.text.size(); ++i) {
         glyphs.append(face.glyphOf(run.text[i]));
         positions.append({run.offsets[i] / face.stretch, 0});
