@@ -1,5 +1,22 @@
 #include "graphics/core/options/option_table.h"
 
+#include <algorithm>
+
+namespace {
+
+bool is_separator(char character) {
+    return character == '/' || character == '\\';
+}
+
+/// Where the first part of a non-empty path ends, or npos; its first character is never taken for
+/// a separator.
+std::size_t end_of_first_part(std::string_view path) {
+    const auto separator = std::find_if(path.begin() + 1, path.end(), is_separator);
+    return separator == path.end() ? std::string_view::npos : std::size_t(separator - path.begin());
+}
+
+}  // namespace
+
 void VL_Option::set(const VL_Option_Value& new_value) {
     is_set = new_value.type() != VL_Option_Enum::no_value;
     value = new_value;
@@ -73,7 +90,7 @@ VL_Option* VL_Option_Table::named(std::string_view name) const {
 VL_Option* VL_Option_Table::at_path(std::string_view path) const {
     if (path.empty()) return nullptr;
 
-    const std::size_t separator = path.find_first_of("/\\", 1);
+    const std::size_t separator = end_of_first_part(path);
     VL_Option* option = named(path.substr(0, separator));
     if (!option || option->type() != VL_Option_Enum::aggregate_value) return option;
     if (separator == std::string_view::npos) return nullptr;
