@@ -22,6 +22,11 @@ struct KxDbImpObject::Extras {
     static void* operator new(std::size_t size);
     static void operator delete(void* memory, std::size_t size);
 
+    explicit Extras(const KxDbImpObject* holder) : holder(holder) {}
+
+    /// The object whose storage this is, by which the table finds it.
+    const KxDbImpObject* holder;
+
     std::unique_ptr<KxDbReactorList> reactors;
     std::unique_ptr<KxDbXData> xData;
     KxDbObjectId extensionDictionary;

@@ -19,8 +19,10 @@ namespace {
 
 constexpr char kModule[] = "dbobji";
 
-/// The bits that say what kind of object this is, rather than what is happening to it.
-constexpr uint32_t kKindBits = KxDbImpObject::kBlockMarker | KxDbImpObject::kEntity;
+/// The bits that say what kind of object this is and what it keeps, rather than what is happening
+/// to it.
+constexpr uint32_t kKindBits =
+    KxDbImpObject::kBlockMarker | KxDbImpObject::kEntity | KxDbImpObject::kHasExtras;
 
 }  // namespace
 
@@ -30,6 +32,7 @@ KxDbImpObject::~KxDbImpObject() {
     if (m_stub && !kxdbHeaderFallbackMark(database())) kxdbFatal(kModule);
     if (m_stub && m_stub->residentObject() == m_object) m_stub->unbind();
     kxdbDropFromTransactions(m_object);
+    dropExtras();
 }
 
 void* KxDbImpObject::operator new(std::size_t size) {
@@ -73,15 +76,6 @@ KxDbDatabase* KxDbImpObject::workingDatabase() const {
 
 KxDbDatabase* KxDbImpObject::workingDatabase(const KxDbDxfFiler& filer) const {
     return m_stub ? database() : kxdbDrawingReadBy(filer);
-}
-
-KxDbImpObject::Extras& KxDbImpObject::makeExtras() {
-    if (!m_extras) m_extras = std::make_unique<Extras>();
-    return *m_extras;
-}
-
-void KxDbImpObject::releaseEmptyExtras() {
-    if (m_extras && m_extras->isEmpty()) m_extras.reset();
 }
 
 Ozra::ErrorStatus KxDbImpObject::bindStub(KxDbStub* stub, bool /*relink*/) {
@@ -190,7 +184,8 @@ Ozra::ErrorStatus KxDbImpObject::setEndMarker(KxDbObjectId /*id*/) {
 }
 
 KxDbObjectId KxDbImpObject::extensionDictionary() const {
-    return m_extras ? m_extras->extensionDictionary : KxDbObjectId();
+    const Extras* storage = extras();
+    return storage ? storage->extensionDictionary : KxDbObjectId();
 }
 
 void KxDbImpObject::setExtensionDictionary(KxDbObjectId id) {
@@ -228,7 +223,8 @@ Ozra::ErrorStatus KxDbImpObject::releaseExtensionDictionary() {
 }
 
 KxDbXData* KxDbImpObject::extendedData() const {
-    return m_extras ? m_extras->xData.get() : nullptr;
+    const Extras* storage = extras();
+    return storage ? storage->xData.get() : nullptr;
 }
 
 KxDbXData& KxDbImpObject::makeExtendedData() {

@@ -42,6 +42,8 @@ public:
     enum State : uint32_t {
         kWholeUndoStarted = 1u << 0,
         kPartialUndoStarted = 1u << 1,
+        /// The object keeps optional storage, which the table of optional storage holds for it.
+        kHasExtras = 1u << 2,
 
         // What happened during the current write open.
         kGraphicsModified = 1u << 3,
@@ -293,19 +295,29 @@ public:
     void xDataFromLegacy(KxDbLegacyContext& context);
 
     /// Whether the object keeps optional storage, which most objects need not.
-    bool hasExtras() const { return m_extras != nullptr; }
+    bool hasExtras() const { return hasState(kHasExtras); }
 
 protected:
     /// What few objects have. It is allocated on first need, and freed when it is empty again.
+    /// The object has no pointer to it: a table of all objects' optional storage keeps it, so that
+    /// the many objects that have none pay no room for it.
     struct Extras;
 
-    Extras* extras() const { return m_extras.get(); }
+    /// Null when the object keeps no optional storage.
+    Extras* extras() const { return hasExtras() ? findExtras() : nullptr; }
     Extras& makeExtras();
     void releaseEmptyExtras();
     int16_t signedLegacyType(int16_t code) const { return isErased() ? -code : code; }
 
 private:
     friend KxDbObject* kxdbAttachSystemInternals(KxDbObject*, KxDbSystemInternals*);
+
+    class ExtrasTable;
+    static ExtrasTable& extrasTable();
+    /// The optional storage of an object that keeps some.
+    Extras* findExtras() const;
+    /// Frees the optional storage, whatever it holds.
+    void dropExtras();
 
     uint32_t openState() const { return m_state & kOpenState; }
     void setOpenState(uint32_t bits) { m_state = (m_state & ~kOpenState) | bits; }
@@ -354,7 +366,6 @@ private:
     KxDbObject* m_object = nullptr;
     KxDbStub* m_stub = nullptr;
     KxDbObjectId m_ownerId;
-    std::unique_ptr<Extras> m_extras;
     uint32_t m_state = kNewObject | kOpenForWrite;
 };
 

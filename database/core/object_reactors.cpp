@@ -4,7 +4,8 @@
 #include "database/include/dwg_filer.h"
 
 KxDbReactorList* KxDbImpObject::reactorList() const {
-    return m_extras ? m_extras->reactors.get() : nullptr;
+    const Extras* storage = extras();
+    return storage ? storage->reactors.get() : nullptr;
 }
 
 void KxDbImpObject::addReactorEntry(void* entry) {
@@ -97,7 +98,7 @@ void KxDbImpObject::removePersistentReactors() {
 }
 
 void KxDbImpObject::deleteReactorList() {
-    m_extras->reactors.reset();
+    extras()->reactors.reset();
     releaseEmptyExtras();
     updateReactorFlag();
 }

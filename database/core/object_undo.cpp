@@ -12,7 +12,8 @@ bool KxDbImpObject::isUndoRecording() const {
 
 KxDbUndoLog* KxDbImpObject::undoLog() const {
     if (m_stub && kxdbPendingUndo().stub == m_stub) return kxdbPendingUndo().log.get();
-    return m_extras ? m_extras->undoLog.get() : nullptr;
+    const Extras* storage = extras();
+    return storage ? storage->undoLog.get() : nullptr;
 }
 
 KxDbUndoLog& KxDbImpObject::makeUndoLog() {
@@ -23,8 +24,9 @@ KxDbUndoLog& KxDbImpObject::makeUndoLog() {
 
 void KxDbImpObject::releaseUndoLog() {
     clearState(kWholeUndoStarted | kPartialUndoStarted);
-    if (!m_extras || hasState(kTransactionResident)) return;
-    m_extras->undoLog.reset();
+    Extras* storage = extras();
+    if (!storage || hasState(kTransactionResident)) return;
+    storage->undoLog.reset();
     releaseEmptyExtras();
 }
 
@@ -50,7 +52,8 @@ void KxDbImpObject::startUndoRecord(KxDb::UndoKind kind) {
 }
 
 void KxDbImpObject::finishUndoRecord() {
-    if (m_extras && m_extras->undoLog) m_extras->undoLog->commit();
+    const Extras* storage = extras();
+    if (storage && storage->undoLog) storage->undoLog->commit();
     releaseUndoLog();
 }
 

@@ -1,3 +1,4 @@
+#include <memory>
 #include <vector>
 
 #include "database/core/filers/resbuf_in_filer.h"
@@ -68,6 +69,36 @@ std::vector<KxDbObjectId> walkOf(KxDbObjectId first, bool backwards = false) {
 
 bool keepsStorage(KxDbObjectId id) {
     return kxdbPeek<KxDbEntity>(id)->imp()->hasExtras();
+}
+
+TEST_F(Entity, OptionalStorageStaysWithItsOwnObjectWhileOthersComeAndGo) {
+    // Enough objects that the table of optional storage grows and shrinks again, and that
+    // entries move back over the gaps that others leave.
+    constexpr int kCount = 5000;
+    std::vector<std::unique_ptr<KxDbEntity>> entities;
+    for (int i = 0; i < kCount; ++i) {
+        entities.push_back(std::make_unique<KxDbEntity>());
+        entities.back()->setLinetypeScale(2.0 + i);
+    }
+    // The default scale leaves nothing to keep: every third object gives its storage up.
+    for (int i = 0; i < kCount; i += 3) entities[i]->setLinetypeScale(1.0);
+    // Every fifth object goes, scattered through the table.
+    for (int i = kCount - 1; i >= 0; i -= 5) entities[i].reset();
+
+    int kept = 0;
+    for (int i = 0; i < kCount; ++i) {
+        if (!entities[i]) continue;
+        const bool released = i % 3 == 0;
+        EXPECT_EQ(entities[i]->imp()->hasExtras(), !released) << i;
+        EXPECT_EQ(entities[i]->linetypeScale(), released ? 1.0 : 2.0 + i) << i;
+        kept += released ? 0 : 1;
+    }
+    EXPECT_GT(kept, kCount / 2);
+
+    entities.clear();
+    KxDbEntity fresh;
+    EXPECT_FALSE(fresh.imp()->hasExtras());
+    EXPECT_EQ(fresh.linetypeScale(), 1.0);
 }
 
 TEST_F(Entity, LinksToTheStubsBesideItsOwnCostNoStorageAndFollowWhereverTheStubsGo) {
