@@ -127,7 +127,9 @@ Ozra::ErrorStatus KxDbEntitySpace::linkAfter(KxDbObjectId after, KxDbEntity* ent
 Ozra::ErrorStatus KxDbEntitySpace::insertAfter(KxDbObjectId after, KxDbImpEntity& entity) {
     KxDbImpEntity* previous = kxdbPeekEntity(after);
     if (after && !previous) return Ozra::eNotAnEntity;
-    const KxDbObjectId nextId = after ? kxdbLinkedEntity(after, false) : m_state.first;
+    // The one before holds the link to the one after it, so `after` is not looked up again.
+    KxDbObjectId nextId = m_state.first;
+    if (previous) previous->nextEntityId(nextId);
     KxDbImpEntity* next = kxdbPeekEntity(nextId);
     if (nextId && !next) return Ozra::eNotAnEntity;
 
