@@ -2,9 +2,11 @@
 // direct roads: lines, points, circles, arcs, traces, solids, texts, lightweight polylines,
 // inserts and hatches in runs broken by other kinds, by the other space, by sequences, by layers
 // the drawing lacks and by handles out of order, repeated or missing; and hatches whose counts,
-// loops, splines and pattern lines their class would refuse.
+// loops, splines and pattern lines their class would refuse; and texts of the longest values, and
+// across the end of the read buffer, in CR LF and in binary.
 
 #include <cstdint>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -307,6 +309,88 @@ std::string release14Drawing(const std::string& entities) {
            "0=DICTIONARY 5=C 100=KxDbDictionary 0=ENDSEC 0=EOF";
 }
 
+// The read buffer --------------------------------------------------------------------------
+
+/// What the reader's stream takes from the file at a time: a text is kept where it lies in the
+/// buffer until the buffer is filled again.
+constexpr size_t kReadBufferSize = size_t(1) << 16;
+/// The longest text value that a text file's line may hold.
+constexpr size_t kLongestText = 2049;
+/// The first handle of the lines that fill a file up to its buffer's end; each has four digits,
+/// so that each line takes the same bytes.
+constexpr int kFirstFillingHandle = 0x1000;
+/// A text among the lines that fill the buffer, at every so many of them.
+constexpr int kLinesBetweenTexts = 64;
+constexpr char kBoundaryMark[] = "@BOUNDARY@";
+
+std::string hexadecimal(int value) {
+    std::ostringstream digits;
+    digits << std::hex << std::uppercase << value;
+    return digits.str();
+}
+
+std::string text(const std::string& handle, const std::string& value) {
+    return entity("TEXT", handle, "8=WALL", "Text",
+                  "10=0 20=0 30=0 40=1 1=" + value + " 100=KxDbText");
+}
+
+/// Lines in a run, broken now and then by a text of a long value.
+std::string fillingEntities(int count) {
+    std::string entities;
+    for (int place = 0; place < count; ++place) {
+        const std::string handle = hexadecimal(kFirstFillingHandle + place);
+        const bool isText = place % kLinesBetweenTexts == kLinesBetweenTexts - 1;
+        entities += isText ? text(handle, std::string(kLongestText / 2, 'T')) : line(handle);
+    }
+    return entities;
+}
+
+/// A drawing whose entities are so many filling ones, the marked text, and hatches after.
+template <class Render>
+std::string markedDrawing(int fillingCount, Render render) {
+    return render(release14Drawing(fillingEntities(fillingCount) + text("2F", kBoundaryMark) +
+                                   release14Hatches()));
+}
+
+/// The marked text's value, of the length that `valueLength(start)` asks for where it starts,
+/// placed by filling entities so that it starts no later than `latestStart` bytes into the file.
+template <class Render, class Length>
+std::string drawingWithValueAt(size_t latestStart, Render render, Length valueLength) {
+    const size_t bareStart = markedDrawing(0, render).find(kBoundaryMark);
+    const size_t averageSize =
+        (render(fillingEntities(kLinesBetweenTexts)).size() - render("").size()) /
+        kLinesBetweenTexts;
+    int count = static_cast<int>((latestStart - bareStart) / averageSize);
+    std::string drawing = markedDrawing(count, render);
+    while (drawing.find(kBoundaryMark) > latestStart) drawing = markedDrawing(--count, render);
+    const size_t start = drawing.find(kBoundaryMark);
+    drawing.replace(start, std::strlen(kBoundaryMark), std::string(valueLength(start), 'V'));
+    return drawing;
+}
+
+/// A CR LF text file whose marked value ends at the buffer's last byte, so that its CR is the
+/// last byte of one buffer and its LF the first of the next.
+std::string textWithPairSplitByRefill() {
+    const auto render = [](const std::string& groups) { return asText(groups, "\r\n"); };
+    const auto toBufferEnd = [](size_t start) { return kReadBufferSize - 1 - start; };
+    return drawingWithValueAt(kReadBufferSize - 1 - kLongestText / 4, render, toBufferEnd);
+}
+
+/// A binary file whose marked value, longer than the longest text, begins in one buffer and
+/// ends in the next.
+std::string binaryWithTextAcrossRefill() {
+    const auto render = [](const std::string& groups) { return asBinary(groups, true); };
+    const auto pastLongest = [](size_t) { return kLongestText + kLongestText / 2; };
+    return drawingWithValueAt(kReadBufferSize - kLongestText / 4, render, pastLongest);
+}
+
+/// Texts of the longest value a line holds and one past it, at which the read stops.
+std::string textsOfLongestValues() {
+    return release14Drawing(line("30") + text("31", std::string(kLongestText - 1, 'A')) +
+                            text("32", std::string(kLongestText, 'B')) + line("33") +
+                            text("34", std::string(kLongestText + 1, 'C')) + line("35"));
+}
+
 }  // namespace
 
 void addDxfRoadSeeds(Seeds& seeds) {
@@ -338,6 +422,10 @@ void addDxfRoadSeeds(Seeds& seeds) {
     // A file that ends inside a hatch's loop.
     const std::string cut = release14Drawing(release14BrokenHatches().back());
     seeds.add("text_dxf", "hatches-14-cut.dxf", asText(cut.substr(0, cut.find(" 0=LINE 5=32"))));
+    seeds.add("text_dxf", "hatches-14-crlf.dxf", asText(hatches, "\r\n"));
+    seeds.add("text_dxf", "texts-at-refill.dxf", textWithPairSplitByRefill());
+    seeds.add("text_dxf", "texts-longest.dxf", asText(textsOfLongestValues()));
+    seeds.add("binary_dxf", "texts-at-refill.dxf", binaryWithTextAcrossRefill());
 }
 
 }  // namespace fuzz
