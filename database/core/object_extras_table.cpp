@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -65,7 +66,7 @@ public:
         closeGap(slot);
         --m_count;
         if (m_slots.size() > kMinimumSlots && m_count * kShrinkDenominator < m_slots.size()) {
-            rebuild(m_slots.size() / 2);
+            shrink();
         }
         return extras;
     }
@@ -108,6 +109,15 @@ private:
             }
         }
         m_slots[gap] = nullptr;
+    }
+
+    /// A removal runs in objects' destructors, so a table that cannot be made smaller stays as
+    /// it is: its slots are still all there.
+    void shrink() noexcept {
+        try {
+            rebuild(m_slots.size() / 2);
+        } catch (const std::bad_alloc&) {
+        }
     }
 
     void rebuild(std::size_t slotCount) {
