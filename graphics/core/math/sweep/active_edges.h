@@ -5,6 +5,7 @@
 
 #include <set>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "graphics/core/math/sweep/chains.h"
@@ -23,6 +24,14 @@ struct Active_Edge {
     std::size_t segment_count() const { return 1 + other_segments.size(); }
 };
 
+/// Where the active list keeps its edges: in a sorted array, whose search and shifts cost less
+/// than a tree's nodes while the edges are few, or in a balanced tree, for any number.
+enum class Edge_Storage {
+    array,
+    tree,
+};
+
+template <Edge_Storage storage>
 class Active_Edges {
     /// The order across the sweep at the place it has reached, told exactly for a place against
     /// an edge, and for an edge that leaves the place against any other.
@@ -35,10 +44,11 @@ class Active_Edges {
         /// A place before an edge: the place lies left of it.
         bool operator()(Place place, const Active_Edge& edge) const;
     };
-    using Edge_Set = std::set<Active_Edge, Order>;
+    using Edge_List = std::conditional_t<storage == Edge_Storage::array, std::vector<Active_Edge>,
+                                         std::set<Active_Edge, Order>>;
 
 public:
-    using Iterator = Edge_Set::iterator;
+    using Iterator = typename Edge_List::iterator;
 
     /// The edges that a place touches: those from `first` up to `last` (not included) pass
     /// through it or end there; edges before `first` lie left of it.
@@ -48,8 +58,7 @@ public:
         bool is_empty() const { return first == last; }
     };
 
-    Active_Edges(const Sweep_Grid& grid, const std::vector<Sweep_Segment>& segments)
-        : m_grid(grid), m_segments(segments), m_edges(Order{this}) {}
+    Active_Edges(const Sweep_Grid& grid, const std::vector<Sweep_Segment>& segments);
 
     Iterator begin() { return m_edges.begin(); }
     Iterator end() { return m_edges.end(); }
@@ -62,13 +71,16 @@ public:
     void edges_leaving(std::span<const int> segments, std::vector<Active_Edge>& edges);
 
     /// Takes out a range of edges; adds the segments of theirs that go on past the place to
-    /// `going_on`, and gives where the edges were.
+    /// `going_on`, and gives where the edges were. In an array, iterators past the range are no
+    /// longer valid.
     Iterator remove(const Range& range, std::vector<int>& going_on);
 
-    /// Moves edges that leave the place in before `where`; gives the first of them.
-    Iterator insert(Iterator where, std::vector<Active_Edge>& edges);
+    /// Moves edges that leave the place in before `where`; gives the range they now fill. In an
+    /// array, other iterators are no longer valid.
+    Range insert(Iterator where, std::vector<Active_Edge>& edges);
 
 private:
+    Edge_List empty_list() const;
     /// Whether a place lies left of an edge's line, seen from its lower end towards its upper.
     bool is_left_of_edge(const Active_Edge& edge, Place place) const;
     /// Whether a place lies right of an edge's line.
@@ -80,6 +92,6 @@ private:
     const Sweep_Grid& m_grid;
     const std::vector<Sweep_Segment>& m_segments;
     Place m_place = no_place;
-    Edge_Set m_edges;
+    Edge_List m_edges;
     std::vector<Active_Edge> m_single;  ///< the leaving segments one by one, kept for its room
 };

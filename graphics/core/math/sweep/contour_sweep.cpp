@@ -9,6 +9,9 @@
 namespace {
 
 constexpr std::size_t least_corners = 3;
+/// The most contour points whose edges are kept in an array: the active list never holds more
+/// edges than there are segments, so a shift moves at most this many.
+constexpr std::size_t most_points_for_an_array = 256;
 
 bool is_finite(const VL_Point& point) {
     return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
@@ -37,8 +40,21 @@ std::vector<Sweep_Contour> sweep_contours(const VL_Contour_Set_Data& set) {
     return contours;
 }
 
-Contour_Sweep::Contour_Sweep(Sweep_Grid& grid, std::span<const Sweep_Contour> contours,
-                             Fill_Rule rule, Chain_Output* chains, Boundary_Output* boundaries)
+void sweep_contour_set(Sweep_Grid& grid, std::span<const Sweep_Contour> contours, Fill_Rule rule,
+                       Chain_Output* chains, Boundary_Output* boundaries) {
+    std::size_t point_count = 0;
+    for (const Sweep_Contour& contour : contours) point_count += contour.points.size();
+    if (point_count <= most_points_for_an_array) {
+        Contour_Sweep<Edge_Storage::array>(grid, contours, rule, chains, boundaries).run();
+    } else {
+        Contour_Sweep<Edge_Storage::tree>(grid, contours, rule, chains, boundaries).run();
+    }
+}
+
+template <Edge_Storage storage>
+Contour_Sweep<storage>::Contour_Sweep(Sweep_Grid& grid, std::span<const Sweep_Contour> contours,
+                                      Fill_Rule rule, Chain_Output* chains,
+                                      Boundary_Output* boundaries)
     : m_grid(grid),
       m_events(grid, contours),
       m_edges(grid, m_events.segments()),
@@ -47,29 +63,34 @@ Contour_Sweep::Contour_Sweep(Sweep_Grid& grid, std::span<const Sweep_Contour> co
     if (chains) m_chains.emplace(grid, *chains);
 }
 
-void Contour_Sweep::run() {
+template <Edge_Storage storage>
+void Contour_Sweep<storage>::run() {
     for (Place place = m_events.next(); place != no_place; place = m_events.next()) {
         handle(place);
     }
 }
 
-bool Contour_Sweep::fills(int winding) const {
+template <Edge_Storage storage>
+bool Contour_Sweep<storage>::fills(int winding) const {
     return m_rule == Fill_Rule::even_odd ? winding % 2 != 0 : winding != 0;
 }
 
-Region& Contour_Sweep::new_region(int winding) {
+template <Edge_Storage storage>
+Region& Contour_Sweep<storage>::new_region(int winding) {
     Region& region = m_regions.emplace_back();
     region.winding = winding;
     region.is_filled = fills(winding);
     return region;
 }
 
-Region& Contour_Sweep::region_left_of(Edge_Iterator edge) {
+template <Edge_Storage storage>
+Region& Contour_Sweep<storage>::region_left_of(Edge_Iterator edge) {
     return edge == m_edges.begin() ? m_outside : *std::prev(edge)->right_region;
 }
 
-void Contour_Sweep::handle(Place place) {
-    const Active_Edges::Range range = m_edges.edges_at(place);
+template <Edge_Storage storage>
+void Contour_Sweep<storage>::handle(Place place) {
+    const Edge_Range range = m_edges.edges_at(place);
     const bool has_edges_through = !range.is_empty();
     Region& left = region_left_of(range.first);
     Region& right = has_edges_through ? *std::prev(range.last)->right_region : left;
@@ -94,8 +115,9 @@ void Contour_Sweep::handle(Place place) {
     }
 }
 
-Contour_Sweep::Edge_Iterator Contour_Sweep::end_edges(const Active_Edges::Range& range, Place place,
-                                                      Region& left, Region& right) {
+template <Edge_Storage storage>
+typename Contour_Sweep<storage>::Edge_Iterator Contour_Sweep<storage>::end_edges(
+    const Edge_Range& range, Place place, Region& left, Region& right) {
     if (m_boundaries) {
         for (Edge_Iterator edge = range.first; edge != range.last; ++edge) {
             m_boundaries->edge_piece(*edge, place, region_left_of(edge), *edge->right_region);
@@ -112,7 +134,8 @@ Contour_Sweep::Edge_Iterator Contour_Sweep::end_edges(const Active_Edges::Range&
     return m_edges.remove(range, m_going_on);
 }
 
-void Contour_Sweep::check_crossing(Edge_Iterator left, Place place) {
+template <Edge_Storage storage>
+void Contour_Sweep<storage>::check_crossing(Edge_Iterator left, Place place) {
     if (left == m_edges.end()) return;
     const Edge_Iterator right = std::next(left);
     if (right == m_edges.end()) return;
@@ -120,20 +143,24 @@ void Contour_Sweep::check_crossing(Edge_Iterator left, Place place) {
     if (crossing) m_events.add_crossing(*crossing);
 }
 
-void Contour_Sweep::merge_regions(Edge_Iterator where, Place place, Region& left, Region& right) {
+template <Edge_Storage storage>
+void Contour_Sweep<storage>::merge_regions(Edge_Iterator where, Place place, Region& left,
+                                           Region& right) {
     assert(left.winding == right.winding);
     if (m_chains && left.is_filled) Chains::merge(left, right);
     if (where != m_edges.begin()) check_crossing(std::prev(where), place);
 }
 
-Region& Contour_Sweep::split_off(Place place, Region& region) {
+template <Edge_Storage storage>
+Region& Contour_Sweep<storage>::split_off(Place place, Region& region) {
     Region& right = new_region(region.winding);
     if (m_chains && region.is_filled) m_chains->split(region, place, right);
     return right;
 }
 
-void Contour_Sweep::begin_edges(Edge_Iterator where, Place place, Region& left, Region& right,
-                                std::vector<Active_Edge>& leaving) {
+template <Edge_Storage storage>
+void Contour_Sweep<storage>::begin_edges(Edge_Iterator where, Place place, Region& left,
+                                         Region& right, std::vector<Active_Edge>& leaving) {
     int winding = left.winding;
     for (std::size_t i = 0; i < leaving.size(); ++i) {
         winding += leaving[i].winding;
@@ -146,7 +173,10 @@ void Contour_Sweep::begin_edges(Edge_Iterator where, Place place, Region& left, 
         if (m_chains && between.is_filled) between.parts.push_back(m_chains->started_at(place));
         leaving[i].right_region = &between;
     }
-    const Edge_Iterator first = m_edges.insert(where, leaving);
-    if (first != m_edges.begin()) check_crossing(std::prev(first), place);
-    if (where != m_edges.begin()) check_crossing(std::prev(where), place);
+    const Edge_Range inserted = m_edges.insert(where, leaving);
+    if (inserted.first != m_edges.begin()) check_crossing(std::prev(inserted.first), place);
+    if (inserted.last != m_edges.begin()) check_crossing(std::prev(inserted.last), place);
 }
+
+template class Contour_Sweep<Edge_Storage::array>;
+template class Contour_Sweep<Edge_Storage::tree>;

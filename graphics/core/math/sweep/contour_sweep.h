@@ -35,10 +35,14 @@ std::vector<Sweep_Contour> sweep_contours(const VL_Contour_Set_Data& set);
 /// All the points of a set, contour after contour.
 std::span<const VL_Point> all_points(const VL_Contour_Set_Data& set);
 
+/// Sweeps the contours: cuts the filled regions into what `chains` takes, and tells `boundaries`
+/// of every edge piece; either may be absent.
+void sweep_contour_set(Sweep_Grid& grid, std::span<const Sweep_Contour> contours, Fill_Rule rule,
+                       Chain_Output* chains, Boundary_Output* boundaries);
+
+template <Edge_Storage storage>
 class Contour_Sweep {
 public:
-    /// Cuts the filled regions into what `chains` takes, and tells `boundaries` of every edge
-    /// piece; either may be absent.
     Contour_Sweep(Sweep_Grid& grid, std::span<const Sweep_Contour> contours, Fill_Rule rule,
                   Chain_Output* chains, Boundary_Output* boundaries);
 
@@ -46,7 +50,8 @@ public:
 
 private:
     void handle(Place place);
-    using Edge_Iterator = Active_Edges::Iterator;
+    using Edge_Iterator = typename Active_Edges<storage>::Iterator;
+    using Edge_Range = typename Active_Edges<storage>::Range;
 
     Region& region_left_of(Edge_Iterator edge);
     Region& new_region(int winding);
@@ -55,8 +60,7 @@ private:
     /// Takes out the edges that end or pass at a place, closing the regions between them and
     /// giving the place to the regions beside them; keeps the segments that go on in
     /// `m_going_on`, and gives where the edges were.
-    Edge_Iterator end_edges(const Active_Edges::Range& range, Place place, Region& left,
-                            Region& right);
+    Edge_Iterator end_edges(const Edge_Range& range, Place place, Region& left, Region& right);
     /// Where nothing leaves: the regions either side of the ended edges become one.
     void merge_regions(Edge_Iterator where, Place place, Region& left, Region& right);
     /// Where edges leave from inside a region: the part right of them, which the region gives
@@ -70,7 +74,7 @@ private:
 
     Sweep_Grid& m_grid;
     Sweep_Events m_events;
-    Active_Edges m_edges;
+    Active_Edges<storage> m_edges;
     Fill_Rule m_rule;
     std::optional<Chains> m_chains;
     Boundary_Output* m_boundaries;

@@ -88,7 +88,7 @@ void Sweep_Context::triangulate(const VL_Contour_Set_Data& set, VL_Triangle_Call
     Sweep_Grid grid(all_points(set), minor_axis, sweep_axis);
     Triangle_Emission triangles(grid, callback, data);
     const std::vector<Sweep_Contour> contours = sweep_contours(set);
-    Contour_Sweep(grid, contours, Fill_Rule::even_odd, &triangles, nullptr).run();
+    sweep_contour_set(grid, contours, Fill_Rule::even_odd, &triangles, nullptr);
 }
 
 void Sweep_Context::polygonize(const VL_Contour_Set_Data& set, VL_Piece_Callback callback,
@@ -99,5 +99,5 @@ void Sweep_Context::polygonize(const VL_Contour_Set_Data& set, VL_Piece_Callback
     Sweep_Grid grid(all_points(set), minor_axis, sweep_axis);
     Piece_Emission pieces(grid, callback, data);
     const std::vector<Sweep_Contour> contours = sweep_contours(set);
-    Contour_Sweep(grid, contours, Fill_Rule::even_odd, &pieces, nullptr).run();
+    sweep_contour_set(grid, contours, Fill_Rule::even_odd, &pieces, nullptr);
 }

@@ -91,7 +91,7 @@ Unwound_Contours unwind_contours(const VL_Contour_Set_Data& set, int minor_axis,
     const std::vector<Sweep_Contour> contours = sweep_contours(set);
     Sweep_Grid grid(all_points(set), minor_axis, sweep_axis);
     Boundary_Pieces boundaries;
-    Contour_Sweep(grid, contours, Fill_Rule::non_zero, nullptr, &boundaries).run();
+    sweep_contour_set(grid, contours, Fill_Rule::non_zero, nullptr, &boundaries);
 
     Unwound_Contours unwound;
     unwound.keeps_every_segment = boundaries.keeps_every_segment;
