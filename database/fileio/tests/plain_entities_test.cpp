@@ -143,6 +143,10 @@ protected:
         return plain.plainEntities;
     }
 
+    /// Copies of the file with a few bytes changed, each read the same both ways; it stops at the
+    /// first copy that does not, and shows that copy's entities.
+    void expectChangedCopiesTheSameBothWays(const std::string& file, std::mt19937& random);
+
     /// A release-14 drawing of a plain line and then the groups of one case.
     static std::string drawingAfterALine(const std::string& groups) {
         return release14Groups(
@@ -1210,6 +1214,19 @@ std::string mutatedBytes(std::string file, std::mt19937& random) {
     return file;
 }
 
+void PlainEntities::expectChangedCopiesTheSameBothWays(const std::string& file,
+                                                       std::mt19937& random) {
+    constexpr int kCopies = 200;
+    for (int made = 0; made < kCopies; ++made) {
+        const std::string changed = mutatedBytes(file, random);
+        expectTheSameBothWays(writeFile("mutated.dxf", changed));
+        if (HasFailure()) {
+            ADD_FAILURE() << changed.substr(changed.find("ENTITIES"));
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 // Text files of either release and binary files whose entities (inserts, polylines and texts among
@@ -1234,16 +1251,9 @@ TEST_F(PlainEntities, FilesWithBytesChangedReadTheSameEitherWay) {
     const std::string files[] = {dxfText(release12Groups(release12)),
                                  dxfText(release14Groups(release14)), bytesOf("binary.dxf")};
     std::mt19937 random(20261231);
-    constexpr int kFilesOfEach = 200;
     for (const std::string& file : files) {
-        for (int made = 0; made < kFilesOfEach; ++made) {
-            const std::string mutated = mutatedBytes(file, random);
-            expectTheSameBothWays(writeFile("mutated.dxf", mutated));
-            if (HasFailure()) {
-                ADD_FAILURE() << mutated.substr(mutated.find("ENTITIES"));
-                return;
-            }
-        }
+        expectChangedCopiesTheSameBothWays(file, random);
+        if (HasFailure()) return;
     }
 }
 
@@ -1268,19 +1278,12 @@ TEST_F(PlainEntities, FilesOfHatchesWithBytesChangedReadTheSameEitherWay) {
     ASSERT_EQ(db->dxfOut(pathOf("binary.dxf").c_str(), -1), Ozra::eOk);
     const std::string files[] = {dxfText(release14Groups(hatches)), bytesOf("binary.dxf")};
     std::mt19937 random(20261231);
-    constexpr int kFilesOfEach = 200;
     // Both hatches and the line; the binary file gives the block's line a z, and so one more.
     constexpr int64_t kPlainEntities = 3;
     for (const std::string& file : files) {
         EXPECT_GE(expectTheSameBothWays(writeFile("whole.dxf", file)), kPlainEntities);
-        for (int made = 0; made < kFilesOfEach; ++made) {
-            const std::string mutated = mutatedBytes(file, random);
-            expectTheSameBothWays(writeFile("mutated.dxf", mutated));
-            if (HasFailure()) {
-                ADD_FAILURE() << mutated.substr(mutated.find("ENTITIES"));
-                return;
-            }
-        }
+        expectChangedCopiesTheSameBothWays(file, random);
+        if (HasFailure()) return;
     }
 }
 
