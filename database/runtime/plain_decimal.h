@@ -8,5 +8,6 @@
 /// exactly, and the one division rounds it as `std::from_chars` rounds it: the value is the same
 /// to the last bit. What follows the number is not looked at, except that an exponent after it
 /// makes another form.
-/// Answers false, and leaves `value` as it was, for any other form; `std::from_chars` reads it.
-bool kxReadPlainDecimal(const char* first, const char* last, double& value);
+/// Answers where the number ends; null, leaving `value` as it was, for any other form, which
+/// `std::from_chars` reads.
+const char* kxReadPlainDecimal(const char* first, const char* last, double& value);

@@ -25,13 +25,23 @@ std::optional<double> plainValue(const std::string& text) {
 }
 
 /// The same double to the last bit, which tells the two zeros apart.
-void expectSameAsFromChars(const std::string& text) {
+void expectSameAsFromCharsAlone(const std::string& text) {
     const std::optional<double> plain = plainValue(text);
     if (!plain) return;
     double expected = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), expected);
+    const char* const last = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), last, expected);
     ASSERT_EQ(result.ec, std::errc()) << text;
     EXPECT_EQ(std::bit_cast<uint64_t>(*plain), std::bit_cast<uint64_t>(expected)) << text;
+    double ignored = 0;
+    EXPECT_EQ(kxReadPlainDecimal(text.data(), last, ignored), result.ptr) << "where it ends";
+}
+
+/// The same where the number is the whole text, and where the bytes of a file follow it, which
+/// the reading may look at in words of eight.
+void expectSameAsFromChars(const std::string& text) {
+    for (const char* const behind : {"", "\r\n 20\r\n0.5\r\n", "\n7", "12345678901234567", "e5"})
+        expectSameAsFromCharsAlone(text + behind);
 }
 
 TEST(PlainDecimal, ReadsThePlainFormsAndLeavesTheRest) {
