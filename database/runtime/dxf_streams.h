@@ -68,8 +68,7 @@ public:
         const size_t room = std::min(m_end - m_next, limit);
         const size_t length = lineLength(first, room);
         if (length + 1 >= room) return false;
-        const bool endsInPair = first[length + 1] == (first[length] == '\r' ? '\n' : '\r');
-        m_next += length + (endsInPair ? 2 : 1);
+        m_next += length + lineEndLength(first + length);
         line = {first, length};
         return true;
     }
@@ -87,6 +86,10 @@ public:
     /// The bytes that the buffer holds from where the stream stands: a read of no more than these
     /// does not fill the buffer again.
     size_t bufferedCount() const { return m_end - m_next; }
+    /// Those bytes themselves, valid until the next read.
+    std::string_view bufferedBytes() const { return {m_buffer.data() + m_next, m_end - m_next}; }
+    /// Steps over the first `count` of those bytes, which must be no more than there are.
+    void skipBuffered(size_t count) { m_next += count; }
     /// Answers 0 or -1.
     int seek(int64_t offset);
     int64_t tell() const { return m_endOffset - static_cast<int64_t>(m_end - m_next); }
@@ -94,7 +97,6 @@ public:
     /// Replaces what the buffer holds by the next bytes of the file, and answers their number.
     size_t refill();
 
-private:
     /// Where a line ends: at its first CR or LF, whichever comes first, or at `room`. DXF lines
     /// are a few bytes long, so a word of them is looked at in one go.
     static size_t lineLength(const char* first, size_t room) {
@@ -110,6 +112,14 @@ private:
         while (at < room && first[at] != '\n' && first[at] != '\r') ++at;
         return at;
     }
+    /// The bytes of the line end at `end`, a CR or an LF: two where the other of the two follows.
+    /// The byte after it must be readable.
+    static size_t lineEndLength(const char* end) {
+        const bool endsInPair = end[1] == (end[0] == '\r' ? '\n' : '\r');
+        return endsInPair ? 2 : 1;
+    }
+
+private:
     /// The high bit of the first byte of the word that equals `wanted` is set, and no bit below
     /// it; bits above it may be set too.
     static uint64_t bytesEqual(uint64_t word, char wanted) {

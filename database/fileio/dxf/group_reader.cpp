@@ -91,6 +91,59 @@ bool parseReal(std::string_view line, double& value) {
     return parseNumber(line, wide) && std::abs(wide) < 1;  // too small for a double
 }
 
+bool isLineEnd(char character) {
+    return character == '\n' || character == '\r';
+}
+
+/// How many bytes the line that ends at `end` of `room` takes with its end, or 0 where that end
+/// is no line end or lies too near the end of the room: as the stream takes a buffered line, the
+/// end and the byte after it must lie within the room.
+size_t takenByLine(std::string_view room, const char* end) {
+    const auto length = static_cast<size_t>(end - room.data());
+    if (length + 1 >= room.size() || !isLineEnd(*end)) return 0;
+    return length + KxDxfReadStream::lineEndLength(end);
+}
+
+/// A code line of the plainest form, blanks and at most four digits: the bytes that it takes
+/// with its end, or 0 for any other line, which `parseCode` reads.
+size_t takeQuickCode(std::string_view room, int32_t& code) {
+    constexpr size_t kMostQuickDigits = 4;
+    constexpr int kBase = 10;
+    const char* at = room.data();
+    const char* const last = at + room.size();
+    while (at != last && *at == ' ') ++at;
+    const char* const digits = at;
+    int32_t value = 0;
+    for (; at != last && *at >= '0' && *at <= '9'; ++at) value = value * kBase + (*at - '0');
+    const auto digitCount = static_cast<size_t>(at - digits);
+    if (digitCount == 0 || digitCount > kMostQuickDigits || at == last) return 0;
+    code = value;
+    return takenByLine(room, at);
+}
+
+/// A value line that holds a number alone, of the forms that `parseInteger` and `parseReal` read:
+/// the bytes that it takes with its end, or 0 where something follows the number or the number
+/// has another form.
+size_t takeQuickInteger(std::string_view room, int32_t& value) {
+    const char* const last = room.data() + room.size();
+    int64_t wide = 0;
+    const auto [end, error] = std::from_chars(numberStart(room), last, wide);
+    if (error != std::errc() || end == last) return 0;
+    const size_t taken = takenByLine(room, end);
+    if (taken != 0) value = static_cast<int32_t>(wide);
+    return taken;
+}
+
+size_t takeQuickReal(std::string_view room, double& value) {
+    const char* const last = room.data() + room.size();
+    double read = 0;
+    const char* const end = kxReadPlainDecimal(numberStart(room), last, read);
+    if (!end || end == last) return 0;
+    const size_t taken = takenByLine(room, end);
+    if (taken != 0) value = read;
+    return taken;
+}
+
 bool isLeadByteOfPage(unsigned char byte, unsigned codePage) {
     constexpr struct {
         unsigned codePage;
@@ -365,7 +418,46 @@ bool KxDbDxfReaderOps::readLine(std::string_view& line) {
     return true;
 }
 
+/// Both lines of most groups lie in the stream's buffer, and their numbers have the plainest
+/// forms: such a group is read where it lies, each number found with the end of its line. Any
+/// other group is left for the line by line road, from its start: this one reads nothing then.
+bool KxDbDxfReaderOps::parseBufferedText(Token& token) {
+    // A line is taken from the buffer only where it is shorter than the longest.
+    const std::string_view bytes = m_stream.bufferedBytes();
+    const size_t codeTaken = takeQuickCode(bytes.substr(0, kMaxTextLength), token.code);
+    if (codeTaken == 0) return false;
+    token.slot = slotOf(token.code);
+    const std::string_view room = bytes.substr(codeTaken, kMaxTextLength);
+    size_t valueTaken = 0;
+    switch (token.slot) {
+        case Slot::kText: {
+            const size_t length = KxDxfReadStream::lineLength(room.data(), room.size());
+            valueTaken = takenByLine(room, room.data() + length);
+            if (valueTaken != 0 && !decodeText(room.substr(0, length), true, token)) return false;
+            break;
+        }
+        case Slot::kX:
+        case Slot::kY:
+        case Slot::kZ:
+        case Slot::kAngle:
+            valueTaken = takeQuickReal(room, token.real);
+            break;
+        case Slot::kShort:
+        case Slot::kLong:
+            valueTaken = takeQuickInteger(room, token.integer);
+            break;
+        default:
+            // Refused codes, comments and skipped groups are rare.
+            return false;
+    }
+    if (valueTaken == 0) return false;
+    m_counter += 2;
+    m_stream.skipBuffered(codeTaken + valueTaken);
+    return true;
+}
+
 bool KxDbDxfReaderOps::parseText(Token& token) {
+    if (parseBufferedText(token)) return true;
     std::string_view line;
     do {
         if (!readLine(line) || !parseCode(line, token.code)) return false;

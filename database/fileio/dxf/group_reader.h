@@ -126,6 +126,7 @@ private:
     Position reportedPosition() const;
 
     bool readLine(std::string_view& line);
+    bool parseBufferedText(Token& token);
     bool parseText(Token& token);
     bool decodeText(std::string_view line, bool isBuffered, Token& token) const;
     bool parseBinary(Token& token);

@@ -373,6 +373,36 @@ TEST_F(DxfReader, TextGroupsAreTheSameWhereverTheBufferEnds) {
 }
 
 /// A text longer than the longest is cut, and the reader goes on behind its end.
+/// A group whose lines lie whole in the buffer is read where it lies when its numbers have their
+/// plainest forms, and line by line otherwise: with the buffer's end at every place in these
+/// files, of unusual line ends, numbers followed by something, too long or of other forms, codes
+/// of many digits, lines as long as the longest, and groups cut by the file's end, both ways give
+/// the same groups, places and failures.
+TEST_F(DxfReader, GroupsReadWhereTheyLieAreTheSameReadLineByLine) {
+    const std::string blanks(2046, ' ');
+    const std::string files[] = {
+        "10\n1.5\r\n20\n2.5\n\r30\r-3.25\r40\r\n.5\r\n1\nab\r\n1\nc\n\r50\r\n\r90\n",
+        "70\n7 \n90\n+12\n71\n\t-4\n10\n1.5x\n20\n 2.25\t\n",
+        "10\n1234567890123456\n20\n1e3\n30\n-\n",
+        "  10\n5.\n00010\n6\n 10 \n7\n10\n1e2\n4294967306\n8\n",
+        "62\n99999999999\n",
+        "1\n  blanks before and after  \n1\n^J^ \n1\n\xE9t\xE9\n1\n^\n",
+        "10\n" + blanks + "5\n20\n" + blanks + " 6\n30\n" + blanks + "  7\n",
+        "1\n" + blanks + "ab\n1\n" + blanks + "abc\n1\n" + blanks + "abcd\n",
+        "10\n2.5",
+        "10\n",
+        "10",
+    };
+    for (const std::string& lines : files) {
+        const std::string path = writeFile("quick.dxf", lines);
+        const std::vector<std::string> lineByLine = describeTextGroups(path, 1);
+        for (int bufferSize = 2; bufferSize <= int(lines.size()) + 2; ++bufferSize) {
+            ASSERT_EQ(describeTextGroups(path, bufferSize), lineByLine)
+                << "buffer " << bufferSize << " of " << lines.substr(0, 40);
+        }
+    }
+}
+
 TEST_F(DxfReader, BinaryTextsAreTheSameWhereverTheBufferEnds) {
     const std::string longest(2049, 'a');
     const std::string groups = std::string(kBinaryDxfSentinel) + "\0\0SECTION\0\x08\0WALL\0"s +
