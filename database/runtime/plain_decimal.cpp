@@ -78,7 +78,7 @@ uint64_t valueOfEightDigits(uint64_t digits) {
 
 /// Adds the digits from `at` on to `value`, which may wrap for too many of them. Answers where
 /// they end. Where eight bytes may be read, the digits among them are taken at once.
-const char* takeDigits(const char* at, const char* last, uint64_t& value) {
+inline const char* takeDigits(const char* at, const char* last, uint64_t& value) {
     constexpr uint64_t kDigitZeros = 0x3030303030303030;
     while (std::endian::native == std::endian::little &&
            last - at >= static_cast<std::ptrdiff_t>(kWordBytes)) {

@@ -232,7 +232,9 @@ constexpr KxDbDxfReaderOps::Slot KxDbDxfReaderOps::slotOfClass(int code) {
     }
 }
 
-KxDbDxfReaderOps::Slot KxDbDxfReaderOps::slotOf(int code) {
+// Every group passes through these, so they are inline, defined before their callers here.
+
+inline KxDbDxfReaderOps::Slot KxDbDxfReaderOps::slotOf(int code) {
     // Every group of a file asks this, and nearly all codes are of the table's range.
     static constexpr auto kSlots = [] {
         std::array<Slot, kCodesInSlotTable> slots{};
@@ -269,28 +271,7 @@ KxDbDxfReaderOps::SkippedValue KxDbDxfReaderOps::skippedValueOf(int code) {
     }
 }
 
-bool KxDbDxfReaderOps::readGroup() {
-    m_lastReadFailed = m_next == m_used && !parseNext();
-    if (m_lastReadFailed) return false;
-    deliver(m_window[m_next++]);
-    return true;
-}
-
-bool KxDbDxfReaderOps::parseNext() {
-    if (m_hasFailed) return false;
-    const bool startsObject = m_used > 0 && m_window[m_used - 1].code == KxDb::kDxfObjectType;
-    if (startsObject || m_used == kMaxWindow) restartWindow(tell());
-    if (m_used == m_window.size()) m_window.emplace_back();
-
-    Token& token = m_window[m_used];
-    m_hasFailed = !parseToken(token);
-    if (m_hasFailed) return false;
-    token.end = {m_stream.tell(), m_counter};
-    ++m_used;
-    return true;
-}
-
-bool KxDbDxfReaderOps::parseToken(Token& token) {
+inline bool KxDbDxfReaderOps::parseToken(Token& token) {
     while (m_isBinary ? parseBinary(token) : parseText(token)) {
         if (token.slot != Slot::kSkipped) return true;
         noteSkipped(token.code);
@@ -319,7 +300,7 @@ void KxDbDxfReaderOps::ownWindowTextsIfNearEnd(size_t count) {
     if (m_stream.bufferedCount() < count) ownWindowTexts();
 }
 
-void KxDbDxfReaderOps::deliver(const Token& token) {
+inline void KxDbDxfReaderOps::deliver(const Token& token) {
     group.code = token.code;
     if (token.slot == Slot::kText) {
         group.text = token.text();
@@ -348,6 +329,27 @@ void KxDbDxfReaderOps::deliver(const Token& token) {
     const Places& places = kPlaces[static_cast<size_t>(token.slot)];
     group.*places.real = token.real * places.scale;
     group.*places.integer = token.integer;
+}
+
+bool KxDbDxfReaderOps::readGroup() {
+    m_lastReadFailed = m_next == m_used && !parseNext();
+    if (m_lastReadFailed) return false;
+    deliver(m_window[m_next++]);
+    return true;
+}
+
+bool KxDbDxfReaderOps::parseNext() {
+    if (m_hasFailed) return false;
+    const bool startsObject = m_used > 0 && m_window[m_used - 1].code == KxDb::kDxfObjectType;
+    if (startsObject || m_used == kMaxWindow) restartWindow(tell());
+    if (m_used == m_window.size()) m_window.emplace_back();
+
+    Token& token = m_window[m_used];
+    m_hasFailed = !parseToken(token);
+    if (m_hasFailed) return false;
+    token.end = {m_stream.tell(), m_counter};
+    ++m_used;
+    return true;
 }
 
 void KxDbDxfReaderOps::seek(const Position& position) {
