@@ -187,9 +187,11 @@ void DisplayList::draw_bounded(const Bounds& pixels) {
 void DisplayList::draw_found(std::span<const std::uint32_t> found) {
     // Those found lie anywhere in memory, and so do their slots: asking for the later ones early
     // hides the wait. Each place is searched once, in order, from the one before, and kept until
-    // it is drawn.
+    // it is drawn. A drawable may draw several of those found at once, so each one is asked for
+    // in its turn, not only the one at the look-ahead's distance.
     std::array<PartPlace, kPlacesAhead> ahead;
     std::size_t placed = 0;
+    std::size_t asked = 0;
     std::uint32_t from = 0;
     for (std::size_t i = 0; i < found.size();) {
         for (; placed < std::min(found.size(), i + kSlotLookAhead + 1); ++placed) {
@@ -198,7 +200,13 @@ void DisplayList::draw_found(std::span<const std::uint32_t> found) {
             ahead[placed % kPlacesAhead] = place;
             __builtin_prefetch(&m_drawables[place.drawable]);
         }
-        if (i + kLookAhead < placed) prefetch(ahead[(i + kLookAhead) % kPlacesAhead]);
+        // The asking stays here: the compiler drops a call to a function that only asks, as one
+        // that does nothing.
+        for (; asked < std::min(placed, i + kLookAhead + 1); ++asked) {
+            for (const void* address : memory_of(ahead[asked % kPlacesAhead])) {
+                __builtin_prefetch(address);
+            }
+        }
         i += draw_parts(ahead[i % kPlacesAhead], found.subspan(i));
     }
 }
@@ -231,13 +239,19 @@ DisplayList::PartPlace DisplayList::place_of(std::uint32_t position, std::uint32
     return {drawable, position - m_first_parts[drawable]};
 }
 
-void DisplayList::prefetch(PartPlace place) const {
+std::array<const void*, 3> DisplayList::memory_of(PartPlace place) const {
     const Drawable* drawable = m_drawables[place.drawable];
-    __builtin_prefetch(drawable);
-    if (m_first_parts.empty()) return;
+    std::array<const void*, 3> addresses{drawable, drawable, drawable};
+    if (m_first_parts.empty()) return addresses;
     const std::uint32_t parts = m_first_parts[place.drawable + 1] - m_first_parts[place.drawable];
-    // Only lines are drawables of more than one part.
-    if (parts > 1) __builtin_prefetch(static_cast<const Lines*>(drawable)->line_at(place.part));
+    // Only lines are drawables of more than one part. A line may end on the next cache line.
+    if (parts > 1) {
+        const auto* line = reinterpret_cast<const std::byte*>(
+            static_cast<const Lines*>(drawable)->line_at(place.part));
+        addresses[1] = line;
+        addresses[2] = line + sizeof(Lines::Line) - 1;
+    }
+    return addresses;
 }
 
 void DisplayList::select_now(const Tags& tags) {

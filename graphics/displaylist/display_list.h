@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory_resource>
 
 #include "graphics/core/render/selector.h"
@@ -120,8 +121,9 @@ private:
     /// answers how many they were.
     std::size_t draw_parts(PartPlace place, std::span<const std::uint32_t> positions);
     void select_now(const Tags& tags);
-    /// Asks for the drawable's memory and for its part's, without reading the drawable.
-    void prefetch(PartPlace place) const;
+    /// Where drawing the part at `place` reads first: its drawable, and its line where it is one
+    /// of Lines, found without reading the drawable; an address may repeat.
+    std::array<const void*, 3> memory_of(PartPlace place) const;
     /// Makes the index of all parts, and the first part of each drawable where a drawable holds
     /// more than one.
     void index_parts();

@@ -430,6 +430,102 @@ TEST_F(DisplayListTest, LinesKeptTogetherReplayAndPickAsLinesKeptApart) {
     }
 }
 
+/// The pixels of a figure that the notebook noted.
+std::vector<Place> pixels_of(const std::string& figure) {
+    std::vector<Place> pixels;
+    std::istringstream text(figure.substr(figure.starts_with("fill") ? 4 : 0));
+    char open, comma, close;
+    Place pixel;
+    while (text >> open >> pixel.x >> comma >> pixel.y >> close) pixels.push_back(pixel);
+    return pixels;
+}
+
+/// Whether a point of the figure's outline, or one of many along each of its sides, lies within
+/// the screen. A figure that only grazes a corner may be missed: it is then not asked for.
+bool reaches_into(const std::string& figure, const Bounds& screen) {
+    constexpr int kSamples = 64;
+    const std::vector<Place> pixels = pixels_of(figure);
+    const auto is_within = [&](Place place) {
+        return place.x >= screen.x0 && place.x <= screen.x1 && place.y >= screen.y0 &&
+               place.y <= screen.y1;
+    };
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const Place from = pixels[i];
+        const Place to = pixels[(i + 1) % pixels.size()];
+        for (int step = 0; step <= kSamples; ++step) {
+            const double t = double(step) / kSamples;
+            if (is_within({std::lerp(from.x, to.x, t), std::lerp(from.y, to.y, t)})) return true;
+        }
+    }
+    return false;
+}
+
+// A zoom draws, in their order, those of a whole replay's figures that it must draw, and the same
+// figures: it leaves out only figures that lie outside the screen. The whole replay is drawn at
+// the very same scale and offset, on a screen so large that it takes every drawable in turn;
+// windows of a power of two units across keep both mappings exact.
+TEST_F(DisplayListTest, AZoomDrawsWhatAWholeReplayDrawsOnItsScreen) {
+    VL_Rendition other;
+    std::mt19937 random(20261231);
+    const auto coordinate = [&] { return Scalar(random() % 10'000); };
+    constexpr int kEntities = 4000;
+    for (std::uint32_t user = 1; user <= kEntities; ++user) {
+        const VL_Rendition* drawn = random() % 50 == 0 ? &other : &rendition;
+        // Dense where most lie, a few very long ones across everything, and lines of no length.
+        const bool isDense = random() % 3 == 0;
+        const Point start = isDense
+                                ? Point{Scalar(5000 + random() % 64), Scalar(5000 + random() % 64)}
+                                : Point{coordinate(), coordinate()};
+        const int kind = int(random() % 20);
+        const Scalar reach = kind == 0 ? 16'000 : isDense ? 16 : 300;
+        const auto step = [&] { return Scalar(random() % (2 * reach + 1)) - reach; };
+        std::vector<Point> points{start,
+                                  kind == 1 ? start : Point{start.x + step(), start.y + step()}};
+        if (kind == 2) points.push_back({start.x - step(), start.y + step()});
+        list.add_run(drawn, points, user, 0);
+    }
+
+    constexpr Scalar kScreenSide = 128;
+    constexpr Scalar kWideningSides = 4096;
+    const Bounds screen{0, 0, kScreenSide, kScreenSide};
+    const Bounds whole_screen{-kScreenSide * kWideningSides, -kScreenSide * kWideningSides,
+                              kScreenSide * (kWideningSides + 1),
+                              kScreenSide * (kWideningSides + 1)};
+    int reaching = 0;
+    for (int made = 0; made < 40; ++made) {
+        const double side = double(32 << random() % 8);
+        const double x = made == 0 ? 5000 : double(coordinate()) - side / 2;
+        const double y = made == 0 ? 5000 : double(coordinate()) - side / 2;
+        const double widening = side * kWideningSides;
+        const Window zoom{x, y, x + side, y + side};
+        const Window whole{x - widening, y - widening, x + side + widening, y + side + widening};
+
+        list.set_screen_bounds(screen);
+        list.set_logical_bounds(zoom);
+        const Mapping zoomed_mapping = list.transform();
+        list.draw();
+        const std::vector<std::string> zoomed = std::exchange(notebook->lines, {});
+        list.set_screen_bounds(whole_screen);
+        list.set_logical_bounds(whole);
+        ASSERT_EQ(list.transform().scale.x, zoomed_mapping.scale.x);
+        ASSERT_EQ(list.transform().offset.y, zoomed_mapping.offset.y);
+        list.draw();
+        const std::vector<std::string> all = std::exchange(notebook->lines, {});
+
+        std::size_t matched = 0;
+        for (const std::string& figure : all) {
+            if (matched < zoomed.size() && figure == zoomed[matched]) {
+                ++matched;
+                continue;
+            }
+            EXPECT_FALSE(reaches_into(figure, screen)) << figure << " at " << x << " " << y;
+        }
+        EXPECT_EQ(matched, zoomed.size()) << x << " " << y;
+        for (const std::string& figure : zoomed) reaching += reaches_into(figure, screen);
+    }
+    EXPECT_GT(reaching, 1000);
+}
+
 TEST_F(DisplayListTest, WalksTheVectorsOfADrawableBothWays) {
     const std::vector<Point> corners{{0, 0}, {4, 0}, {4, 3}};
     const Polygon* polygon = list.make_points<Polygon>(&rendition, corners);
