@@ -49,17 +49,19 @@ bool isHidden(const ViewRecord* view, const std::string& blockName) {
     return viewDwg13GetBlockVisibilityFromName(view, blockName.c_str()) == 0;
 }
 
-int drawUnlessHidden(ViewRecord* view, const std::string& name, KxDbObjectId id) {
-    if (isHidden(view, name)) return DWG_OK;
-    const int status = viewDwg13BlockDrawById(view, id);
+/// Draws a block that is open already, unless the view hides it.
+int drawUnlessHidden(ViewRecord* view, bool isBlockHidden, const KxDbBlockTableRecord& block) {
+    if (isBlockHidden) return DWG_OK;
+    const int status = viewDwg13OpenBlockDraw(view, block);
     return status == DWG_FAILED ? DWG_OK : status;
 }
 
 /// Draws a block unless a copy drawn before under the same placement paints the same pixels.
-int drawUnlessRepeated(ViewRecord* view, const std::string& name, KxDbObjectId id) {
+int drawUnlessRepeated(ViewRecord* view, bool isBlockHidden, const KxDbBlockTableRecord& block) {
     RepeatedBlocks* copies = RepeatedBlocks::of(*view);
-    if (!copies) return drawUnlessHidden(view, name, id);
-    return copies->draw(id, [&] { return drawUnlessHidden(view, name, id); });
+    if (!copies) return drawUnlessHidden(view, isBlockHidden, block);
+    return copies->draw(block.objectId(),
+                        [&] { return drawUnlessHidden(view, isBlockHidden, block); });
 }
 
 DwgXref* xrefWithPath(const DwgRecord& dwg, std::string_view path) {
@@ -98,31 +100,33 @@ int DwgInsertConverter::draw() {
     const EntityBracket bracket(*m_view, m_record);
     if (!block) return DWG_OK;
 
-    const std::string name = nameOf(*block);
+    // Nothing changes the view's list of blocks while the reference is drawn, so its answer holds
+    // for the block's contents, every cell of an array and the attributes.
+    m_isBlockHidden = isHidden(m_view, nameOf(*block));
     const RepeatedBlocks copies(*m_view);
     m_beginsTheWalk = copies.beginsTheWalk();
     const ScopedValue sequence(m_view->state.sequence, VIEW_SEQUENCE_ATTRIBUTES);
     const InheritedProperties inherited(*m_view);
-    const int status = drawContents(*block, name);
-    if (status == DWG_OK) drawAttributes(name);
+    const int status = drawContents(*block);
+    if (status == DWG_OK) drawAttributes();
     return status;
 }
 
-int DwgInsertConverter::drawContents(const KxDbBlockTableRecord& block, const std::string& name) {
+int DwgInsertConverter::drawContents(const KxDbBlockTableRecord& block) {
     const BlockTransform transform(*m_view, turnedBy(m_record, block), m_record.insert.insertion);
     if (!block.isFromExternalReference() || !m_view->dwgControl.xrefs) {
-        return drawBlock(name, block.objectId());
+        return drawBlock(block);
     }
     // An overlay shows only in the drawing that names it.
     if (block.isFromOverlayReference() && drawing().xrefParent) return DWG_OK;
     return drawXref(m_view, block);
 }
 
-int DwgInsertConverter::drawBlock(const std::string& name, KxDbObjectId id) {
+int DwgInsertConverter::drawBlock(const KxDbBlockTableRecord& block) {
     // Nothing drawn after the outermost copy belongs to its walk, so nothing can be passed over
     // as that copy: only the copies inside it are watched.
-    if (m_beginsTheWalk) return drawUnlessHidden(m_view, name, id);
-    return drawUnlessRepeated(m_view, name, id);
+    if (m_beginsTheWalk) return drawUnlessHidden(m_view, m_isBlockHidden, block);
+    return drawUnlessRepeated(m_view, m_isBlockHidden, block);
 }
 
 int DwgInsertConverter::drawXref(ViewRecord* view, const KxDbBlockTableRecord& block) {
@@ -141,8 +145,8 @@ int DwgInsertConverter::drawXref(ViewRecord* view, const KxDbBlockTableRecord& b
     return isAbort ? status : DWG_OK;
 }
 
-void DwgInsertConverter::drawAttributes(const std::string& blockName) const {
-    if (isHidden(m_view, blockName) || !passesLayerFilter(drawing(), m_record.header.layer)) return;
+void DwgInsertConverter::drawAttributes() const {
+    if (m_isBlockHidden || !passesLayerFilter(drawing(), m_record.header.layer)) return;
     forEachSubEntity<KxDbAttribute>(source<KxDbBlockReference>().attributeIterator(),
                                     [&](KxDbAttribute& attribute) {
                                         drawAttribute(attribute);
@@ -164,7 +168,8 @@ void DwgInsertConverter::drawAttribute(KxDbAttribute& attribute) const {
     converter.draw();
 }
 
-int DwgMInsertConverter::drawArray(const std::string& name, KxDbObjectId id) {
+int DwgMInsertConverter::drawArray(const KxDbBlockTableRecord& block) {
+    const KxDbObjectId id = block.objectId();
     const auto& array = source<KxDbMInsertBlock>();
     DwgInsert& insert = m_record.insert;
     insert.columns = std::max<uint16_t>(array.columns(), 1);
@@ -203,7 +208,8 @@ int DwgMInsertConverter::drawArray(const std::string& name, KxDbObjectId id) {
             if (addsNothing()) break;
             if (const int answer = pollBridgeAbortHandler(m_view->dev)) return answer;
             const PixelTransform cell(*m_view, offsetOf(column, row));
-            if (const int status = drawUnlessRepeated(m_view, name, id)) return status;
+            if (const int status = drawUnlessRepeated(m_view, isBlockHidden(), block))
+                return status;
             // The cells that follow, moved less than the device can show from one just drawn
             // or passed over, paint what it painted.
             const std::optional<CopyPlace> drawn = copies ? copies->lastCopy() : std::nullopt;
@@ -249,6 +255,6 @@ int DwgDimensionConverter::draw() {
     const Mat4 moved = translationBy(position - toVec(block->origin()));
     const PixelTransform placement(*m_view, moved * objectToWorld(extrusion));
     const InheritedProperties inherited(*m_view);
-    drawUnlessHidden(m_view, nameOf(*block), block->objectId());
+    drawUnlessHidden(m_view, isHidden(m_view, nameOf(*block)), *block);
     return DWG_OK;
 }

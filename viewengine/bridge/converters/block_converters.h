@@ -22,15 +22,18 @@ public:
     static int drawXref(ViewRecord* view, const KxDbBlockTableRecord& block);
 
 protected:
-    /// Runs under the reference's transform. The name may be empty.
-    virtual int drawBlock(const std::string& name, KxDbObjectId id);
+    /// Runs under the reference's transform, with the block open.
+    virtual int drawBlock(const KxDbBlockTableRecord& block);
+    /// Whether the view hides the block, as found once for the reference.
+    bool isBlockHidden() const { return m_isBlockHidden; }
 
 private:
-    int drawContents(const KxDbBlockTableRecord& block, const std::string& name);
-    void drawAttributes(const std::string& blockName) const;
+    int drawContents(const KxDbBlockTableRecord& block);
+    void drawAttributes() const;
     void drawAttribute(KxDbAttribute& attribute) const;
 
     int16_t m_savedByBlockColour;
+    bool m_isBlockHidden = false;
     /// Whether the reference being drawn is the outermost of its walk.
     bool m_beginsTheWalk = false;
 };
@@ -40,8 +43,8 @@ public:
     using DwgInsertConverter::DwgInsertConverter;
 
 private:
-    int drawBlock(const std::string& name, KxDbObjectId id) override { return drawArray(name, id); }
-    int drawArray(const std::string& name, KxDbObjectId id);
+    int drawBlock(const KxDbBlockTableRecord& block) override { return drawArray(block); }
+    int drawArray(const KxDbBlockTableRecord& block);
 };
 
 /// A dimension's lines, arrows and text are the entities of its block.

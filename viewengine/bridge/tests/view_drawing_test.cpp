@@ -335,6 +335,31 @@ TEST_F(ViewDrawing, HatchLayersHideInModelSpaceAndTheBlockListHidesBlocks) {
     EXPECT_THAT(colours("b1"), ElementsAre(2, 3));
 }
 
+TEST_F(ViewDrawing, AHiddenBlockHidesItsAttributesAndEveryCellOfAnArray) {
+    // B1 draws its line BYLAYER on layer 0, in white: once for the reference, once for each of
+    // the array's six cells. The attribute is blue.
+    const Drawing dwg = loadDxf(
+        "0=LINE 8=0 62=1 10=0 20=0 11=9 21=0 "
+        "0=INSERT 8=0 66=1 2=B1 10=2 20=2 0=ATTRIB 8=0 62=5 10=2 20=4 40=1 1=V 2=T 70=0 "
+        "0=SEQEND 0=INSERT 8=0 62=3 2=B1 10=4 20=0 41=-1 70=3 71=2 44=2 45=3");
+    ASSERT_TRUE(dwg);
+    const auto coloursWith = [&](const char* hiddenBlock) {
+        std::multiset<int> drawn;
+        const auto hide = [&](ViewRecord* view) {
+            viewDwg13BlockListSetup(view);
+            if (hiddenBlock) viewDwg13SetBlockVisibilityFromName(view, hiddenBlock, 0);
+        };
+        for (const Stroke& stroke : strokesOf(dwg, DWG_OK, hide)) drawn.insert(stroke.colour);
+        return drawn;
+    };
+
+    const std::multiset<int> shown = coloursWith(nullptr);
+    EXPECT_EQ(shown.count(DWG_COLOUR_WHITE), 7u);
+    EXPECT_GE(shown.count(5), 1u);
+    EXPECT_THAT(coloursWith("b1"), ElementsAre(1));
+    EXPECT_EQ(coloursWith("B2"), shown);
+}
+
 TEST_F(ViewDrawing, APixelBoxHoldsWhatADrawTouches) {
     const Drawing dwg = loadDxf("0=LINE 8=0 62=3 10=0 20=0 11=100 21=50");
     ASSERT_TRUE(dwg);

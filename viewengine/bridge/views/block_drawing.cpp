@@ -343,13 +343,19 @@ int viewDwg13BlockDrawByName(ViewRecord* view, const char* blockName) {
 }
 
 int viewDwg13BlockDrawById(ViewRecord* view, KxDbObjectId id) {
-    DwgRecord* dwg = drawingOf(*view);
     const KxDbOpened<KxDbBlockTableRecord> block(id, KxDb::kForRead);
-    if (!dwg->database || !block) return DWG_FAILED;
+    if (!block) return DWG_FAILED;
+    return viewDwg13OpenBlockDraw(view, *block);
+}
+
+int viewDwg13OpenBlockDraw(ViewRecord* view, const KxDbBlockTableRecord& block) {
+    DwgRecord* dwg = drawingOf(*view);
+    if (!dwg->database) return DWG_FAILED;
 
     const ScopedValue current(dwg->curBlock);
+    const KxDbObjectId id = block.objectId();
     if (int index = -1; dwg13BlockIndexById(dwg, id, &index) == DWG_OK) dwg->curBlock = index;
-    return viewDwg13BlockRecordDraw(view, block.get(), false);
+    return viewDwg13BlockRecordDraw(view, &block, false);
 }
 
 int viewDwg13BlockRecordDraw(ViewRecord* view, const KxDbBlockTableRecord* block, int paperSpace) {

@@ -12,6 +12,8 @@ class KxDbBlockTableRecord;
 
 /// -1 for a block that cannot be opened.
 int viewDwg13BlockDrawById(ViewRecord* view, KxDbObjectId id);
+/// The same for a block that the caller holds open.
+int viewDwg13OpenBlockDraw(ViewRecord* view, const KxDbBlockTableRecord& block);
 int viewDwg13BlockRecordDraw(ViewRecord* view, const KxDbBlockTableRecord* block, int paperSpace);
 
 /// Sets the layer, colour and linetype for one primitive of an entity that draws itself. The
