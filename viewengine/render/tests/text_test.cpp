@@ -341,6 +341,25 @@ TEST_F(Text, HandlerFindsAFontOrStops) {
     EXPECT_THAT(strokesOf("A"), ElementsAre("0,0 1,1"));
 }
 
+TEST_F(Text, EachTextFindsItsFontsAfterTheFontMapChanges) {
+    folder.write("other.shx", shapeFile({{0, {1, 0, 2, 0}}, {'A', {0x14, 0}}}));
+    DwgTstyle other;
+    dwgTstyleReset(&other);
+    dwgTstyleSetup(&other, "OTHER", "other", "", DWG_SYMBOL_USED, 0, 1, 1, 0);
+    dwgTstyleAdd(dwg.get(), &other, nullptr);
+    dwgShxLoad(dwg.get(), folder.path().c_str(), nullptr);
+    const std::vector<std::string> own = strokesOf("A");
+    ASSERT_FALSE(own.empty());
+
+    dwgFontMapAdd("main.shx", "other");
+    EXPECT_THAT(strokesOf("A"), ElementsAre("0,0 0,1"));
+    dwgFontMapDelete("main.shx");
+    EXPECT_EQ(strokesOf("A"), own);
+    dwgFontMapAdd("main.shx", "other");
+    dwgFontMapReset();
+    EXPECT_EQ(strokesOf("A"), own);
+}
+
 TEST_F(Text, ShapesAreFoundByNameAndIdleFontsFreed) {
     useFont(shapeFile({{7, {0x10, 0}, "BOLT"}}), "", DWG_TSTYLE_SHAPE_FILE);
     DwgEntRecord shape = entity(DWG_ENT_SHAPE);

@@ -44,6 +44,24 @@ FontCache& shxCache() {
     return cache;
 }
 
+/// The fonts found last, with the names they were found for: the texts of a drawing mostly
+/// share a few styles, and each would otherwise search the font map and the cache again.
+struct KeptFonts {
+    std::string font;
+    std::string bigFont;
+    TextFonts fonts;
+    uint64_t changeCount = 0;
+
+    bool holds(std::string_view fontName, std::string_view bigFontName) const {
+        return changeCount == fontChangeCount() && font == fontName && bigFont == bigFontName;
+    }
+};
+
+KeptFonts& keptFonts() {
+    static KeptFonts kept;
+    return kept;
+}
+
 ShxFont* findSubstituted(std::string_view name) {
     return shxCache().find(substitutedFont(name));
 }
@@ -89,6 +107,7 @@ Binding bindFont(const FontSearch& search, std::string_view name, FontReader rea
     std::unique_ptr<ShxFont> font = readFont(*file, read, substitutedFont(name));
     if (!font) return Binding::Missing;
     shxCache().fonts.push_back(std::move(font));
+    noteFontChange();
     return Binding::Bound;
 }
 
@@ -107,6 +126,7 @@ int loadDefaultFont(std::string_view fileName) {
     std::unique_ptr<ShxFont>& current = shxCache().defaultFont;
     if (fileName.empty()) {
         current.reset();
+        noteFontChange();
         return DWG_OK;
     }
     FileWindow file = shx_try_open({}, fileName).value_or(FileWindow());
@@ -115,6 +135,7 @@ int loadDefaultFont(std::string_view fileName) {
     std::unique_ptr<ShxFont> font = readFont(file, dwgShxReadFile, fileName);
     if (!font) return DWG_ERR_OPEN;
     current = std::move(font);
+    noteFontChange();
     return DWG_OK;
 }
 
@@ -131,13 +152,21 @@ bool findShapeInStyle(const DwgTstyle& style, DwgShape& shape, std::string_view 
     return number.has_value();
 }
 
-}  // namespace
-
-TextFonts tarvos::cachedFonts(std::string_view font, std::string_view bigFont) {
+TextFonts findFonts(std::string_view font, std::string_view bigFont) {
     const ShxFont* main = findSubstituted(font);
     if (!main) main = dwgShxDefault();
     if (!main) main = builtInFont();
     return {main, bigFont.empty() ? nullptr : findSubstituted(bigFont)};
+}
+
+}  // namespace
+
+TextFonts tarvos::cachedFonts(std::string_view font, std::string_view bigFont) {
+    KeptFonts& kept = keptFonts();
+    if (kept.holds(font, bigFont)) return kept.fonts;
+    const TextFonts fonts = findFonts(font, bigFont);
+    kept = {std::string(font), std::string(bigFont), fonts, fontChangeCount()};
+    return fonts;
 }
 
 int dwgShxLoad(DwgRecord* dwg, const char* searchPath, FileMissingHandler handler) {
@@ -174,12 +203,14 @@ int dwgTstyleFreeFonts(DwgRecord* dwg) {
 
 int dwgShxFree() {
     std::erase_if(shxCache().fonts, [](const auto& font) { return font->useCount < 1; });
+    noteFontChange();
     return DWG_OK;
 }
 
 int dwgShxCacheFree() {
     viewTextMeasureFree(textMeasureContext());
     shxCache() = {};
+    noteFontChange();
     return DWG_OK;
 }
 

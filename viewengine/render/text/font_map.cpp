@@ -7,6 +7,7 @@
 
 #include "platform/system/ascii.h"
 #include "platform/system/paths.h"
+#include "viewengine/render/text/font_search.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ void copyOut(const std::string& text, char* buffer) {
 int dwgFontMapAdd(const char* fontName, const char* replacement) {
     dwgFontMapDelete(fontName);
     fontMap().push_back({std::string(platform::fileNameOf(fontName)), replacement});
+    tarvos::noteFontChange();
     return 1;
 }
 
@@ -43,6 +45,7 @@ int dwgFontMapDelete(const char* fontName) {
     const auto entry = findEntry(fontName);
     if (entry == fontMap().end()) return 0;
     fontMap().erase(entry);
+    tarvos::noteFontChange();
     return 1;
 }
 
@@ -71,5 +74,6 @@ int dwgFontMapGetSize(void) {
 
 int dwgFontMapReset(void) {
     fontMap().clear();
+    tarvos::noteFontChange();
     return 1;
 }

@@ -53,7 +53,18 @@ FileWindow searchFolders(const FontSearch& search, const std::string& fileName) 
     return openForReading(platform::joinPath(platform::programFolder(), fileName));
 }
 
+/// Starts at 1, so that no answer is kept from before the first count.
+uint64_t fontChanges = 1;
+
 }  // namespace
+
+uint64_t fontChangeCount() {
+    return fontChanges;
+}
+
+void noteFontChange() {
+    ++fontChanges;
+}
 
 std::string substitutedFont(std::string_view name) {
     const std::string asGiven(name);

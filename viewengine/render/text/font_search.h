@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -10,6 +11,11 @@ namespace tarvos {
 
 /// What the font map has for a name, or the name itself.
 std::string substitutedFont(std::string_view name);
+
+/// Counts the changes of the font map and of the cached fonts: an answer found from them holds
+/// while the count stays the same.
+uint64_t fontChangeCount();
+void noteFontChange();
 
 struct FontSearch {
     const DwgRecord* dwg = nullptr;
