@@ -1,5 +1,7 @@
 #include "database/core/filers/base_dxf_in_filer.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string_view>
 #include <utility>
@@ -285,15 +287,33 @@ bool BaseDxfInFiler::takeImpliedMarker(const char* className) {
 
 void BaseDxfInFiler::notePassedOver(PassedOver, const char*) {}
 
+/// A place in the table of recent layers from the name's length and its first and last bytes:
+/// cheap to find, and any two names that share a place are told apart by comparing them.
+std::size_t BaseDxfInFiler::recentLayerPlace(const std::string& name) {
+    constexpr uint32_t kBasis = 2166136261;
+    constexpr uint32_t kPrime = 16777619;
+    constexpr std::size_t kEndBytes = 8;
+    const auto mix = [](uint32_t hash, unsigned char byte) { return (hash ^ byte) * kPrime; };
+
+    uint32_t hash = mix(kBasis, static_cast<unsigned char>(name.size()));
+    const std::size_t size = name.size();
+    const std::size_t head = std::min(size, kEndBytes);
+    const std::size_t tail = std::max(head, size - std::min(size, kEndBytes));
+    for (std::size_t index = 0; index < head; ++index) hash = mix(hash, name[index]);
+    for (std::size_t index = tail; index < size; ++index) hash = mix(hash, name[index]);
+    return (hash ^ (hash >> 16)) % kRecentLayerPlaces;
+}
+
 KxDbObjectId BaseDxfInFiler::knownLayer(const std::string& name,
                                         const KxDbDatabase* database) const {
     if (database != m_knownLayersDatabase) return {};
-    if (!m_lastKnownLayer || m_lastKnownLayer->first != name) {
+    const KnownLayers::value_type*& recent = m_recentLayers[recentLayerPlace(name)];
+    if (!recent || recent->first != name) {
         const auto known = m_knownLayers.find(name);
         if (known == m_knownLayers.end()) return {};
-        m_lastKnownLayer = &*known;
+        recent = &*known;
     }
-    const KxDbObjectId id = m_lastKnownLayer->second;
+    const KxDbObjectId id = recent->second;
     return id.isErased() ? KxDbObjectId() : id;
 }
 
@@ -301,7 +321,7 @@ void BaseDxfInFiler::noteLayer(const std::string& name, const KxDbDatabase* data
                                KxDbObjectId id) {
     if (database != m_knownLayersDatabase) {
         m_knownLayers.clear();
-        m_lastKnownLayer = nullptr;
+        m_recentLayers.fill(nullptr);
     }
     m_knownLayersDatabase = database;
     m_knownLayers.insert_or_assign(name, id);

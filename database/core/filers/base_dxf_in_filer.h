@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,7 +81,8 @@ public:
 
     /// The layers that the objects of this filer named, so that the next object that names one
     /// finds it without a search. Null for a name not met yet in that database, or a layer gone.
-    /// Runs of entities on one layer are the rule, so the layer found last is compared first.
+    /// Entities on a few layers are the rule, so the layers found last are held in a small table
+    /// of their own, each in a place that its name gives, and compared before the search.
     KxDbObjectId knownLayer(const std::string& name, const KxDbDatabase* database) const;
     void noteLayer(const std::string& name, const KxDbDatabase* database, KxDbObjectId id);
 
@@ -155,9 +158,12 @@ private:
     KxDbCommonDxfGroups m_common;
     using KnownLayers = std::unordered_map<std::string, KxDbObjectId>;
     KnownLayers m_knownLayers;
-    /// The entry of m_knownLayers found last, or null; an entry stays where it is until the map
-    /// is cleared.
-    mutable const KnownLayers::value_type* m_lastKnownLayer = nullptr;
+    /// Entries of m_knownLayers found lately, each in the place of its name, or null; an entry
+    /// stays where it is until the map is cleared.
+    static constexpr std::size_t kRecentLayerPlaces = 256;
+    using RecentLayers = std::array<const KnownLayers::value_type*, kRecentLayerPlaces>;
+    static std::size_t recentLayerPlace(const std::string& name);
+    mutable RecentLayers m_recentLayers{};
     const KxDbDatabase* m_knownLayersDatabase = nullptr;
     KxDbDatabase* m_drawing = nullptr;
 };

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "database/core/tests/drawing_fixture.h"
 
 namespace {
@@ -168,6 +172,29 @@ TEST_F(KnownLayers, AreThoseOfOneDrawingOnly) {
     filer.noteLayer("DOORS", &other, walls);
     EXPECT_FALSE(filer.knownLayer("WALLS", &other));
     EXPECT_FALSE(filer.knownLayer("WALLS", &database));
+}
+
+TEST_F(KnownLayers, TellApartManyNamesThatLookAlike) {
+    // More names than the filer holds at hand, short and long, and long ones that differ only in
+    // the middle, each asked for in turns with the others.
+    std::vector<std::pair<std::string, KxDbObjectId>> layers;
+    KxDbResBufInFiler filer(nullptr);
+    constexpr int kNames = 300;
+    for (int index = 0; index < kNames; ++index) {
+        const std::string shortName = "L" + std::to_string(index);
+        const std::string longName = "FLOOR-" + std::to_string(index) + "-OUTLINE-DASHED";
+        for (const std::string& name : {shortName, longName}) {
+            layers.emplace_back(name, addLayer(name.c_str()));
+            filer.noteLayer(name, &database, layers.back().second);
+        }
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& [name, layer] : layers) {
+            ASSERT_EQ(filer.knownLayer(name, &database), layer) << name;
+        }
+    }
+    EXPECT_FALSE(filer.knownLayer("FLOOR-7-OUTLINE-DASHEDX", &database));
+    EXPECT_FALSE(filer.knownLayer("", &database));
 }
 
 }  // namespace
