@@ -178,6 +178,8 @@ private:
     enum Link : uint8_t { kPrevious, kNext };
 
     KxDbObjectId standardLinetypeId(LinetypeCode code) const;
+    /// The code of a standard linetype of the entity's drawing, else kOtherLinetype.
+    LinetypeCode standardLinetypeCode(KxDbObjectId id) const;
     /// The drawing whose standard linetypes the linetype code names: the entity's own; for an
     /// entity in no drawing yet, that of its layer, else the current one.
     const KxDbDatabase* linetypeDrawing() const;

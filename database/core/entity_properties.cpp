@@ -120,16 +120,18 @@ void KxDbImpEntity::keepOtherLinetypeId(KxDbObjectId id) {
     }
 }
 
+KxDbImpEntity::LinetypeCode KxDbImpEntity::standardLinetypeCode(KxDbObjectId id) const {
+    const KxDbDatabase* owner = id ? linetypeDrawing() : nullptr;
+    if (!owner) return kOtherLinetype;
+
+    const KxDbStandardRecordIds& records = owner->imp()->header().standardRecords();
+    if (id == records.byLayerLinetype) return kByLayer;
+    if (id == records.continuousLinetype) return kContinuous;
+    return id == records.byBlockLinetype ? kByBlock : kOtherLinetype;
+}
+
 void KxDbImpEntity::storeLinetypeId(KxDbObjectId id) {
-    m_linetypeCode = kOtherLinetype;
-    if (id) {
-        for (const LinetypeCode code : {kByLayer, kContinuous, kByBlock}) {
-            if (id == standardLinetypeId(code)) {
-                m_linetypeCode = code;
-                break;
-            }
-        }
-    }
+    m_linetypeCode = standardLinetypeCode(id);
     keepOtherLinetypeId(m_linetypeCode == kOtherLinetype ? id : KxDbObjectId());
 }
 
