@@ -149,6 +149,8 @@ void KxDbImpEntity::recordGraphicsModified(bool modified) {
 }
 
 void KxDbImpEntity::notifyGraphicsModified() {
+    // Most entities have no reactor, and the notification is not worth making for none.
+    if (!reactorList()) return;
     notifyReactors([&](KxDbObjectReactor& reactor) {
         if (auto* transient = dynamic_cast<KxDbEntityReactor*>(&reactor)) {
             transient->modifiedGraphics(entity());

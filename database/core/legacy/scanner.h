@@ -183,6 +183,9 @@ struct KxDbAppendRun {
     KxDbEntitySpace* space = nullptr;
     const KxRxClass* acceptedClass = nullptr;
     bool isPlainLegacyClass = false;
+    /// Whether nothing that a read brings after an entity of that class can change its extents,
+    /// short of an extension dictionary.
+    bool isSelfContainedClass = false;
     /// The drawing of the run's entities.
     const KxDbImpDatabase* database = nullptr;
     /// Null where the read does not measure the space.

@@ -44,14 +44,17 @@ bool report(KxDbLegacyContext& context, Message message, int type) {
     return false;
 }
 
-/// Whether nothing that a read brings after an entity (members of a sequence, the contents of a
-/// block, a style, a dictionary) can change the extents that the entity has when it is appended.
-bool hasExtentsOfItsOwn(const KxDbEntity& entity) {
-    const KxRxClass* type = entity.isA();
-    const bool isSelfContained = type == KxDbLine::desc() || type == KxDbPoint::desc() ||
-                                 type == KxDbCircle::desc() || type == KxDbArc::desc() ||
-                                 type == KxDbPolyline::desc() || type == KxDbFace::desc();
-    return isSelfContained && !entity.extensionDictionary();
+/// Whether nothing that a read brings after an entity of the class (members of a sequence, the
+/// contents of a block, a style) can change the extents that the entity has when it is appended.
+bool isSelfContainedClass(const KxRxClass* type) {
+    return type == KxDbLine::desc() || type == KxDbPoint::desc() || type == KxDbCircle::desc() ||
+           type == KxDbArc::desc() || type == KxDbPolyline::desc() || type == KxDbFace::desc();
+}
+
+/// The same for the entity, whose class is known to be one of those or not: a dictionary that it
+/// has could change them too.
+bool hasExtentsOfItsOwn(const KxDbEntity& entity, bool isOfSelfContainedClass) {
+    return isOfSelfContainedClass && !entity.extensionDictionary();
 }
 
 bool isHandleFailure(Ozra::ErrorStatus status) {
@@ -164,12 +167,17 @@ Ozra::ErrorStatus Arrival::append() {
     return status == Ozra::eOk && isMarker() ? setAsMarker(targetId) : status;
 }
 
-/// The extents of a new entity of the model space, which the read gathers.
-void gatherExtentsOf(const KxDbEntity& entity, KxDbKeptExtents& kept) {
+/// The extents of a new entity of the model space, which the read gathers, for an entity whose
+/// class is known to have extents of its own or not.
+void gatherExtentsOf(const KxDbEntity& entity, KxDbKeptExtents& kept, bool isOfSelfContainedClass) {
     if (!kept.isGathering() || entity.isErased()) return;
-    if (!hasExtentsOfItsOwn(entity)) return kept.giveUp();
+    if (!hasExtentsOfItsOwn(entity, isOfSelfContainedClass)) return kept.giveUp();
     KxDbExtents extents;
     if (entity.getGeomExtents(extents) == Ozra::eOk) kept.gather(extents);
+}
+
+void gatherExtentsOf(const KxDbEntity& entity, KxDbKeptExtents& kept) {
+    gatherExtentsOf(entity, kept, isSelfContainedClass(entity.isA()));
 }
 
 /// A read that fills a drawing measures its model space as it appends to it.
@@ -376,6 +384,7 @@ void beginRun(KxDbAppendRun& run, const KxDbEntityMaker& maker, const KxDbEntity
     run.space = space;
     run.acceptedClass = entity.isA();
     run.isPlainLegacyClass = kxdbIsPlainLegacyClass(run.acceptedClass);
+    run.isSelfContainedClass = isSelfContainedClass(run.acceptedClass);
     run.database = database;
     const bool isModelSpace = maker.owner == database->modelSpaceBlockId();
     run.keptExtents = isModelSpace ? &database->keptExtents() : nullptr;
@@ -391,7 +400,7 @@ int admitToRun(KxDbLegacyContext& context, const KxDbEntityMaker& maker, KxDbEnt
         discard(entity);
         return finish(scanner, status);
     }
-    if (run.keptExtents) gatherExtentsOf(*entity, *run.keptExtents);
+    if (run.keptExtents) gatherExtentsOf(*entity, *run.keptExtents, run.isSelfContainedClass);
     const KxDbObjectId id = entity->objectId();
     noteLastEntity(context, maker, id);
     kxdbSetDrawingChanged(true);
