@@ -201,8 +201,10 @@ void DisplayList::draw_found(std::span<const std::uint32_t> found) {
             __builtin_prefetch(&m_drawables[place.drawable]);
         }
         // The asking stays here: the compiler drops a call to a function that only asks, as one
-        // that does nothing.
+        // that does nothing. A part that follows the one found before it lies beside that one,
+        // where the processor's own look-ahead finds it, as it does for a whole replay.
         for (; asked < std::min(placed, i + kLookAhead + 1); ++asked) {
+            if (asked > 0 && found[asked] == found[asked - 1] + 1) continue;
             for (const void* address : memory_of(ahead[asked % kPlacesAhead])) {
                 __builtin_prefetch(address);
             }
