@@ -26,6 +26,10 @@ bool is_finite(const Place& place) {
     return std::isfinite(place.x + place.y);
 }
 
+bool is_within_reach(const Place& place) {
+    return std::abs(place.x) <= PixelPen::reach && std::abs(place.y) <= PixelPen::reach;
+}
+
 /// For a value within the pen's reach. It is the floor of value + 0.5, without a call.
 std::int32_t nearest(double value) {
     constexpr std::int64_t bias = std::int64_t(1) << 31;
@@ -79,6 +83,13 @@ void PixelPen::stroke(const VL_Rendition& rendition) {
         Place ends[] = {m_places[i - 1], m_places[i]};
         if (segment_within(ends[0], ends[1], reach)) stroke_near(rendition, ends);
     }
+}
+
+void PixelPen::stroke_line(const VL_Rendition& rendition, Place from, Place to) {
+    Place ends[] = {from, to};
+    const bool is_near = is_within_reach(from) && is_within_reach(to);
+    if (!is_near && !segment_within(ends[0], ends[1], reach)) return;
+    stroke_near(rendition, ends);
 }
 
 void PixelPen::fill(const VL_Rendition& rendition) {
@@ -213,9 +224,6 @@ void PixelPen::dot(const VL_Rendition& rendition, Place place) {
 }
 
 bool PixelPen::is_same_pixel(Place first, Place second) {
-    const auto is_within_reach = [](Place place) {
-        return std::abs(place.x) <= reach && std::abs(place.y) <= reach;
-    };
     if (!is_within_reach(first) || !is_within_reach(second)) return false;
     return nearest(first.x) == nearest(second.x) && nearest(first.y) == nearest(second.y);
 }

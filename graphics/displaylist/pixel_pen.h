@@ -31,6 +31,10 @@ public:
     void stroke(const VL_Rendition& rendition);
     void fill(const VL_Rendition& rendition);
 
+    /// Draws the line between two places as `start`, an `add` of each and `stroke` would, but
+    /// leaves the figure as it was.
+    void stroke_line(const VL_Rendition& rendition, Place from, Place to);
+
     // The same for a figure of closed contours, given one after the other, each `counts` long
     // and without its first point again. The fill takes them together by the even-odd rule, so
     // that one within another is a hole; the outline closes each.

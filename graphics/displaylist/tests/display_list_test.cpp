@@ -1,7 +1,9 @@
 #include "graphics/displaylist/display_list.h"
+#include "graphics/displaylist/pixel_pen.h"
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <random>
 #include <ranges>
 #include <sstream>
@@ -563,6 +565,34 @@ TEST_F(DisplayListTest, WalksTheVectorsOfADrawableBothWays) {
         std::vector<Vector> backwards;
         while (const std::optional<Vector> vector = iterator.prev()) backwards.push_back(*vector);
         EXPECT_TRUE(std::ranges::equal(backwards, vectors | std::views::reverse));
+    }
+}
+
+TEST(PixelPenTest, ALineOfTwoPlacesDrawsAsTheFigureOfThemDoes) {
+    constexpr double far = 1e12;
+    const Place cases[][2] = {{{0.4, 0.6}, {10.5, 3.49}},
+                              {{-2.5, -3.5}, {-0.5, 7.5}},
+                              {{5.2, 5.3}, {4.8, 4.9}},
+                              {{3, 3}, {3, 3}},
+                              {{0, 0}, {far, far / 3}},
+                              {{-far, 2}, {far, -7}},
+                              {{-far, -far}, {-far, far}},
+                              {{far, far}, {2 * far, 3 * far}},
+                              {{NAN, 0}, {10, 10}},
+                              {{1, 1}, {INFINITY, 1}},
+                              {{PixelPen::reach, 1}, {-PixelPen::reach, -1}}};
+    const VL_Pointer<Notebook> notebook = new Notebook;
+    const VL_Rendition rendition;
+    PixelPen pen(notebook.data);
+    for (const auto& [from, to] : cases) {
+        pen.start();
+        pen.add(from);
+        pen.add(to);
+        pen.stroke(rendition);
+        const std::vector<std::string> figure = std::exchange(notebook->lines, {});
+        pen.stroke_line(rendition, from, to);
+        EXPECT_EQ(notebook->lines, figure) << from.x << "," << from.y << " " << to.x << "," << to.y;
+        notebook->lines.clear();
     }
 }
 

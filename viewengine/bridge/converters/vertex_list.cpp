@@ -45,7 +45,6 @@ void DwgVertexListConverter::restart(ViewRecord* view, KxDbEntity* entity, Kind 
     m_controlVertices.clear();
     m_faces.clear();
     m_linetypeGeneration = false;
-    takeLinetypeScale(entity);
 }
 
 void DwgVertexListConverter::takeLinetypeScale(const KxDbEntity* entity) {

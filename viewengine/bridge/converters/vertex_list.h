@@ -48,7 +48,8 @@ public:
     const DwgVertex* meshVertex(int row, int column) const;
 
 protected:
-    /// Turns the converter to another entity with empty lists, as a new one of the kind.
+    /// Turns the converter to another entity with empty lists, as a new one of the kind, but for
+    /// the linetype scale: the caller's conversion takes it with the entity's common properties.
     void restart(ViewRecord* view, KxDbEntity* entity, Kind kind);
 
     Kind m_kind;

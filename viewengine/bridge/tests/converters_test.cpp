@@ -332,7 +332,8 @@ TEST_F(Converters, EachClassGetsItsOwnConverterInWhateverOrderTheClassesCome) {
 }
 
 TEST_F(Converters, EachLineOfAPictureDrawsAsItDoesAlone) {
-    // One converter takes the picture's lines in turn: none may keep what the one before set.
+    // One converter takes the picture's lines in turn: none may keep what the one before set. The
+    // last is dashed at its own linetype scale, the first at another.
     const std::vector<std::string> lines = {
         "0=LINE 8=RED 6=DASHED 48=2 10=0 20=0 11=30 21=0",
         "0=LINE 8=0 10=0 20=5 11=30 21=5",
@@ -342,7 +343,9 @@ TEST_F(Converters, EachLineOfAPictureDrawsAsItDoesAlone) {
         "0=LINE 8=ICE 10=0 20=40 11=30 21=40",
         "0=LINE 8=0 62=0 6=BYBLOCK 10=0 20=50 11=30 21=50",
         "0=LINE 8=RED 6=STUCK 10=0 20=60 11=30 21=60",
-        "0=LINE 8=0 10=0 20=70 11=30 21=70"};
+        "0=LINE 8=0 10=0 20=70 11=30 21=70",
+        "0=LINE 8=0 6=DASHED 10=0 20=80 11=30 21=80",
+    };
     std::string all;
     std::vector<Stroke> alone;
     for (const std::string& line : lines) {

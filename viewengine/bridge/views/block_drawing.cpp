@@ -40,8 +40,9 @@ constexpr int16_t kNoColourYet = -8888;
 /// The classes that the walk treats in a way of their own.
 enum class EntityKind { Ordinary, Viewport, BlockReference, Hatch, Modelled };
 
-EntityKind kindOf(const KxDbEntity& entity) {
-    const KxRxClass* type = entity.isA();
+EntityKind kindOf(const KxRxClass* type) {
+    // Most entities of a drawing are lines, which need no look at the class's name.
+    if (type == KxDbLine::desc()) return EntityKind::Ordinary;
     if (type == KxDbViewport::desc()) return EntityKind::Viewport;
     if (type == KxDbBlockReference::desc() || type == KxDbMInsertBlock::desc())
         return EntityKind::BlockReference;
@@ -202,9 +203,10 @@ bool isHidden(const ViewRecord& view, const KxDbEntity& entity, EntityKind kind,
 /// memory fails.
 class EntityConverter {
 public:
-    EntityConverter(ViewRecord& view, KxDbEntity* entity, PictureConverters* picture)
+    EntityConverter(ViewRecord& view, KxDbEntity* entity, const KxRxClass* type,
+                    PictureConverters* picture)
         : m_picture(picture) {
-        if (m_picture && entity->isA() == KxDbLine::desc()) {
+        if (m_picture && type == KxDbLine::desc()) {
             m_converter = m_picture->lineConverter(view, entity);
         }
         if (m_converter) return;
@@ -235,7 +237,8 @@ int drawEntity(ViewRecord& view, KxDbObjectId id, bool paperSpace) {
     if (const int answer = pollBridgeAbortHandler(view.dev)) return answer;
     KxDbOpened<KxDbEntity> entity(id, KxDb::kForRead);
     if (!entity) return DWG_OK;
-    const EntityKind kind = kindOf(*entity);
+    const KxRxClass* type = entity->isA();
+    const EntityKind kind = kindOf(type);
     PictureConverters* picture = t_pictureConverters;
     if (isHidden(view, *entity, kind, picture)) return DWG_OK;
 
@@ -246,7 +249,7 @@ int drawEntity(ViewRecord& view, KxDbObjectId id, bool paperSpace) {
     const ScopedValue solidMode(view.solidControl.thirdMode);
     if (kind == EntityKind::Hatch && view.control.fill) view.solidControl.thirdMode = 1;
 
-    EntityConverter converter(view, entity.get(), picture);
+    EntityConverter converter(view, entity.get(), type, picture);
     DwgEntConverter* made = converter.get();
     if (!made) return DWG_OK;
     // A raster image's converter closes its entity, and may outlive this draw in a display list.
@@ -256,9 +259,10 @@ int drawEntity(ViewRecord& view, KxDbObjectId id, bool paperSpace) {
     if (isFilteredOut(dwg, kind, made->record().header.layer, paperSpace)) return DWG_OK;
     prepareToDraw(view, *made);
     const int status = made->draw();
+    if (kind != EntityKind::Modelled) return status;
 
     const ViewAbortHandler handler = renderGlobals().abortHandler;
-    return kind == EntityKind::Modelled && handler ? askAfterSolid(view.dev, handler) : status;
+    return handler ? askAfterSolid(view.dev, handler) : status;
 }
 
 /// All that an entity of a layout draws is filed under that entity's id.

@@ -86,6 +86,8 @@ private:
     /// run goes on in pieces.
     void drawPiecesSoFar();
     void drawPolyline(std::span<const Vec2> points);
+    /// A polyline of two points, drawn and filed as `drawPolyline` draws and files it.
+    void drawLine(Vec2 from, Vec2 to);
     void path(std::initializer_list<Vec2> points);
 
     template <class Kind, class... Arguments>
@@ -96,6 +98,7 @@ private:
     void fileMade(DL::DisplayList& list, DL::Drawable* drawable);
     template <class Kind>
     void filePoints(DLSpace& space, std::span<const Vec2> pixels, bool closing);
+    void fileLine(DLSpace& space, Vec2 from, Vec2 to);
 
     DL::PixelPen m_pen;
     std::vector<Vec2> m_lineBuffer;

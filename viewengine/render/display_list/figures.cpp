@@ -1,6 +1,7 @@
 // What the display-list device draws and files.
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <numbers>
 
@@ -12,6 +13,7 @@
 namespace {
 
 constexpr int kDiagonalCrossMarker = 0;
+constexpr std::size_t kPointsOfALine = 2;
 constexpr int kCrossHatchedFill = 4;
 
 bool isSame(Vec2 a, Vec2 b) {
@@ -216,12 +218,38 @@ void DLDevice::polyline(std::span<const Vec2> points) {
 
 void DLDevice::drawPolyline(std::span<const Vec2> points) {
     if (points.size() < 2) return;
+    // Most figures of a drawing are single lines.
+    if (points.size() == kPointsOfALine) {
+        drawLine(points[0], points[1]);
+        return;
+    }
     givePen(points);
     m_pen.stroke(beginDrawing());
 
     if (DLSpace* space = filingSpace()) filePoints<DL::Polyline>(*space, points, false);
     if (!links.isActive()) return;
     for (const Vec2 point : points) links.addPoint(toEye(point));
+}
+
+void DLDevice::drawLine(Vec2 from, Vec2 to) {
+    m_pen.stroke_line(beginDrawing(), {from.x, from.y}, {to.x, to.y});
+
+    if (DLSpace* space = filingSpace()) fileLine(*space, from, to);
+    if (!links.isActive()) return;
+    links.addPoint(toEye(from));
+    links.addPoint(toEye(to));
+}
+
+void DLDevice::fileLine(DLSpace& space, Vec2 from, Vec2 to) {
+    const DL::Place start = toDL(from);
+    const DL::Place end = toDL(to);
+    if (!isInRange(start) || !isInRange(end)) {
+        filePoints<DL::Polyline>(space, std::array{from, to}, false);
+        return;
+    }
+    const std::array points{whole(start), whole(end)};
+    space.displayList().add_run(space.rendition(dev.attributes.colour), points,
+                                std::uint32_t(dev.userHandle), dev.viewHandle);
 }
 
 void DLDevice::polygon(std::span<const Vec2> points, int fill) {

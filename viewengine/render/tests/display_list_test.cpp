@@ -1,5 +1,7 @@
+#include <array>
 #include <cmath>
 #include <set>
+#include <tuple>
 
 #include "viewengine/render/tests/filed_figures.h"
 #include "viewengine/render/tests/test_view.h"
@@ -273,6 +275,37 @@ TEST_F(DisplayList, PicksEachOfLinesDrawnOneAfterTheOther) {
 
     show({100, 0, 500, 400});
     EXPECT_THAT(pick(20, 120), ElementsAre(Pair(23, 0)));
+}
+
+TEST_F(DisplayList, LinesOfEntitiesAreFiledAndPickedWhereverTheyReach) {
+    // Within the window, and far beyond the list's range and the pen's reach; a line of no length
+    // is not drawn, nor one of a point that is not a number, nor one beyond the list's range.
+    constexpr double kFar = 1e13;
+    const std::array<Vec2, 2> lines[] = {
+        {{{10.4, 20.6}, {390.5, 30.49}}}, {{{200, 200}, {200.3, 200.2}}},
+        {{{50, 380}, {50, 380}}},         {{{5.5, 5.5}, {394.5, 394.5}}},
+        {{{-kFar, 100}, {kFar, 140}}},    {{{300, 10}, {300, kFar}}},
+        {{{-kFar, -kFar}, {-kFar, 9}}},   {{{NAN, 50}, {60, 70}}},
+        {{{kFar, 0}, {0, 2 * kFar}}}};
+    constexpr int kFiledLines = 5;
+    constexpr DwgEntId kFirstId = 40;
+    populate([&](const DevOps& ops) {
+        ops.setViewHandle(dev, 0);
+        DwgEntId id = kFirstId;
+        for (const auto& [from, to] : lines) {
+            ops.setUserHandle(dev, id++);
+            ops.moveTo(dev, from);
+            ops.lineTo(dev, to);
+        }
+    });
+    EXPECT_EQ(filedFigures(dev), kFiledLines);
+    for (const auto& [x, y, id] : {std::tuple{100, 21, kFirstId},
+                                   {200, 200, kFirstId + 1},
+                                   {200, 200, kFirstId + 3},
+                                   {300, 200, kFirstId + 5}}) {
+        const std::vector<std::pair<DwgEntId, int>> hits = pick(x, y);
+        EXPECT_TRUE(std::ranges::find(hits, std::pair{id, 0}) != hits.end()) << id;
+    }
 }
 
 TEST_F(DisplayList, PicksWhatAPickThroughTheDrawingPicksToAPixel) {
