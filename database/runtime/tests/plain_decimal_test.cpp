@@ -37,8 +37,7 @@ void expectSameAsFromCharsAlone(const std::string& text) {
     EXPECT_EQ(kxReadPlainDecimal(text.data(), last, ignored), result.ptr) << "where it ends";
 }
 
-/// The same where the number is the whole text, and where the bytes of a file follow it, which
-/// the reading may look at in words of eight.
+/// The same where the number is the whole text, and where the bytes of a file follow it.
 void expectSameAsFromChars(const std::string& text) {
     for (const char* const behind : {"", "\r\n 20\r\n0.5\r\n", "\n7", "12345678901234567", "e5"})
         expectSameAsFromCharsAlone(text + behind);
