@@ -485,7 +485,7 @@ bool KxDbDxfReaderOps::parseText(Token& token) {
 /// overwritten by the next.
 bool KxDbDxfReaderOps::decodeText(std::string_view line, bool isBuffered, Token& token) const {
     const auto isPlain = [](unsigned char byte) {
-        return byte <= INT8_MAX && byte != kEscape && byte != '\\';
+        return byte != '\0' && byte <= INT8_MAX && byte != kEscape && byte != '\\';
     };
     if (std::ranges::all_of(line, isPlain)) {
         if (isBuffered) {
@@ -495,6 +495,8 @@ bool KxDbDxfReaderOps::decodeText(std::string_view line, bool isBuffered, Token&
         }
         return true;
     }
+    // A line ends at a zero byte, wherever it lies, as the line that the stream copies out does.
+    line = line.substr(0, line.find('\0'));
 
     std::string& text = token.owned();
     text.clear();

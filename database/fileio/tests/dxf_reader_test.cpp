@@ -372,12 +372,11 @@ TEST_F(DxfReader, TextGroupsAreTheSameWhereverTheBufferEnds) {
     }
 }
 
-/// A text longer than the longest is cut, and the reader goes on behind its end.
 /// A group whose lines lie whole in the buffer is read where it lies when its numbers have their
 /// plainest forms, and line by line otherwise: with the buffer's end at every place in these
 /// files, of unusual line ends, numbers followed by something, too long or of other forms, codes
-/// of many digits, lines as long as the longest, and groups cut by the file's end, both ways give
-/// the same groups, places and failures.
+/// of many digits, lines as long as the longest, zero bytes, which end a line, and groups cut by
+/// the file's end, both ways give the same groups, places and failures.
 TEST_F(DxfReader, GroupsReadWhereTheyLieAreTheSameReadLineByLine) {
     const std::string blanks(2046, ' ');
     const std::string files[] = {
@@ -389,6 +388,7 @@ TEST_F(DxfReader, GroupsReadWhereTheyLieAreTheSameReadLineByLine) {
         "1\n  blanks before and after  \n1\n^J^ \n1\n\xE9t\xE9\n1\n^\n",
         "10\n" + blanks + "5\n20\n" + blanks + " 6\n30\n" + blanks + "  7\n",
         "1\n" + blanks + "ab\n1\n" + blanks + "abc\n1\n" + blanks + "abcd\n",
+        "1\nW\0ALL\n1\n\0lead\n1\nA^J\0^\n10\n1.5\0\n"s,
         "10\n2.5",
         "10\n",
         "10",
@@ -403,6 +403,63 @@ TEST_F(DxfReader, GroupsReadWhereTheyLieAreTheSameReadLineByLine) {
     }
 }
 
+/// The file with a few of its bytes changed, doubled, taken out or put in: those that codes,
+/// numbers, escapes and line ends are made of.
+std::string withBytesChanged(std::string file, std::mt19937& random) {
+    constexpr int kChangesPerFile = 3;
+    constexpr const char kBytes[] = "0123456789 -+.eE\n\r\tx^J\0";
+    for (int change = 0; change < kChangesPerFile; ++change) {
+        const size_t at = std::uniform_int_distribution<size_t>(0, file.size() - 1)(random);
+        const char byte =
+            kBytes[std::uniform_int_distribution<size_t>(0, sizeof kBytes - 1)(random)];
+        switch (std::uniform_int_distribution<int>(0, 3)(random)) {
+            case 0:
+                file[at] = byte;
+                break;
+            case 1:
+                file.insert(at, 1, byte);
+                break;
+            case 2:
+                file.erase(at, 1);
+                break;
+            default:
+                file.insert(at, 1, file[at]);
+        }
+    }
+    return file;
+}
+
+/// Damaged copies of whole files give the same groups, places and failures read where they lie
+/// in a buffer of the usual size, or of a few bytes, as read line by line.
+TEST_F(DxfReader, ChangedFilesGiveTheSameGroupsWhereverTheyLie) {
+    const std::string entities =
+        kInsert +
+        dxfEntity("TEXT", "31", "WALL", "Text", "10=1.5 20=-2.25 30=0 40=2.5 1=A^JB 50=90 71=2") +
+        dxfEntity("LWPOLYLINE", "32", "0", "Polyline", "90=2 70=1 10=1 20=2 42=-0.5 10=3 20=4") +
+        dxfEntity("LINE", "33", "0", "Line", "10=0.125 20=12345678.5 30=-0 11=1e2 21=+7 31=.5") +
+        "1001=OZRA 1071=4294967295 1040=0.25 1000=note ";
+    const std::string files[] = {
+        dxfText(kSmallestRelease12),
+        dxfText(kSmallestRelease12, "\r\n"),
+        dxfText(release14Groups(entities)),
+        dxfText(release14Groups(entities), "\r\n"),
+    };
+    constexpr int kCopiesPerFile = 250;
+    constexpr int kMostSmallBuffer = 64;
+    std::mt19937 random(20261231);
+    for (const std::string& file : files) {
+        for (int made = 0; made < kCopiesPerFile; ++made) {
+            const std::string changed = withBytesChanged(file, random);
+            const std::string path = writeFile("changed.dxf", changed);
+            const std::vector<std::string> lineByLine = describeTextGroups(path, 1);
+            const int smallBuffer = std::uniform_int_distribution<int>(2, kMostSmallBuffer)(random);
+            ASSERT_EQ(describeTextGroups(path, kDxfStreamBufferSize), lineByLine) << changed;
+            ASSERT_EQ(describeTextGroups(path, smallBuffer), lineByLine) << smallBuffer << changed;
+        }
+    }
+}
+
+/// A text longer than the longest is cut, and the reader goes on behind its end.
 TEST_F(DxfReader, BinaryTextsAreTheSameWhereverTheBufferEnds) {
     const std::string longest(2049, 'a');
     const std::string groups = std::string(kBinaryDxfSentinel) + "\0\0SECTION\0\x08\0WALL\0"s +
