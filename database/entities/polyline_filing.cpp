@@ -162,7 +162,9 @@ Ozra::ErrorStatus KxDbImpPolyline::dxfInFields(KxDbDxfFiler* filer) {
 
 void KxDbImpPolyline::storeDxfFields(const DxfFields& fields) {
     assertWriteEnabled();
-    m_buffer.resizeArrays(false, 0);
+    // Room for every vertex at once, which is what the buffer keeps once the read is finished.
+    const auto vertexCount = static_cast<unsigned>(fields.vertices.size());
+    m_buffer.resizeArrays(false, vertexCount);
     if (fields.flags) storeDxfFlags(*fields.flags);
     for (const DxfVertex& vertex : fields.vertices) {
         const unsigned index = m_buffer.numVerts();
