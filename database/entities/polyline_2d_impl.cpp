@@ -174,28 +174,24 @@ Ozra::ErrorStatus KxDbImp2dPolyline::dwgOutFields(KxDbDwgFiler* filer) const {
 }
 
 Ozra::ErrorStatus KxDbImp2dPolyline::dxfInFields(KxDbDxfFiler* filer) {
-    double elevation = 0;
-    double startWidth = 0;
-    double endWidth = 0;
-    int16_t flags = 0;
-    int16_t curveType = Group::kNoCurve;
+    DxfFields fields;
     KxDbClassGroups groups(filer, KxDbImpEntity::dxfInFields(filer), kSubclass);
     while (groups.next()) {
         switch (groups->code) {
             case KxDb::kDxfPoint:
-                elevation = groups->point3d().z;
+                fields.elevation = groups->point3d().z;
                 break;
             case Group::kStartWidth:
-                startWidth = groups->value.real;
+                fields.startWidth = groups->value.real;
                 break;
             case Group::kEndWidth:
-                endWidth = groups->value.real;
+                fields.endWidth = groups->value.real;
                 break;
             case KxDb::kDxfFlags:
-                flags = groups->value.int16;
+                fields.flags = groups->value.int16;
                 break;
             case Group::kCurveType:
-                curveType = groups->value.int16;
+                fields.curveType = groups->value.int16;
                 break;
             case KxDb::kDxfEntitiesFollow:
                 break;
@@ -206,12 +202,18 @@ Ozra::ErrorStatus KxDbImp2dPolyline::dxfInFields(KxDbDxfFiler* filer) {
     }
     if (!groups.isComplete()) return groups.status();
 
-    setFlags(flags, curveType);
-    m_elevation = elevation;
-    m_defaultStartWidth = startWidth;
-    m_defaultEndWidth = endWidth;
-    groups.storeExtrusion(m_extrusion);
+    fields.thickness = groups.thickness();
+    fields.normal = groups.normal();
+    storeDxfFields(fields);
     return Ozra::eOk;
+}
+
+void KxDbImp2dPolyline::storeDxfFields(const DxfFields& fields) {
+    setFlags(fields.flags, fields.curveType);
+    m_elevation = fields.elevation;
+    m_defaultStartWidth = fields.startWidth;
+    m_defaultEndWidth = fields.endWidth;
+    m_extrusion.store(fields.thickness, fields.normal);
 }
 
 Ozra::ErrorStatus KxDbImp2dPolyline::dxfOutFields(KxDbDxfFiler* filer) const {

@@ -26,6 +26,19 @@ public:
     void setElevation(double elevation);
     KxGePoint3d vertexPosition(const KxDb2dVertex& vertex) const;
 
+    /// What the groups of a DXF file give a 2D polyline, each 0 where its group is missing.
+    struct DxfFields {
+        int16_t flags = 0;
+        int16_t curveType = KxDbPolylineGroup::kNoCurve;
+        double elevation = 0;
+        double startWidth = 0;
+        double endWidth = 0;
+        double thickness = 0;
+        KxGeVector3d normal = KxGeVector3d::kZAxis;
+    };
+    /// Takes them, as the polyline's reading of its groups does once it has them all.
+    void storeDxfFields(const DxfFields& fields);
+
     KXDB_DECLARE_LEGACY_FORM();
     KXDB_DECLARE_FILING();
     Ozra::ErrorStatus ensureTwoVertices() override;

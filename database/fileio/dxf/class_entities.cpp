@@ -84,6 +84,11 @@ KxDbDxfClassEntityReader::VertexWidths KxDbDxfClassEntityReader::widthsToInherit
     return {inherit(m_defaultWidths.start, kStartWidth), inherit(m_defaultWidths.end, kEndWidth)};
 }
 
+KxDbDxfClassEntityReader::VertexWidths KxDbDxfClassEntityReader::widthsToInherit(
+    bool hasStartWidth, bool hasEndWidth) const {
+    return {hasStartWidth ? 0 : m_defaultWidths.start, hasEndWidth ? 0 : m_defaultWidths.end};
+}
+
 void KxDbDxfClassEntityReader::followWidths(KxDbObject& entity, const std::string& name,
                                             const VertexWidths& inherited) {
     if (name == "SEQEND") {

@@ -88,6 +88,8 @@ private:
     bool giveHandle(KxDbOpened<>& entity);
     /// The polyline's widths that the vertex at hand does not state itself; else 0.
     VertexWidths widthsToInherit();
+    /// The same for a vertex whose groups were read, which gave those of its widths.
+    VertexWidths widthsToInherit(bool hasStartWidth, bool hasEndWidth) const;
     void followWidths(KxDbObject& entity, const std::string& name, const VertexWidths& inherited);
     bool append(KxDbOpened<>& entity, const std::string& name,
                 KxDbRecordFill fill = KxDbRecordFill::kNow);
@@ -102,7 +104,7 @@ private:
     KxDbDxfInFileFiler m_filer;
     std::unordered_map<std::string, KxRxClass*> m_classByName;
     VertexWidths m_defaultWidths;  ///< Of the 2D polyline whose vertices are being read.
-    static constexpr size_t kPlainClassCount = 10;
+    static constexpr size_t kPlainClassCount = 13;
     /// Those of the common classes that were looked up, by their place in plain_entities.cpp.
     std::array<std::optional<KxRxClass*>, kPlainClassCount> m_plainClasses;
     /// The plain entities that follow one another into a space of the drawing.

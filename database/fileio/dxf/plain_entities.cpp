@@ -1,14 +1,15 @@
 // Entities of the common classes, read straight from their groups into their fields.
 //
-// A LINE, POINT, CIRCLE, ARC, TRACE, SOLID, TEXT, LWPOLYLINE, INSERT or HATCH does nothing of its
-// own while it reads itself: its classes take a few points, reals and texts, the entity class takes
-// the properties that the filer absorbed, and the object class takes the handle. In the form that
-// this system writes, and that most files hold, those groups stand in a fixed order, and this
-// reader takes them as they come: the handle, the marker of the entity class and the properties,
-// then the marker and the groups of each class; a polyline's vertices follow its count, each with
-// its widths and its bulge where it has them, an insert's block must be in the drawing, with no
-// attributes following, and a hatch's groups stand each in its place, as its class reads them, with
-// the objects of its loops' boundaries named by handles that the drawing can take. Anything else
+// A LINE, POINT, CIRCLE, ARC, TRACE, SOLID, TEXT, LWPOLYLINE, INSERT, HATCH, 2D POLYLINE, 2D
+// VERTEX or SEQEND does nothing of its own while it reads itself: its classes take a few points,
+// reals and texts, the entity class takes the properties that the filer absorbed, and the object
+// class takes the handle. In the form that this system writes, and that most files hold, those
+// groups stand in a fixed order, and this reader takes them as they come: the handle, the marker of
+// the entity class and the properties, then the marker and the groups of each class; a polyline's
+// vertices follow its count, each with its widths and its bulge where it has them, an insert's
+// block must be in the drawing, with no attributes following, a hatch's groups stand each in its
+// place, as its class reads them, with the objects of its loops' boundaries named by handles that
+// the drawing can take, and a vertex of a 2D polyline has no tangent. Anything else
 // (extended data, reactors, an extension dictionary, an owner, a group of another kind, a group
 // twice, a point without all three coordinates, a group that cannot be read) sends the entity back
 // to its class, which reads it from its group 0 on and says what is wrong.
@@ -30,9 +31,11 @@
 #include "database/entities/block_reference_impl.h"
 #include "database/entities/line_impl.h"
 #include "database/entities/point_impl.h"
+#include "database/entities/polyline_2d_impl.h"
 #include "database/entities/polyline_groups.h"
 #include "database/entities/polyline_impl.h"
 #include "database/entities/trace_impl.h"
+#include "database/entities/vertex_2d_impl.h"
 #include "database/fileio/dxf/object_reader.h"
 #include "database/fileio/legacy/legacy_context.h"
 #include "database/include/arc.h"
@@ -42,9 +45,12 @@
 #include "database/include/line.h"
 #include "database/include/point.h"
 #include "database/include/polyline.h"
+#include "database/include/polyline_2d.h"
+#include "database/include/sequence_end.h"
 #include "database/include/solid.h"
 #include "database/include/text.h"
 #include "database/include/trace.h"
+#include "database/include/vertex_2d.h"
 
 namespace {
 
@@ -89,6 +95,8 @@ enum class Field : uint8_t {
     kEntitiesFollow,
     kScaleY,
     kScaleZ,
+    kFlags,
+    kCurveType,
     kCount
 };
 
@@ -133,6 +141,9 @@ struct PlainGroups {
     std::string blockName;
     double scaleY = 1;
     double scaleZ = 1;
+    int16_t entitiesFollow = 0;
+    int16_t flags = 0;
+    int16_t curveType = KxDbPolylineGroup::kNoCurve;
     KxDbObjectId blockId;  ///< Of the block that the name names, found before the entity is made.
     KxDbDatabase* drawing = nullptr;  ///< That the file is read into, where styles are found.
     /// A hatch's; its store moves the loops and lines into the hatch.
@@ -251,8 +262,10 @@ void storePolyline(KxDbEntity& entity, const PlainGroups& groups) {
     polyline.storeDxfFields(fields);
 }
 
-/// The block must be in the drawing; else the class says that the name is missing.
+/// The block must be in the drawing; else the class says that the name is missing. Attributes
+/// that follow are read by the class.
 bool findInsertedBlock(PlainGroups& groups) {
+    if (groups.entitiesFollow != 0) return false;
     groups.blockId = KxDbImpBlockReference::blockNamed(groups.drawing, groups.blockName.c_str());
     return !groups.blockId.isNull();
 }
@@ -292,6 +305,39 @@ void storeHatch(KxDbEntity& entity, const PlainGroups& groups) {
     static_cast<KxDbImpHatch&>(*entity.imp()).storeDxfFields(std::move(groups.hatch));
 }
 
+bool isGiven(const PlainGroups& groups, Field field) {
+    return groups.given[static_cast<size_t>(field)];
+}
+
+/// As the class reads a 2D polyline: the elevation from its point's z, the widths only where
+/// their groups came (groups 40 and 41, a text's height and width factor).
+void store2dPolyline(KxDbEntity& entity, const PlainGroups& groups) {
+    KxDbImp2dPolyline::DxfFields fields;
+    fields.flags = groups.flags;
+    fields.curveType = groups.curveType;
+    if (isGiven(groups, Field::kFirstPoint)) fields.elevation = groups.firstPoint.z;
+    if (isGiven(groups, Field::kRadius)) fields.startWidth = groups.radius;
+    if (isGiven(groups, Field::kWidthFactor)) fields.endWidth = groups.widthFactor;
+    fields.thickness = groups.common.thickness;
+    fields.normal = groups.normal;
+    static_cast<KxDbImp2dPolyline&>(*entity.imp()).storeDxfFields(fields);
+}
+
+/// As the class reads a vertex of a 2D polyline: groups 40, 41 and 42 (an insert's y scale) are
+/// its widths and its bulge, each 0 where it did not come.
+void store2dVertex(KxDbEntity& entity, const PlainGroups& groups) {
+    const double startWidth = isGiven(groups, Field::kRadius) ? groups.radius : 0;
+    const double endWidth = isGiven(groups, Field::kWidthFactor) ? groups.widthFactor : 0;
+    const double bulge = isGiven(groups, Field::kScaleY) ? groups.scaleY : 0;
+    const double noTangent = 0;
+    auto& vertex = static_cast<KxDbImp2dVertex&>(*entity.imp());
+    vertex.construct(groups.firstPoint, bulge, startWidth, endWidth, noTangent);
+    vertex.setVertexFlags(static_cast<uint8_t>(groups.flags));
+}
+
+/// The end of a polyline's vertices has only the properties of every entity.
+void storeSequenceEnd(KxDbEntity& /*entity*/, const PlainGroups& /*groups*/) {}
+
 constexpr unsigned long kInsertMandatory = bitOf(Field::kBlockName) | bitOf(Field::kFirstPoint);
 constexpr unsigned long kInsertFields = kInsertMandatory | bitOf(Field::kEntitiesFollow) |
                                         bitOf(Field::kWidthFactor) | bitOf(Field::kScaleY) |
@@ -307,6 +353,13 @@ constexpr unsigned long kTextFields =
 
 // The thickness stands only in the first class, as it is written; the filer would absorb it
 // anywhere, and a class after the first would store it again.
+constexpr unsigned long k2dPolylineFields =
+    bitOf(Field::kEntitiesFollow) | bitOf(Field::kFirstPoint) | kExtrusion | bitOf(Field::kFlags) |
+    bitOf(Field::kRadius) | bitOf(Field::kWidthFactor) | bitOf(Field::kCurveType);
+constexpr unsigned long k2dVertexFields = bitOf(Field::kFirstPoint) | bitOf(Field::kRadius) |
+                                          bitOf(Field::kWidthFactor) | bitOf(Field::kScaleY) |
+                                          bitOf(Field::kFlags);
+
 const PlainClass kPlainClasses[] = {
     {"LINE",
      &KxDbLine::desc,
@@ -356,7 +409,34 @@ const PlainClass kPlainClasses[] = {
      &storeHatch,
      false,
      &findBoundaryIds},
+    // The class of a polyline or a vertex is the one that its last marker names; the vertices of
+    // a polyline whose class is another follow markers of their own. The class of the polyline
+    // ignores its group 66.
+    {"POLYLINE",
+     &KxDb2dPolyline::desc,
+     {{"KxDb2dPolyline", k2dPolylineFields, 0}},
+     &store2dPolyline,
+     false,
+     nullptr,
+     true},
+    {"VERTEX",
+     &KxDb2dVertex::desc,
+     {{"KxDbVertex", 0, 0}, {"KxDb2dVertex", k2dVertexFields, bitOf(Field::kFirstPoint)}},
+     &store2dVertex,
+     false,
+     nullptr,
+     true},
+    {"SEQEND", &KxDbSequenceEnd::desc, {}, &storeSequenceEnd, false},
 };
+
+/// The marker of the class's last section, which names its class.
+const char* lastMarkerOf(const PlainClass& plain) {
+    const char* marker = nullptr;
+    for (const ClassSection& section : plain.sections) {
+        if (section.marker) marker = section.marker;
+    }
+    return marker;
+}
 
 /// The place in kPlainClasses of the class of that name, or its size.
 size_t placeOfPlainClass(std::string_view dxfName) {
@@ -376,7 +456,8 @@ public:
     bool read(const PlainClass& plain) {
         if (!next() || m_group.code != KxDb::kDxfHandle || !readHandle()) return false;
         if (!next() || !isMarker(kEntityClass)) return false;
-        while (next() && m_group.code != KxDb::kDxfSubclass) {
+        while (next() && m_group.code != KxDb::kDxfSubclass &&
+               m_group.code != KxDb::kDxfObjectType) {
             if (!takeProperty()) return false;
         }
         for (const ClassSection& section : plain.sections) {
@@ -539,6 +620,10 @@ private:
                 return Field::kScaleY;
             case kScaleZ:
                 return Field::kScaleZ;
+            case KxDb::kDxfFlags:
+                return Field::kFlags;
+            case KxDbPolylineGroup::kCurveType:
+                return Field::kCurveType;
             default:
                 return Field::kCount;
         }
@@ -594,13 +679,19 @@ private:
                 m_groups.blockName = m_group.text;
                 return true;
             case Field::kEntitiesFollow:
-                // Attributes follow: their class reads it.
-                return m_group.shortValue == 0;
+                m_groups.entitiesFollow = static_cast<int16_t>(m_group.shortValue);
+                return true;
             case Field::kScaleY:
                 m_groups.scaleY = m_group.z;
                 return true;
             case Field::kScaleZ:
                 m_groups.scaleZ = m_group.z;
+                return true;
+            case Field::kFlags:
+                m_groups.flags = static_cast<int16_t>(m_group.shortValue);
+                return true;
+            case Field::kCurveType:
+                m_groups.curveType = static_cast<int16_t>(m_group.shortValue);
                 return true;
             case Field::kCount:
                 break;
@@ -934,7 +1025,7 @@ KxRxClass* KxDbDxfClassEntityReader::plainClassAt(size_t place, const std::strin
     if (known) return *known;
     const PlainClass& plain = kPlainClasses[place];
     if (plain.isClassOfMarker) {
-        known = kxrxFindClass(plain.sections[0].marker);
+        known = kxrxFindClass(lastMarkerOf(plain));
     } else {
         findClass(name, known.emplace());
     }
@@ -974,12 +1065,17 @@ KxDbDxfClassEntityReader::Road KxDbDxfClassEntityReader::readPlainEntity() {
     // A property that the drawing refuses is said by the class's own reading.
     if (added.imp()->dxfInProperties(m_filer) != Ozra::eOk) return sendBack();
     plain->store(added, groups);
+    const std::string name(plain->dxfName);
+    const VertexWidths inherited =
+        name == "VERTEX"
+            ? widthsToInherit(isGiven(groups, Field::kRadius), isGiven(groups, Field::kWidthFactor))
+            : VertexWidths();
+    followWidths(added, name, inherited);
 
     ++road.entitiesRead;
     if (!giveHandle(entity)) return Road::kFailed;
     // Nothing changes the entity before the section's reader settles the record: the next
     // entity's groups and object are read, or the entity loop settles it.
-    const std::string name(plain->dxfName);
     const bool isAppended =
         plain->isRecordFilledWhole ? appendPlain(entity, name) : append(entity, name);
     return isAppended ? Road::kRead : Road::kFailed;

@@ -1,7 +1,7 @@
 // The reader takes lines, circles, arcs, points, traces, solids, texts, lightweight polylines,
-// inserts and hatches straight from their groups. These read the same files that way and by the
-// entities' own classes or the legacy record, and find the same database, the same file written and
-// the same messages.
+// inserts, hatches, and 2D polylines with their vertices and ends straight from their groups. These
+// read the same files that way and by the entities' own classes or the legacy record, and find the
+// same database, the same file written and the same messages.
 
 #include <gmock/gmock.h>
 
@@ -207,9 +207,11 @@ TEST_F(PlainEntities, TheBenchDrawingsReadTheSameEitherWay) {
         std::string binary;
         std::string text;
         writeOwnFiles(isMixed, binary, text);
-        // A fifth of the mixed drawing is lines, another circles, another texts and another
-        // inserts, and each block has a circle.
-        const int64_t expected = isMixed ? 4 * kEntities / 5 + kBlocks : kEntities;
+        // A fifth of the mixed drawing is lines, another circles, another texts, another inserts
+        // and another 2D polylines, each with two vertices and its end; each block has a circle.
+        constexpr int64_t kObjectsOfPolyline = 4;
+        const int64_t expected =
+            isMixed ? (4 + kObjectsOfPolyline) * kEntities / 5 + kBlocks : kEntities;
         EXPECT_EQ(expectTheSameBothWays(binary), expected) << isMixed;
         EXPECT_EQ(expectTheSameBothWays(text), expected) << isMixed;
     }
@@ -466,13 +468,83 @@ TEST_F(PlainEntities, InsertsReadTheSameEitherWay) {
         {"0=INSERT 5=30 100=KxDbEntity 8=0 100=KxDbBlockReference 66=1 2=B1 10=1 20=2 30=3 "
          "0=ATTRIB 5=31 100=KxDbEntity 8=0 100=KxDbText 10=1 20=2 30=3 40=1 1=V 100=KxDbAttribute "
          "2=TAG 70=0 0=SEQEND 5=32 100=KxDbEntity 8=0",
-         0},
+         1},
         {"0=INSERT 5=30 100=KxDbEntity 8=0 39=2 100=KxDbBlockReference 2=B1 10=1 20=2 30=3", 0},
         {"0=INSERT 5=30 100=KxDbEntity 8=0 100=KxDbBlockReference 2=B1 10=1 20=2 30=3 41=x", 0},
         {"0=INSERT 5=30 100=KxDbEntity 8=0 100=KxDbBlockReference 2=B1 10=1 20=2 30=3 "
          "1001=OZRA 1000=note",
          0},
         {"0=INSERT 5=30 100=KxDbEntity 8=0 100=KxDbLine 2=B1 10=1 20=2 30=3", 0},
+    };
+    for (const auto& [groups, plainEntities] : cases) {
+        expectACaseTheSameInItsFiles(drawingAfterALine(groups), groups, plainEntities, true);
+    }
+}
+
+namespace {
+
+/// A 2D polyline's groups: its head, then what follows its marker.
+std::string polylineGroups(const std::string& handle, const std::string& groups) {
+    return "0=POLYLINE 5=" + handle + " 100=KxDbEntity 8=WALL 100=KxDb2dPolyline " + groups + " ";
+}
+
+std::string vertexGroups(const std::string& handle, const std::string& groups) {
+    return "0=VERTEX 5=" + handle + " 100=KxDbEntity 8=WALL 100=KxDbVertex 100=KxDb2dVertex " +
+           groups + " ";
+}
+
+std::string sequenceEndGroups(const std::string& handle, const std::string& groups = "") {
+    return "0=SEQEND 5=" + handle + " 100=KxDbEntity 8=WALL " + groups + " ";
+}
+
+/// A polyline of the groups given, two vertices and its end.
+std::string polylineOfTwoVertices(const std::string& head, const std::string& first,
+                                  const std::string& second, const std::string& end = "") {
+    return polylineGroups("30", head) + vertexGroups("31", first) + vertexGroups("32", second) +
+           sequenceEndGroups("33", end);
+}
+
+}  // namespace
+
+// Widths that a vertex leaves out are its polyline's, on either road; a tangent, a vertex of
+// another kind, a group out of its place or extended data goes back to the classes.
+TEST_F(PlainEntities, TwoDimensionalPolylinesReadTheSameEitherWay) {
+    const std::string first = "10=1 20=2 30=0.5";
+    const std::string second = "10=3 20=4 30=0.5 42=0.5";
+    const struct {
+        std::string groups;
+        int64_t plainEntities;
+    } cases[] = {
+        {polylineOfTwoVertices("66=1 10=0 20=0 30=0.5 70=1", first, second), 4},
+        {polylineOfTwoVertices("66=1 10=0 20=0 30=0 40=0.5 41=0.25", first,
+                               "10=3 20=4 30=0 40=1 70=16"),
+         4},
+        {polylineOfTwoVertices("66=0 39=2 70=4 75=6 210=0 220=0 230=-1", "10=1 20=2 30=0 41=3",
+                               "10=3 20=4 30=0 40=0 41=0 42=-1 70=8"),
+         4},
+        {polylineOfTwoVertices("66=1 70=128 40=1", "10=1 20=2 30=0 50=30 70=2", second), 3},
+        // Not of the form: the classes read it.
+        {polylineOfTwoVertices("66=1 71=3", first, second), 3},
+        {polylineOfTwoVertices("66=1 70=1 70=1", first, second), 3},
+        {polylineOfTwoVertices("66=1 10=0 20=0", first, second), 3},
+        {polylineOfTwoVertices("66=1", "10=1 20=2", second), 3},
+        // A vertex without its point ends the read, as its class says.
+        {polylineOfTwoVertices("66=1", "40=1", second), 1},
+        {polylineOfTwoVertices("66=1", "10=1 20=2 30=0 1001=OZRA 1000=note", second), 3},
+        {polylineOfTwoVertices("66=1", first, second, "-2=30"), 3},
+        {polylineOfTwoVertices("66=1", first, second, "100=KxDbLine"), 3},
+        {polylineGroups("30", "66=1") + vertexGroups("31", first) +
+             "0=VERTEX 5=32 100=KxDbEntity 8=0 100=KxDbVertex 100=KxDb2dVertex 100=KxDbLine "
+             "10=1 20=2 30=0 " +
+             sequenceEndGroups("33"),
+         2},
+        {"0=POLYLINE 5=30 100=KxDbEntity 8=0 100=KxDb3dPolyline 66=1 70=8 "
+         "0=VERTEX 5=31 100=KxDbEntity 8=0 100=KxDbVertex 100=KxDb3dPolylineVertex 10=1 20=2 "
+         "30=3 70=32 " +
+             sequenceEndGroups("32"),
+         1},
+        {polylineGroups("30", "66=1") + sequenceEndGroups("31"), 2},
+        {sequenceEndGroups("30"), 1},
     };
     for (const auto& [groups, plainEntities] : cases) {
         expectACaseTheSameInItsFiles(drawingAfterALine(groups), groups, plainEntities, true);
@@ -676,7 +748,13 @@ std::vector<std::string> plainEntityGroups() {
         "0=LINE 5=33 100=KxDbEntity 8=0 100=KxDbLine 10=-1 20=-2 30=-3 11=0 21=0 31=0 "
         "0=POINT 5=34 100=KxDbEntity 8=WALL 100=KxDbPoint 10=1 20=2 30=3 39=1 50=30 "
         "0=SOLID 5=35 100=KxDbEntity 8=0 100=KxDbTrace 10=0 20=0 30=2 11=1 21=0 31=2 12=0 22=1 "
-        "32=2 13=1 23=1 33=2 210=0 220=0 230=2 ";
+        "32=2 13=1 23=1 33=2 210=0 220=0 230=2 "
+        "0=POLYLINE 5=36 100=KxDbEntity 8=WALL 100=KxDb2dPolyline 66=1 10=0 20=0 30=1 70=1 "
+        "40=0.5 "
+        "0=VERTEX 5=37 100=KxDbEntity 8=WALL 100=KxDbVertex 100=KxDb2dVertex 10=1 20=2 30=1 "
+        "0=VERTEX 5=38 100=KxDbEntity 8=WALL 100=KxDbVertex 100=KxDb2dVertex 10=3 20=4 30=1 "
+        "41=2 42=0.5 "
+        "0=SEQEND 5=39 100=KxDbEntity 8=WALL ";
     std::istringstream words(text);
     std::vector<std::string> groups;
     for (std::string word; words >> word;) groups.push_back(word);
