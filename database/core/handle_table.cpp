@@ -78,7 +78,7 @@ KxDbStub* KxDbHandleTable::makeStub(const KxDbHandle& handle) {
     if (m_blocks.empty() || m_stubsInLastBlock == kStubsPerBlock) {
         void* memory = std::aligned_alloc(kKxDbStubBlockSize, kKxDbStubBlockSize);
         if (!memory) return nullptr;
-        m_blocks.push_back(new (memory) KxDbStubBlockHead{this});
+        m_blocks.push_back(new (memory) KxDbStubBlockHead{this, m_database});
         m_stubsInLastBlock = 0;
     }
     auto* stubs = reinterpret_cast<KxDbStub*>(m_blocks.back() + 1);

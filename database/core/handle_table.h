@@ -90,7 +90,7 @@ private:
     /// The stub with the lowest handle above the given one, or null.
     KxDbStub* stubAfter(KxDbHandle handle) const;
 
-    KxDbDatabase* m_database;
+    KxDbDatabase* const m_database;
     std::vector<KxDbStubBlockHead*> m_blocks;
     std::size_t m_stubsInLastBlock = 0;
     int32_t m_count = 0;

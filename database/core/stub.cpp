@@ -30,10 +30,6 @@ KxDbHandle KxDbStub::handleApart() const {
     return ownTable()->handleApartOf(this);
 }
 
-KxDbDatabase* KxDbStub::database() const {
-    return last()->ownTable()->database();
-}
-
 Ozra::ErrorStatus KxDbStub::setOwnsSubEntities(bool owns) {
     set(kOwnsSubEntities, owns);
     return Ozra::eOk;

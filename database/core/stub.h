@@ -35,6 +35,9 @@ inline constexpr std::size_t kKxDbStubBlockSize = std::size_t{256} * 1024;
 
 struct KxDbStubBlockHead {
     KxDbHandleTable* table;
+    /// The table's drawing, which it has for as long as it lives, beside it: objects ask their
+    /// stubs for their drawing at nearly every step.
+    KxDbDatabase* database;
 };
 
 /// What an object id points to. It never moves, lives as long as its handle table, and leads to
@@ -78,7 +81,7 @@ public:
         return m_isHandleApart ? handleApart() : KxDbHandle(m_handleLow);
     }
     KxDbHandleTable* ownTable() const { return blockHead()->table; }
-    KxDbDatabase* database() const;
+    KxDbDatabase* database() const { return last()->blockHead()->database; }
 
     /// Whether any of the flags is set.
     bool has(uint16_t flags) const { return last()->hasOwn(flags); }
