@@ -6,6 +6,7 @@
 
 #include "database/core/handle_sort_list.h"
 #include "database/core/handle_table.h"
+#include "database/include/database.h"
 #include "database/include/extents.h"
 #include "database/include/status_text.h"
 
@@ -55,11 +56,13 @@ TEST(HandleTable, WalksByHandleWhateverTheOrderOfEntry) {
     EXPECT_EQ(walked, (std::vector<uint64_t>{7, 15, 16, 0x100000005, UINT64_MAX}));
 }
 
-TEST(HandleTable, EveryStubFindsItsOwnTableAcrossBlocks) {
-    // Three blocks' worth of stubs in each of two tables, entered in turns.
+TEST(HandleTable, EveryStubFindsItsOwnTableAndDrawingAcrossBlocks) {
+    // Three blocks' worth of stubs in each of two tables of two drawings, entered in turns.
     constexpr uint64_t kStubs = 30'000;
-    KxDbHandleTable first;
-    KxDbHandleTable second;
+    KxDbDatabase firstDrawing(false);
+    KxDbDatabase secondDrawing(false);
+    KxDbHandleTable first(&firstDrawing);
+    KxDbHandleTable second(&secondDrawing);
     std::vector<KxDbStub*> made;
     for (uint64_t handle = 1; handle <= kStubs; ++handle) {
         for (KxDbHandleTable* table : {&first, &second}) {
@@ -74,6 +77,7 @@ TEST(HandleTable, EveryStubFindsItsOwnTableAcrossBlocks) {
         const KxDbHandleTable& table = index % 2 == 0 ? first : second;
         const KxDbHandle handle(index / 2 + 1);
         ASSERT_EQ(made[index]->ownTable(), &table) << index;
+        ASSERT_EQ(made[index]->database(), table.database()) << index;
         ASSERT_EQ(made[index]->ownHandle(), handle) << index;
         ASSERT_EQ(table.findStub(handle), made[index]) << index;
     }
