@@ -30,12 +30,6 @@ bool is_within_reach(const Place& place) {
     return std::abs(place.x) <= PixelPen::reach && std::abs(place.y) <= PixelPen::reach;
 }
 
-/// For a value within the pen's reach. It is the floor of value + 0.5, without a call.
-std::int32_t nearest(double value) {
-    constexpr std::int64_t bias = std::int64_t(1) << 31;
-    return std::int32_t(std::int64_t(value + (bias + 0.5)) - bias);
-}
-
 }  // namespace
 
 std::vector<Place> polygon_within(std::vector<Place> corners, double limit) {
@@ -237,21 +231,8 @@ void PixelPen::ellipse(const VL_Rendition& rendition, Place centre, Place radii,
                    start, end, nullptr);
 }
 
-/// Points that fall on one pixel in a row count once. The pixels are written in place, member by
-/// member: a whole point built aside and then copied costs a stall at every point.
 void PixelPen::round_off(std::span<const Place> places) {
-    m_pixels.resize(places.size());
-    std::size_t kept = 0;
-    for (const Place& place : places) {
-        const std::int32_t x = nearest(place.x);
-        const std::int32_t y = nearest(place.y);
-        if (kept > 0 && m_pixels[kept - 1].x == x && m_pixels[kept - 1].y == y) continue;
-        VL_DCI_Point& pixel = m_pixels[kept++];
-        pixel.x = x;
-        pixel.y = y;
-        pixel.z = 0;
-    }
-    m_pixels.resize(kept);
+    round_off_points(places);
 }
 
 void PixelPen::round_each(std::span<const Place> places) {

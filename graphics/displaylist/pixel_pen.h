@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -22,7 +25,7 @@ public:
     }
     void add(Place place) {
         m_places.push_back(place);
-        m_is_near = m_is_near && std::abs(place.x) <= reach && std::abs(place.y) <= reach;
+        m_is_near = m_is_near && is_near(place);
     }
     /// Adds the first point again, unless the figure ends there.
     void close();
@@ -34,6 +37,11 @@ public:
     /// Draws the line between two places as `start`, an `add` of each and `stroke` would, but
     /// leaves the figure as it was.
     void stroke_line(const VL_Rendition& rendition, Place from, Place to);
+    /// Draws the figure of these points, of any type with an `x` and a `y`, as `start`, an `add`
+    /// of each and `stroke` would. Where every point lies within the pen's reach they are rounded
+    /// where they lie and the figure is left as it was; else the figure holds them afterwards.
+    template <class AnyPoint>
+    void stroke_points(const VL_Rendition& rendition, std::span<const AnyPoint> points);
 
     // The same for a figure of closed contours, given one after the other, each `counts` long
     // and without its first point again. The fill takes them together by the even-odd rule, so
@@ -60,7 +68,18 @@ public:
     static constexpr double reach = 1e9;
 
 private:
+    /// For a value within the pen's reach. It is the floor of value + 0.5, without a call.
+    static std::int32_t nearest(double value) {
+        constexpr std::int64_t bias = std::int64_t(1) << 31;
+        return std::int32_t(std::int64_t(value + (bias + 0.5)) - bias);
+    }
+    template <class AnyPoint>
+    static bool is_near(const AnyPoint& point) {
+        return std::abs(point.x) <= reach && std::abs(point.y) <= reach;
+    }
     void round_off(std::span<const Place> places);
+    template <class AnyPoint>
+    void round_off_points(std::span<const AnyPoint> points);
     void round_each(std::span<const Place> places);
     void fill_rounded_contours(const VL_Rendition& rendition,
                                std::span<const std::uint32_t> counts);
@@ -75,6 +94,36 @@ private:
     std::vector<VL_DCI_Point> m_rounded;  ///< each point of the figure, rounded
     bool m_is_near = true;
 };
+
+template <class AnyPoint>
+void PixelPen::stroke_points(const VL_Rendition& rendition, std::span<const AnyPoint> points) {
+    if (!std::ranges::all_of(points, is_near<AnyPoint>)) {
+        start();
+        for (const AnyPoint& point : points) add({point.x, point.y});
+        stroke(rendition);
+        return;
+    }
+    round_off_points(points);
+    draw_pixels(rendition);
+}
+
+/// Points that fall on one pixel in a row count once. The pixels are written in place, member by
+/// member: a whole point built aside and then copied costs a stall at every point.
+template <class AnyPoint>
+void PixelPen::round_off_points(std::span<const AnyPoint> points) {
+    m_pixels.resize(points.size());
+    std::size_t kept = 0;
+    for (const AnyPoint& point : points) {
+        const std::int32_t x = nearest(point.x);
+        const std::int32_t y = nearest(point.y);
+        if (kept > 0 && m_pixels[kept - 1].x == x && m_pixels[kept - 1].y == y) continue;
+        VL_DCI_Point& pixel = m_pixels[kept++];
+        pixel.x = x;
+        pixel.y = y;
+        pixel.z = 0;
+    }
+    m_pixels.resize(kept);
+}
 
 /// What lies within `limit` of the origin along both axes, of a polygon or of a segment.
 std::vector<Place> polygon_within(std::vector<Place> corners, double limit);

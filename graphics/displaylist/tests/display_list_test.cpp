@@ -596,6 +596,39 @@ TEST(PixelPenTest, ALineOfTwoPlacesDrawsAsTheFigureOfThemDoes) {
     }
 }
 
+TEST(PixelPenTest, PointsStrokedWhereTheyLieDrawAsTheirFigureDoes) {
+    constexpr double far = 1e12;
+    /// Another type of point with an x and a y, as a caller's own points are.
+    struct Pixel {
+        double x;
+        double y;
+    };
+    const std::vector<std::vector<Pixel>> cases = {
+        {{0.4, 0.6}, {10.5, 3.49}, {10.6, 3.4}, {-2.5, 7.5}},
+        {{5.2, 5.3}, {4.8, 4.9}, {5.1, 5.4}},
+        {{3, 3}},
+        {},
+        {{1, 1}, {2, 2}, {1, 1}, {1, 1}, {8, 1}},
+        {{0, 0}, {far, far / 3}, {4, 4}},
+        {{-far, 2}, {3, 3}, {far, -7}},
+        {{2, 2}, {NAN, 0}, {10, 10}},
+        {{1, 1}, {INFINITY, 1}, {5, 5}},
+        {{PixelPen::reach, 1}, {-PixelPen::reach, -1}, {0.5, 0.5}},
+    };
+    const VL_Pointer<Notebook> notebook = new Notebook;
+    const VL_Rendition rendition;
+    PixelPen pen(notebook.data);
+    for (const std::vector<Pixel>& points : cases) {
+        pen.start();
+        for (const Pixel& point : points) pen.add({point.x, point.y});
+        pen.stroke(rendition);
+        const std::vector<std::string> figure = std::exchange(notebook->lines, {});
+        pen.stroke_points(rendition, std::span<const Pixel>(points));
+        EXPECT_EQ(notebook->lines, figure) << points.size() << " points";
+        notebook->lines.clear();
+    }
+}
+
 TEST(BoundsIndex, FindsWhatAPlainSearchFinds) {
     std::mt19937 random(1);
     const auto any_bounds = [&] {

@@ -74,6 +74,8 @@ private:
     void drawUnmasked(const DevImage& image, int width, int height);
     Vec2 toEye(Vec2 pixel) const;
     DL::Place toDL(Vec2 pixel) const;
+    /// The same through the current space's mapping, looked up by the caller.
+    DL::Place toDL(Vec2 pixel, const DL::Mapping& eyeToDL) const;
     void givePen(std::span<const Vec2> points);
     /// Draws the buffer's pieces from its front while more than `keptAtMost` points are left, and
     /// keeps the rest from the last piece's end on.

@@ -75,8 +75,12 @@ Vec2 DLDevice::toEye(Vec2 pixel) const {
 }
 
 DL::Place DLDevice::toDL(Vec2 pixel) const {
+    return toDL(pixel, manager.currentSpace()->eyeToDL());
+}
+
+DL::Place DLDevice::toDL(Vec2 pixel, const DL::Mapping& eyeToDL) const {
     const Vec2 eye = toEye(pixel);
-    return manager.currentSpace()->eyeToDL()(DL::Place{eye.x, eye.y});
+    return eyeToDL(DL::Place{eye.x, eye.y});
 }
 
 void DLDevice::givePen(std::span<const Vec2> points) {
@@ -114,9 +118,11 @@ void DLDevice::filePoints(DLSpace& space, std::span<const Vec2> pixels, bool clo
             fileRow<Kind>(space, m_filedPoints);
         }
     };
+    // The space is the current one, whose mapping is looked up once for the figure.
+    const DL::Mapping& eyeToDL = space.eyeToDL();
     m_filedPoints.clear();
     for (const Vec2 pixel : pixels) {
-        const DL::Place place = toDL(pixel);
+        const DL::Place place = toDL(pixel, eyeToDL);
         if (!isInRange(place)) break;
         m_filedPoints.push_back(whole(place));
     }
@@ -223,8 +229,7 @@ void DLDevice::drawPolyline(std::span<const Vec2> points) {
         drawLine(points[0], points[1]);
         return;
     }
-    givePen(points);
-    m_pen.stroke(beginDrawing());
+    m_pen.stroke_points(beginDrawing(), points);
 
     if (DLSpace* space = filingSpace()) filePoints<DL::Polyline>(*space, points, false);
     if (!links.isActive()) return;
@@ -241,8 +246,9 @@ void DLDevice::drawLine(Vec2 from, Vec2 to) {
 }
 
 void DLDevice::fileLine(DLSpace& space, Vec2 from, Vec2 to) {
-    const DL::Place start = toDL(from);
-    const DL::Place end = toDL(to);
+    const DL::Mapping& eyeToDL = space.eyeToDL();
+    const DL::Place start = toDL(from, eyeToDL);
+    const DL::Place end = toDL(to, eyeToDL);
     if (!isInRange(start) || !isInRange(end)) {
         filePoints<DL::Polyline>(space, std::array{from, to}, false);
         return;
