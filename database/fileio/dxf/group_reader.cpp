@@ -114,7 +114,12 @@ size_t takeQuickCode(std::string_view room, int32_t& code) {
     while (at != last && *at == ' ') ++at;
     const char* const digits = at;
     int32_t value = 0;
-    for (; at != last && *at >= '0' && *at <= '9'; ++at) value = value * kBase + (*at - '0');
+    // One digit past the most is enough to refuse the line, and more could overflow the value.
+    const auto isQuickDigit = [&] {
+        return at != last && *at >= '0' && *at <= '9' &&
+               static_cast<size_t>(at - digits) <= kMostQuickDigits;
+    };
+    for (; isQuickDigit(); ++at) value = value * kBase + (*at - '0');
     const auto digitCount = static_cast<size_t>(at - digits);
     if (digitCount == 0 || digitCount > kMostQuickDigits || at == last) return 0;
     code = value;
