@@ -356,8 +356,39 @@ TEST_F(Text, EachTextFindsItsFontsAfterTheFontMapChanges) {
     dwgFontMapDelete("main.shx");
     EXPECT_EQ(strokesOf("A"), own);
     dwgFontMapAdd("main.shx", "other");
+    EXPECT_THAT(strokesOf("A"), ElementsAre("0,0 0,1"));
     dwgFontMapReset();
     EXPECT_EQ(strokesOf("A"), own);
+}
+
+TEST_F(Text, EachTextFindsTheFontsBoundLoadedOrFreedSinceTheTextBefore) {
+    // The style's font is missing at first, so the text falls back on the default font, else on
+    // the program's own; each change of the cached fonts must reach the next text.
+    setStyle("late");
+    const std::vector<std::string> builtIn = strokesOf("A");
+    ASSERT_EQ(builtIn.size(), 3u);
+
+    folder.write("default.shx", shapeFile({{0, {1, 0, 2, 0}}, {'A', {0x14, 0}}}));
+    ASSERT_EQ(dwgShxDefaultLoad(folder.file("default.shx").c_str()), DWG_OK);
+    EXPECT_THAT(strokesOf("A"), ElementsAre("0,0 0,1"));
+    ASSERT_EQ(dwgShxDefaultLoad(""), DWG_OK);
+    EXPECT_EQ(strokesOf("A"), builtIn);
+
+    folder.write("late.shx", shapeFile({{0, {1, 0, 2, 0}}, {'A', {0x10, 0}}}));
+    dwgShxLoad(dwg.get(), folder.path().c_str(), nullptr);
+    EXPECT_THAT(strokesOf("A"), ElementsAre("0,0 1,0"));
+    // Once the drawing lets go of it, the font is idle and freed.
+    dwgTstyleFreeFonts(dwg.get());
+    dwgShxFree();
+    ASSERT_EQ(dwgShxGet("late"), nullptr);
+    EXPECT_EQ(strokesOf("A"), builtIn);
+
+    // The style is set anew, so that its font is bound again.
+    setStyle("late");
+    dwgShxLoad(dwg.get(), folder.path().c_str(), nullptr);
+    EXPECT_THAT(strokesOf("A"), ElementsAre("0,0 1,0"));
+    dwgShxCacheFree();
+    EXPECT_EQ(strokesOf("A"), builtIn);
 }
 
 TEST_F(Text, ShapesAreFoundByNameAndIdleFontsFreed) {
