@@ -110,12 +110,16 @@ void KxDbBitStream::advanceWrite(int64_t bits) {
 
 Ozra::ErrorStatus KxDbBitStream::writeBits(uint32_t bits, int count) {
     if (count == 0 || !makeRoom(count)) return m_status;
+    putBits(bits, count);
+    return Ozra::eOk;
+}
+
+void KxDbBitStream::putBits(uint32_t bits, int count) {
     const int shift = kWindowBits - count - static_cast<int>(m_position % kByteBits);
     const uint64_t mask = ((uint64_t{1} << count) - 1) << shift;
     const uint64_t window = (windowAt(m_position) & ~mask) | ((uint64_t{bits} << shift) & mask);
     platform::storeLittle(m_bytes.data() + m_position / kByteBits, __builtin_bswap64(window));
     advanceWrite(count);
-    return Ozra::eOk;
 }
 
 Ozra::ErrorStatus KxDbBitStream::readBytes(void* bytes, size_t count) {
@@ -146,9 +150,20 @@ Ozra::ErrorStatus KxDbBitStream::writeBytes(const void* bytes, size_t count) {
         std::memcpy(m_bytes.data() + m_position / kByteBits, source, count);
         advanceWrite(bits);
     } else {
-        for (size_t i = 0; i < count; ++i) writeBits(source[i], kByteBits);
+        putUnalignedBytes(source, count);
     }
     return m_status;
+}
+
+void KxDbBitStream::putUnalignedBytes(const uint8_t* source, size_t count) {
+    // Four bytes at a time, the first of them the most significant, as the bits are read back.
+    constexpr size_t kWordBytes = sizeof(uint32_t);
+    size_t done = 0;
+    for (; done + kWordBytes <= count; done += kWordBytes) {
+        const uint32_t word = __builtin_bswap32(platform::loadLittle<uint32_t>(source + done));
+        putBits(word, kHalfWindowBits);
+    }
+    for (; done < count; ++done) putBits(source[done], kByteBits);
 }
 
 Ozra::ErrorStatus KxDbBitStream::copyBitsTo(KxDbBitStream& target, int64_t first,

@@ -111,6 +111,9 @@ private:
 
     uint32_t refuseRead();
     bool makeRoom(int64_t bits);
+    /// Writes up to 32 bits where makeRoom has made room for them.
+    void putBits(uint32_t bits, int count);
+    void putUnalignedBytes(const uint8_t* source, size_t count);
     void advanceWrite(int64_t bits);
 
     std::vector<uint8_t> m_bytes;

@@ -115,6 +115,26 @@ TEST(BitStream, OverwritingAndCopyingAgreeWithAListOfBits) {
     EXPECT_EQ(copy.bitsLeft(), 0);
 }
 
+TEST(BitStream, ByteRunsAtAnyBitAgreeWithAListOfBits) {
+    // Runs of every length up to a few words, written at every offset within a byte, at the end
+    // and over bits already written, which must stay as they were around the run.
+    std::mt19937 random(2);
+    KxDbBitStream stream;
+    std::vector<bool> model;
+    for (int step = 0; step < 3000; ++step) {
+        const size_t at = random() % 2 ? model.size() : random() % (model.size() + 1);
+        Bytes run(random() % 14);
+        for (uint8_t& byte : run) byte = static_cast<uint8_t>(random());
+        stream.seekBit(static_cast<int64_t>(at));
+        ASSERT_EQ(stream.writeBytes(run.data(), run.size()), Ozra::eOk);
+        model.resize(std::max(model.size(), at + run.size() * 8));
+        for (size_t i = 0; i < run.size() * 8; ++i) model[at + i] = run[i / 8] >> (7 - i % 8) & 1;
+    }
+    ASSERT_EQ(stream.bitSize(), std::ssize(model));
+    stream.seekBit(0);
+    for (size_t i = 0; i < model.size(); ++i) ASSERT_EQ(stream.readBits(1), model[i]) << i;
+}
+
 TEST(BitStreamFiler, SectionsAreFramedBySentinels) {
     const std::array<uint8_t, KxDbBitStreamFiler::kSentinelSize> sentinel = {1, 2, 3};
     KxDbBitStreamFiler section;
