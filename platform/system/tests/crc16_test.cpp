@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 namespace platform {
 namespace {
 
@@ -16,6 +19,26 @@ TEST(Crc16, GivesTheValuesOfTheDrawingFormats) {
 TEST(Crc16, FoldsPiecesAsOneRun) {
     const std::uint16_t first = crc16(asBytes("1234"));
     EXPECT_EQ(crc16(first, asBytes("56789")), crc16(asBytes("123456789")));
+}
+
+/// The checksum as its definition gives it, one bit at a time.
+std::uint16_t bitwiseCrc16(std::uint16_t crc, const std::vector<std::uint8_t>& bytes) {
+    constexpr std::uint16_t kReflectedPolynomial = 0xA001;
+    for (const std::uint8_t byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (crc & 1 ? kReflectedPolynomial : 0);
+    }
+    return crc;
+}
+
+TEST(Crc16, AgreesWithTheBitwiseDefinitionAtEveryLength) {
+    std::mt19937 random(3);
+    for (std::size_t length = 0; length < 70; ++length) {
+        std::vector<std::uint8_t> bytes(length);
+        for (std::uint8_t& byte : bytes) byte = static_cast<std::uint8_t>(random());
+        const auto seed = static_cast<std::uint16_t>(random());
+        EXPECT_EQ(crc16(seed, {bytes.data(), bytes.size()}), bitwiseCrc16(seed, bytes)) << length;
+    }
 }
 
 }  // namespace
