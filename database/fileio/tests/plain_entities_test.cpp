@@ -1153,6 +1153,53 @@ TEST_F(PlainEntities, BrokenRunsReadTheSameEitherWay) {
     }
 }
 
+// Sequences of 2D polylines whose members take both roads read the same either way, from text
+// and from the binary file written of them, and every object is heard of as it joins: widths
+// that vertices of both roads leave out, the widths forgotten at a sequence's end, a sequence
+// left open by the next polyline, a vertex after its sequence's end, a sequence in paper space
+// whose members do not say so, and one in a block.
+TEST_F(PlainEntities, PolylineSequencesOfBothRoadsReadTheSameEitherWay) {
+    const std::string first = "10=1 20=2 30=0";
+    const std::string second = "10=3 20=4 30=0 42=0.5";
+    const std::string withWidths = polylineGroups("30", "66=1 10=0 20=0 30=0 40=1 41=2");
+    const std::string plainPolyline = polylineGroups("40", "66=1") + vertexGroups("41", first) +
+                                      vertexGroups("42", second) + sequenceEndGroups("43");
+    const std::string inPaperSpace =
+        "0=POLYLINE 5=30 100=KxDbEntity 8=WALL 67=1 100=KxDb2dPolyline 66=1 40=0.5 ";
+    const std::string sequences[] = {
+        withWidths + vertexGroups("31", first + " 1001=OZRA 1000=note") +
+            vertexGroups("32", second) + vertexGroups("33", "10=5 20=6 30=0 40=0.25") +
+            vertexGroups("34", "10=7 20=8 30=0 41=0 1001=OZRA") + sequenceEndGroups("35") +
+            plainPolyline,
+        withWidths + vertexGroups("31", first) + plainPolyline,
+        withWidths + vertexGroups("31", first) + sequenceEndGroups("32") +
+            vertexGroups("33", second) + plainLine("34"),
+        inPaperSpace + vertexGroups("31", first) + vertexGroups("32", second) +
+            sequenceEndGroups("33") + plainLine("34"),
+        inPaperSpace + vertexGroups("31", first + " 1001=OZRA") + sequenceEndGroups("33"),
+    };
+    std::vector<std::string> drawings;
+    for (const std::string& entities : sequences) drawings.push_back(release14Groups(entities));
+    std::string inBlock = release14Groups(plainLine("50"));
+    const std::string blockLine = dxfEntity("LINE", "25", "0", "Line", "10=0 20=0 11=1 21=1");
+    inBlock.replace(inBlock.find(blockLine), blockLine.size(), sequences[0]);
+    drawings.push_back(inBlock);
+    for (const std::string& drawing : drawings) {
+        const std::string path = writeFile("sequences.dxf", dxfText(drawing));
+        EXPECT_GT(expectTheSameBothWays(path), 0);
+        expectTheSameHeardBothWays(path);
+        // A drawing whose read failed is not written.
+        if (db->dxfOut(pathOf("sequences_binary.dxf").c_str(), -1) == Ozra::eOk) {
+            EXPECT_GT(expectTheSameBothWays(pathOf("sequences_binary.dxf")), 0);
+            expectTheSameHeardBothWays(pathOf("sequences_binary.dxf"));
+        }
+        if (HasFailure()) {
+            ADD_FAILURE() << drawing.substr(drawing.find("ENTITIES"));
+            return;
+        }
+    }
+}
+
 TEST_F(PlainEntities, BrokenRelease12RunsReadTheSameEitherWay) {
     const char* runs[] = {
         "0=LINE 5=30 8=WALL 10=30 20=2 11=4 21=5 0=LINE 5=31 8=WALL 10=31 20=2 11=4 21=5 "
