@@ -76,6 +76,9 @@ public:
                                    bool markSkipped = false) const;
     void setNextEntityId(KxDbObjectId id);
     void setPrevEntityId(KxDbObjectId id);
+    /// Whether the next link (else the previous one) leads to `id`, erased or not: the same answer
+    /// as comparing the link's id, without finding the stub beside the entity's own by its handle.
+    bool linksTo(bool next, KxDbObjectId id) const;
     void setSpaceOwner(KxDbObjectId ownerId);
 
     /// Both links of a list that is in a database, as ids.

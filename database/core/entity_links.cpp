@@ -126,6 +126,15 @@ Ozra::ErrorStatus KxDbImpEntity::prevEntityId(KxDbObjectId& id, bool skipErased,
     return followLink(kPrevious, id, skipErased, markSkipped);
 }
 
+bool KxDbImpEntity::linksTo(bool next, KxDbObjectId id) const {
+    const Link link = next ? kNext : kPrevious;
+    const auto code = static_cast<LinkCode>(next ? m_nextLinkCode : m_prevLinkCode);
+    // The stub of a handle is the only one that its table holds for it, so a stub of the entity's
+    // table with the handle beside the entity's own is the one that the link finds.
+    if (code == kAdjacentStub && id) return isAdjacentStub(link, id);
+    return linkedId(link) == id;
+}
+
 void KxDbImpEntity::storeLink(Link link, KxDbObjectId id) {
     keepLink(link, id);
     if (!stub()) return;

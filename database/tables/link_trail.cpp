@@ -10,6 +10,18 @@ KxDbObjectId kxdbLinkedEntity(KxDbObjectId id, bool backward) {
     return neighbour;
 }
 
+namespace {
+
+/// Whether the entity `to` links back to `from`: what comparing kxdbLinkedEntity(to, !backward)
+/// with `from` answers.
+bool linksBack(KxDbObjectId to, KxDbObjectId from, bool backward) {
+    const KxDbImpEntity* entity = kxdbPeekEntity(to);
+    if (!entity) return !from;
+    return entity->linksTo(backward, from);
+}
+
+}  // namespace
+
 void KxDbLinkTrail::reset() {
     m_start.setNull();
     m_steps = 0;
@@ -23,7 +35,7 @@ bool KxDbLinkTrail::advance(KxDbObjectId from, KxDbObjectId to, bool backward) {
         m_isBackward = backward;
     }
     if (m_visited.empty()) {
-        if (kxdbLinkedEntity(to, !backward) == from) {
+        if (linksBack(to, from, backward)) {
             ++m_steps;
             return to != m_start;
         }

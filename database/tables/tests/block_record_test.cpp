@@ -92,6 +92,32 @@ TEST_F(BlockRecord, WalkEndsWhereDamagedLinksComeRoundAgain) {
     EXPECT_EQ(entitiesOf(*block), Ids{});
 }
 
+TEST_F(BlockRecord, ALinkIsKnownToLeadToAnIdAsItsIdTells) {
+    const Ids ids = append(*block, 6);
+    // Links to the stub beside the entity's own, stored links, none, and one into another block.
+    kxdbPeekEntity(ids[1])->setNextEntityId(ids[4]);
+    kxdbPeekEntity(ids[4])->setPrevEntityId(ids[1]);
+    kxdbPeekEntity(ids[2])->setPrevEntityId({});
+    kxdbPeekEntity(ids[5])->setNextEntityId(ids[0]);
+    const KxDbObjectId otherBlock = addBlock("other");
+    const Ids elsewhere = append(*KxDbOpened<KxDbBlockTableRecord>(otherBlock, kForWrite), 1);
+    kxdbPeekEntity(ids[3])->setPrevEntityId(elsewhere[0]);
+
+    Ids candidates = ids;
+    candidates.insert(candidates.end(), {KxDbObjectId(), block->objectId(), elsewhere[0]});
+    for (const KxDbObjectId from : ids) {
+        const KxDbImpEntity* entity = kxdbPeekEntity(from);
+        KxDbObjectId next;
+        KxDbObjectId previous;
+        entity->nextEntityId(next);
+        entity->prevEntityId(previous);
+        for (const KxDbObjectId to : candidates) {
+            EXPECT_EQ(entity->linksTo(true, to), next == to);
+            EXPECT_EQ(entity->linksTo(false, to), previous == to);
+        }
+    }
+}
+
 TEST_F(BlockRecord, EntitiesAppendedInMemoryEnterTheDatabaseWithIt) {
     const KxDbOpened loose(new KxDbBlockTableRecord);
     loose->setName("loose");
