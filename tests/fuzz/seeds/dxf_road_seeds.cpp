@@ -391,6 +391,23 @@ std::string textsOfLongestValues() {
                             text("34", std::string(kLongestText + 1, 'C')) + line("35"));
 }
 
+/// Lines that the quick road of text groups leaves to the line by line one: code lines of more
+/// digits than it takes, one of them of ten, a text with a zero byte, which ends its line, and
+/// last a code that no 32 bits hold, at which the read stops.
+std::string textOfOddLines() {
+    std::string drawing = asText(release14Drawing(line("30") + text("31", "ZERO") + line("32")));
+    const auto replaceAfter = [&](const std::string& mark, const std::string& from,
+                                  const std::string& to) {
+        const size_t at = drawing.find(from, drawing.find(mark));
+        drawing.replace(at, from.size(), to);
+    };
+    replaceAfter("\n5\n30\n", "\n11\n", "\n0000000011\n");
+    replaceAfter("\n5\n32\n", "\n21\n", "\n00021\n");
+    replaceAfter("\n5\n32\n", "\n31\n", "\n4294967306\n");
+    replaceAfter("\n5\n31\n", "\nZERO\n", std::string("\nZE\0RO\n", 7));
+    return drawing;
+}
+
 }  // namespace
 
 void addDxfRoadSeeds(Seeds& seeds) {
@@ -426,6 +443,7 @@ void addDxfRoadSeeds(Seeds& seeds) {
     seeds.add("text_dxf", "texts-at-refill.dxf", textWithPairSplitByRefill());
     seeds.add("text_dxf", "texts-longest.dxf", asText(textsOfLongestValues()));
     seeds.add("binary_dxf", "texts-at-refill.dxf", binaryWithTextAcrossRefill());
+    seeds.add("text_dxf", "odd-lines-14.dxf", textOfOddLines());
 }
 
 }  // namespace fuzz
