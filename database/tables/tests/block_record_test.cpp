@@ -92,6 +92,32 @@ TEST_F(BlockRecord, WalkEndsWhereDamagedLinksComeRoundAgain) {
     EXPECT_EQ(entitiesOf(*block), Ids{});
 }
 
+TEST_F(BlockRecord, AWalkSeesTheListAsItIsChangedUnderIt) {
+    const Ids ids = append(*block, 8);
+    Ids added;
+    Ids seen;
+    KxDbBlockTableRecordIterator* made = nullptr;
+    ASSERT_EQ(block->newIterator(made, true, true), eOk);
+    for (const std::unique_ptr<KxDbBlockTableRecordIterator> walk(made); !walk->done();
+         walk->step(true, true)) {
+        ASSERT_LT(seen.size(), ids.size() * 2) << "the walk does not end";
+        walk->getEntityId(seen.emplace_back());
+        if (seen.back() == ids[1]) erase(ids[2]);
+        if (seen.back() == ids[3]) added = append(*block, 1);
+        // The list comes round to an entity already walked: the walk ends there.
+        if (seen.back() == ids[5]) kxdbPeekEntity(ids[6])->setNextEntityId(ids[1]);
+    }
+    EXPECT_EQ(seen, (Ids{ids[0], ids[1], ids[3], ids[4], ids[5], ids[6]}));
+
+    // Mended between walks, the list is walked whole again, the entity added at its end.
+    kxdbPeekEntity(ids[6])->setNextEntityId(ids[7]);
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(entitiesOf(*block),
+              (Ids{ids[0], ids[1], ids[3], ids[4], ids[5], ids[6], ids[7], added[0]}));
+    EXPECT_EQ(entitiesOf(*block, false),
+              (Ids{added[0], ids[7], ids[6], ids[5], ids[4], ids[3], ids[1], ids[0]}));
+}
+
 TEST_F(BlockRecord, ALinkIsKnownToLeadToAnIdAsItsIdTells) {
     const Ids ids = append(*block, 6);
     // Links to the stub beside the entity's own, stored links, none, and one into another block.
