@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -17,6 +18,24 @@
 #include "database/tables/entity_space.h"
 #include "database/tables/entity_space_iterator.h"
 #include "tests/support/scratch_folder.h"
+
+/// Damages `file` at `at` in one of the ways, chosen by `random`, that a damaged file's bytes go
+/// wrong: the byte there becomes `byte`, `byte` is put in before it, it is taken out, or doubled.
+inline void changeByteAt(std::string& file, size_t at, char byte, std::mt19937& random) {
+    switch (std::uniform_int_distribution<int>(0, 3)(random)) {
+        case 0:
+            file[at] = byte;
+            break;
+        case 1:
+            file.insert(at, 1, byte);
+            break;
+        case 2:
+            file.erase(at, 1);
+            break;
+        default:
+            file.insert(at, 1, file[at]);
+    }
+}
 
 /// A text DXF file from groups written as `code=value`, with blanks between them.
 inline std::string dxfText(const std::string& groups, const char* lineEnd = "\n") {

@@ -1322,19 +1322,7 @@ std::string mutatedBytes(std::string file, std::mt19937& random) {
         const char byte =
             isBinary ? static_cast<char>(anyByte)
                      : kBytes[std::uniform_int_distribution<size_t>(0, sizeof kBytes - 1)(random)];
-        switch (std::uniform_int_distribution<int>(0, 3)(random)) {
-            case 0:
-                file[at] = byte;
-                break;
-            case 1:
-                file.insert(at, 1, byte);
-                break;
-            case 2:
-                file.erase(at, 1);
-                break;
-            default:
-                file.insert(at, 1, file[at]);
-        }
+        changeByteAt(file, at, byte, random);
     }
     return file;
 }
