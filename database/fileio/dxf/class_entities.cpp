@@ -134,7 +134,7 @@ bool KxDbDxfClassEntityReader::appendPlain(KxDbOpened<>& entity, const std::stri
     const KxDbObjectId id = entity->objectId();
     auto* const added = static_cast<KxDbEntity*>(entity.release());
     const bool toPaperSpace = m_filer.paperSpaceFlag() != 0;
-    const int result = scandrAppendToRun(m_state.context(), added, toPaperSpace, m_appendRun);
+    const int result = kxdbDxfAppendToSpace(m_state.context(), added, toPaperSpace, m_appendRun);
     return noteAppended(id, result, name);
 }
 

@@ -341,7 +341,7 @@ bool appendPlain(KxDbDxfReadState& state, KxDbEntity* entity, int16_t type, bool
     const KxDbObjectId id = entity->objectId();
     KxDbLegacyContext& context = state.context();
     const int result = state.inBlocks ? scandrAddEntity(context, entity, KxDbRecordFill::kWhenAsked)
-                                      : scandrAppendToRun(context, entity, toPaperSpace, run);
+                                      : kxdbDxfAppendToSpace(context, entity, toPaperSpace, run);
     if (result != 0) return kxdbDxfFail(KxDxf::kEntityNotAppended, kxdbLegacyTypeName(type));
     state.noteStored(id);
     return true;

@@ -25,8 +25,15 @@ KxDbOpened<> kxdbDxfCreateObject(const KxRxClass* rxClass, KxDbDxfReadState& sta
 struct KxDbDxfPlainRoad {
     bool isTaken = true;       ///< Off, every entity reads itself.
     int64_t entitiesRead = 0;  ///< By the plain road, since the program started.
+    /// Off, every entity that would join a run of the space takes the whole road into it.
+    bool isRunTaken = true;
 };
 KxDbDxfPlainRoad& kxdbDxfPlainRoad();
+
+/// Appends an entity that has its id to the end of a space, as a member of the reader's run
+/// (scandrAppendToRun), or by the whole road where runs are not taken.
+int kxdbDxfAppendToSpace(KxDbLegacyContext& context, KxDbEntity* entity, bool toPaperSpace,
+                         KxDbAppendRun& run);
 
 /// Makes and reads the object whose group 0 was just read. Without a class it becomes a proxy if
 /// the drawing lists the name, and else is skipped: then the object is null and the status eOk.

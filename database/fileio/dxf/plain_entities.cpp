@@ -1019,6 +1019,14 @@ KxDbDxfPlainRoad& kxdbDxfPlainRoad() {
     return road;
 }
 
+int kxdbDxfAppendToSpace(KxDbLegacyContext& context, KxDbEntity* entity, bool toPaperSpace,
+                         KxDbAppendRun& run) {
+    if (kxdbDxfPlainRoad().isRunTaken) return scandrAppendToRun(context, entity, toPaperSpace, run);
+    constexpr bool kDisplay = false;
+    return scandrAddEntityToSpace(context, entity, toPaperSpace, kDisplay,
+                                  KxDbRecordFill::kWhenAsked);
+}
+
 KxRxClass* KxDbDxfClassEntityReader::plainClassAt(size_t place, const std::string& name) {
     static_assert(std::size(kPlainClasses) == kPlainClassCount);
     std::optional<KxRxClass*>& known = m_plainClasses[place];

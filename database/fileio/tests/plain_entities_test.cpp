@@ -90,18 +90,48 @@ std::map<std::string, std::string> hatchStatesOf(const KxDbDatabase& database) {
     return states;
 }
 
+/// Every change of an object that the drawing tells its watchers of, in order, by class and handle.
+struct ChangeWatcher : KxDbDatabaseReactor {
+    void hear(const char* change, const KxDbObject* object) {
+        KxDbHandle handle;
+        object->getKxDbHandle(handle);
+        heard.push_back(std::string(change) + " " + object->isA()->name() + " " + handle.text());
+    }
+    void objectAppended(const KxDbDatabase*, const KxDbObject* object) override {
+        hear("appended", object);
+    }
+    void objectOpenedForModify(const KxDbDatabase*, const KxDbObject* object) override {
+        hear("opened", object);
+    }
+    void objectModified(const KxDbDatabase*, const KxDbObject* object) override {
+        hear("modified", object);
+    }
+    void objectErased(const KxDbDatabase*, const KxDbObject* object, bool) override {
+        hear("erased", object);
+    }
+
+    std::vector<std::string> heard;
+};
+
 class PlainEntities : public FileTest {
 protected:
-    ~PlainEntities() override { kxdbDxfPlainRoad().isTaken = true; }
+    ~PlainEntities() override {
+        kxdbDxfPlainRoad().isTaken = true;
+        kxdbDxfPlainRoad().isRunTaken = true;
+    }
 
-    ReadResult read(const std::string& path, bool isPlainTaken) {
+    /// A watcher, where given, hears the drawing during the read.
+    ReadResult read(const std::string& path, bool isPlainTaken,
+                    KxDbDatabaseReactor* watcher = nullptr) {
         KxDbDxfPlainRoad& road = kxdbDxfPlainRoad();
         road.isTaken = isPlainTaken;
         const int64_t before = road.entitiesRead;
         ReadResult result;
         messages.clear();
         db = std::make_unique<KxDbDatabase>(false);
+        if (watcher) db->addReactor(watcher);
         result.status = db->dxfIn(path.c_str());
+        if (watcher) db->removeReactor(watcher);
         result.plainEntities = road.entitiesRead - before;
         result.messages = messages;
         if (result.status != Ozra::eOk) return result;
@@ -130,17 +160,43 @@ protected:
         const ReadResult own = read(path, false);
         const ReadResult plain = read(path, true);
         EXPECT_EQ(own.plainEntities, 0);
-        EXPECT_EQ(plain.status, own.status);
-        EXPECT_EQ(plain.messages, own.messages);
-        expectSameText(plain.text, own.text);
-        EXPECT_TRUE(plain.binary == own.binary);
-        EXPECT_EQ(plain.states, own.states);
-        EXPECT_EQ(plain.spaces, own.spaces);
-        EXPECT_EQ(plain.hatches, own.hatches);
-        EXPECT_EQ(plain.hasKeptExtents, own.hasKeptExtents);
+        expectTheSameReads(plain, own);
         EXPECT_EQ(plain.keptExtents, plain.walkedExtents);
-        EXPECT_EQ(plain.walkedExtents, own.walkedExtents);
         return plain.plainEntities;
+    }
+
+    static void expectTheSameReads(const ReadResult& one, const ReadResult& other) {
+        EXPECT_EQ(one.status, other.status);
+        EXPECT_EQ(one.messages, other.messages);
+        expectSameText(one.text, other.text);
+        EXPECT_TRUE(one.binary == other.binary);
+        EXPECT_EQ(one.states, other.states);
+        EXPECT_EQ(one.spaces, other.spaces);
+        EXPECT_EQ(one.hatches, other.hatches);
+        EXPECT_EQ(one.hasKeptExtents, other.hasKeptExtents);
+        EXPECT_EQ(one.walkedExtents, other.walkedExtents);
+    }
+
+    /// Reads the file with runs and with every entity taking the whole road into its space, each
+    /// time heard by a watcher and not, and expects the same of both.
+    void expectRunsGiveWhatTheWholeRoadGives(const std::string& path) {
+        for (const bool isWatched : {false, true}) {
+            ReadResult reads[2];
+            std::vector<std::string> heard[2];
+            for (const bool isRunTaken : {false, true}) {
+                kxdbDxfPlainRoad().isRunTaken = isRunTaken;
+                ChangeWatcher watcher;
+                reads[isRunTaken] = read(path, true, isWatched ? &watcher : nullptr);
+                heard[isRunTaken] = watcher.heard;
+            }
+            kxdbDxfPlainRoad().isRunTaken = true;
+            SCOPED_TRACE(isWatched ? "watched" : "unwatched");
+            expectTheSameReads(reads[true], reads[false]);
+            EXPECT_EQ(reads[true].keptExtents, reads[false].keptExtents);
+            EXPECT_EQ(reads[true].plainEntities, reads[false].plainEntities);
+            EXPECT_EQ(heard[true], heard[false]);
+            EXPECT_EQ(heard[true].empty(), !isWatched);
+        }
     }
 
     /// Copies of the file with a few bytes changed, each read the same both ways; it stops at the
@@ -1454,5 +1510,59 @@ TEST_F(PlainEntities, OddTextValuesReadTheSameEitherWay) {
         const std::string path = writeFile("case.dxf", dxfText(drawing));
         SCOPED_TRACE(value.substr(0, kShownLength));
         expectTheSameBothWays(path);
+    }
+}
+
+// Entities that follow one another into a space join it as a run, each with the work that the
+// run shares done once. Files whose runs start and stop at other classes, at the other space, at
+// sequences, at entities with reactors or an extension dictionary, and at handles out of order
+// give the same drawing, the same messages and the same changes heard, in the same order, as
+// when every entity takes the whole road into its space; so do the binary files written of them.
+TEST_F(PlainEntities, RunsGiveWhatTheWholeRoadGives) {
+    const std::string withDictionary =
+        "0=LINE 5=33 102={OZRA_XDICTIONARY 360=50 102=} 100=KxDbEntity 8=0 100=KxDbLine "
+        "10=1 20=2 30=3 11=4 21=5 31=6 ";
+    const std::string withReactors =
+        "0=LINE 5=35 102={OZRA_REACTORS 330=A 102=} 100=KxDbEntity 8=WALL 100=KxDbLine "
+        "10=1 20=2 30=3 11=4 21=5 31=6 ";
+    const std::string release14Runs[] = {
+        plainLine("30") + plainLine("31") + plainCircle("32") + plainCircle("33") +
+            plainLine("34") + dxfEntity("POINT", "35", "0", "Point", "10=9 20=9 30=9") +
+            plainLine("36") + plainLine("37"),
+        plainLine("30") + plainLine("31", "67=1") + plainLine("32", "67=1") + plainLine("33") +
+            plainLine("34", "67=1") + plainLine("36"),
+        plainLine("30") + polyline("31", "32", "33") + plainLine("34") + plainLine("35"),
+        plainLine("30") + polyline("31", "32", nullptr) + plainLine("34") + plainLine("35"),
+        plainLine("30") + plainLine("31") + plainLine("31") + plainLine("25") + plainLine("32"),
+        plainLine("30") + plainLine("31") + plainLine("32") + withDictionary + plainLine("34") +
+            withReactors + plainLine("36") + plainLine("37"),
+    };
+    std::vector<std::string> drawings;
+    for (const std::string& entities : release14Runs) {
+        std::string drawing = release14Groups(entities);
+        const std::string objects = "0=SECTION 2=OBJECTS ";
+        drawing.insert(drawing.find(objects) + objects.size(),
+                       "0=DICTIONARY 5=50 102={OZRA_REACTORS 330=33 102=} 100=KxDbDictionary ");
+        drawings.push_back(dxfText(drawing));
+    }
+    drawings.push_back(dxfText(release12GroupsWithHandles(
+        std::string("0=LINE 5=10 8=0 10=0 20=0 11=1 21=1 0=LINE 5=11 8=WALL 10=0 20=0 11=1 21=1 ") +
+        "0=LINE 5=30 8=WALL 10=30 20=2 11=4 21=5 0=LINE 5=31 67=1 8=WALL 10=31 20=2 11=4 21=5 "
+        "0=CIRCLE 5=32 8=0 10=1 20=2 40=3 0=POLYLINE 5=33 8=0 66=1 0=VERTEX 5=34 8=0 10=1 20=1 "
+        "0=SEQEND 5=35 8=0 0=LINE 5=36 8=WALL 10=36 20=2 11=4 21=5 "
+        "0=LINE 5=37 8=WALL 10=37 20=2 11=4 21=5")));
+    constexpr int kMixedEntities = 600;
+    drawings.push_back(timing::drawingOfEntities(kMixedEntities, true, kBlocks));
+
+    for (const std::string& drawing : drawings) {
+        const std::string path = writeFile("runs.dxf", drawing);
+        expectRunsGiveWhatTheWholeRoadGives(path);
+        if (db->dxfOut(pathOf("runs_binary.dxf").c_str(), -1) == Ozra::eOk) {
+            expectRunsGiveWhatTheWholeRoadGives(pathOf("runs_binary.dxf"));
+        }
+        if (HasFailure()) {
+            ADD_FAILURE() << drawing.substr(drawing.find("ENTITIES"), 2'000);
+            return;
+        }
     }
 }
