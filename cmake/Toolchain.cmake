@@ -65,6 +65,11 @@ else()
     add_link_options(LINKER:--allow-shlib-undefined LINKER:-z,lazy)
 endif()
 
+# A library's calls to its own functions go straight to them, not through its procedure linkage
+# table: nothing outside a library replaces a function of it.
+string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,-Bsymbolic-functions")
+string(APPEND CMAKE_MODULE_LINKER_FLAGS " -Wl,-Bsymbolic-functions")
+
 find_program(BRISCA_MOLD mold)
 if(BRISCA_MOLD)
     add_link_options(-fuse-ld=mold)
