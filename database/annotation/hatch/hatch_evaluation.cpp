@@ -317,6 +317,22 @@ KxGePoint2dArray outlineOfLoop(const KxDbHatchLoop& loop, double deviation) {
     return outline;
 }
 
+/// Appends a shell whose face list counts its vertices from the first to one that goes on from
+/// the vertices already there.
+void appendShell(const KxGePoint2dArray& shellVertices, const KxGeIntArray& shellFaces,
+                 KxGePoint2dArray& vertices, KxGeIntArray& faces) {
+    const int first = vertices.length();
+    vertices.append(shellVertices);
+    for (int at = 0; at < shellFaces.length();) {
+        const int count = std::abs(shellFaces[at]);
+        faces.append(shellFaces[at]);
+        ++at;
+        for (int k = 0; k < count && at < shellFaces.length(); ++k, ++at) {
+            faces.append(first + shellFaces[at]);
+        }
+    }
+}
+
 }  // namespace
 
 // The dash emitter ------------------------------------------------------------------------------
@@ -599,6 +615,25 @@ Ozra::ErrorStatus KxDbImpHatch::getPatternArea(double deviation, KxGePoint2dArra
                                                  [](double dash) { return dash <= 0; });
         if (hasGaps) return Ozra::eNotApplicable;
     }
+    // The rest depends on the hatch alone, which drops what it keeps at every change.
+    const KeptPatternArea* kept = m_keptPatternArea ? &*m_keptPatternArea : nullptr;
+    if (!kept || kept->deviation != deviation) {
+        KeptPatternArea found;
+        found.deviation = deviation;
+        found.status = findPatternArea(deviation, found.vertices, found.faces);
+        if (!mayKeepShape()) {
+            appendShell(found.vertices, found.faces, vertices, faces);
+            return found.status;
+        }
+        m_keptPatternArea = std::move(found);
+        kept = &*m_keptPatternArea;
+    }
+    appendShell(kept->vertices, kept->faces, vertices, faces);
+    return kept->status;
+}
+
+Ozra::ErrorStatus KxDbImpHatch::findPatternArea(double deviation, KxGePoint2dArray& vertices,
+                                                KxGeIntArray& faces) const {
     const std::vector<const KxDbHatchLoop*> selected = evaluatedLoops();
     // A text box interrupts the lines whatever the loops around it.
     const auto isTextBox = [](const KxDbHatchLoop* loop) {
@@ -619,11 +654,9 @@ Ozra::ErrorStatus KxDbImpHatch::getPatternArea(double deviation, KxGePoint2dArra
         if (outline.isEmpty()) return Ozra::eNotApplicable;
         if (outline.length() >= kFewestCorners) outlines.push_back(std::move(outline));
     }
-    const int firstVertex = vertices.length();
-    const int firstFace = faces.length();
     if (!kxdbHatchEvenOddFaces(outlines, vertices, faces)) {
-        vertices.setLogicalLength(firstVertex);
-        faces.setLogicalLength(firstFace);
+        vertices.setLogicalLength(0);
+        faces.setLogicalLength(0);
         return Ozra::eNotApplicable;
     }
     return Ozra::eOk;

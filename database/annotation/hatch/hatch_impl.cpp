@@ -399,6 +399,7 @@ void KxDbImpHatch::forgetShape() {
     m_fillDeviation.reset();
     m_keptExtents.reset();
     m_keptPlaneBox.reset();
+    m_keptPatternArea.reset();
 }
 
 Ozra::ErrorStatus KxDbImpHatch::transformBy(const KxGeMatrix3d& xform) {

@@ -296,6 +296,11 @@ private:
     /// dropped at every such open, every change and every read of the fields.
     bool mayKeepShape() const;
     void forgetShape();
+    /// The pattern's area as `getPatternArea` finds it once its checks of the drawing and of the
+    /// families' dashes have passed, which is the same for any families: appended to `vertices`
+    /// and `faces` from their start.
+    Ozra::ErrorStatus findPatternArea(double deviation, KxGePoint2dArray& vertices,
+                                      KxGeIntArray& faces) const;
 
     KxGePoint2dArray m_lineStarts;
     KxGePoint2dArray m_lineEnds;
@@ -313,6 +318,14 @@ private:
     /// The box of the loops in the world and in the plane, once found.
     mutable std::optional<KxDbExtents> m_keptExtents;
     mutable std::optional<std::pair<KxGePoint2d, KxGePoint2d>> m_keptPlaneBox;
+    /// The pattern's area as last found, with the deviation it was found for.
+    struct KeptPatternArea {
+        double deviation = 0;
+        Ozra::ErrorStatus status = Ozra::eOk;
+        KxGePoint2dArray vertices;
+        KxGeIntArray faces;
+    };
+    mutable std::optional<KeptPatternArea> m_keptPatternArea;
     std::unique_ptr<KxDbHatchBoundaryReactor> m_boundaryReactor;
 };
 

@@ -136,6 +136,63 @@ TEST_F(HatchPatternArea, LoopsWhoseAreaTheLinesDoNotCoverHaveNone) {
     }
 }
 
+TEST_F(HatchPatternArea, TheAreaFoundAgainIsThatOfTheHatchAndTheDrawingAsTheyAreNow) {
+    const KxDbObjectId id = append([] {
+        KxDbHatch* hatch = linesHatch();
+        hatch->appendLoop(KxDbHatch::kLoopExternal, square(10), KxGeDoubleArray());
+        hatch->appendLoop(0, square(4), KxGeDoubleArray());
+        return hatch;
+    }());
+    const auto areaOf = [&](KxGePoint2dArray& vertices, KxGeIntArray& faces) {
+        const KxDbOpened<KxDbHatch> hatch(id, KxDb::kForRead);
+        return hatch->getPatternArea(0.01, vertices, faces);
+    };
+    KxGePoint2dArray first;
+    KxGeIntArray firstFaces;
+    ASSERT_EQ(areaOf(first, firstFaces), Ozra::eOk);
+    const std::vector<std::pair<int, double>> framed{{4, 400}, {-4, 64}};
+    EXPECT_EQ(facesOf(first, firstFaces), framed);
+
+    // Again, after a shell of one face: the same vertices and faces after it, counted on.
+    KxGePoint2dArray again = square(1);
+    KxGeIntArray againFaces{5, 0, 1, 2, 3, 4};
+    ASSERT_EQ(areaOf(again, againFaces), Ozra::eOk);
+    ASSERT_EQ(again.length(), 5 + first.length());
+    ASSERT_EQ(againFaces.length(), 6 + firstFaces.length());
+    for (int k = 0; k < first.length(); ++k) EXPECT_EQ(again[5 + k], first[k]) << k;
+    for (int at = 0; at < firstFaces.length();) {
+        const int count = firstFaces[at];
+        EXPECT_EQ(againFaces[6 + at], count) << at;
+        for (int k = 1; k <= std::abs(count); ++k) {
+            EXPECT_EQ(againFaces[6 + at + k], 5 + firstFaces[at + k]) << at + k;
+        }
+        at += 1 + std::abs(count);
+    }
+
+    // A changed hatch has the area of its new loops.
+    {
+        KxDbOpened<KxDbHatch> hatch(id, KxDb::kForWrite);
+        ASSERT_EQ(hatch->appendLoop(0, square(2), KxGeDoubleArray()), Ozra::eOk);
+    }
+    KxGePoint2dArray changed;
+    KxGeIntArray changedFaces;
+    ASSERT_EQ(areaOf(changed, changedFaces), Ozra::eOk);
+    const std::vector<std::pair<int, double>> nested{{4, 400}, {-4, 64}, {4, 16}};
+    EXPECT_EQ(facesOf(changed, changedFaces), nested);
+
+    // With the drawing's fill turned off, the lines and so the area are none.
+    ASSERT_EQ(db.setFillmode(0), Ozra::eOk);
+    KxGePoint2dArray none;
+    KxGeIntArray noFaces;
+    EXPECT_EQ(areaOf(none, noFaces), Ozra::eAmbiguousOutput);
+    EXPECT_TRUE(noFaces.isEmpty());
+    ASSERT_EQ(db.setFillmode(1), Ozra::eOk);
+    KxGePoint2dArray back;
+    KxGeIntArray backFaces;
+    ASSERT_EQ(areaOf(back, backFaces), Ozra::eOk);
+    EXPECT_EQ(facesOf(back, backFaces), nested);
+}
+
 TEST_F(HatchPatternArea, AThousandNestedLoopsTakeLittleTime) {
     const KxDbOpened<KxDbHatch> hatch(append(test::nestedSquaresHatch(test::kMostNestedLoops)),
                                       KxDb::kForRead);
