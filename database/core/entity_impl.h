@@ -79,6 +79,12 @@ public:
     /// Whether the next link (else the previous one) leads to `id`, erased or not: the same answer
     /// as comparing the link's id, without finding the stub beside the entity's own by its handle.
     bool linksTo(bool next, KxDbObjectId id) const;
+    /// Whether the next link is null, known without a look at any stub.
+    bool hasNoNextLink() const { return m_nextLinkCode == kNoLink; }
+    /// The links of a new last member of a list that is in a database: the previous one leads to
+    /// `previous` and the next one to nothing, stored and marked as setPrevEntityId and then
+    /// setNextEntityId store and mark them.
+    void storeLinksAsLast(KxDbObjectId previous);
     void setSpaceOwner(KxDbObjectId ownerId);
 
     /// Both links of a list that is in a database, as ids.

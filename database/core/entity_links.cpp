@@ -150,6 +150,14 @@ void KxDbImpEntity::setPrevEntityId(KxDbObjectId id) {
     storeLink(kPrevious, id);
 }
 
+void KxDbImpEntity::storeLinksAsLast(KxDbObjectId previous) {
+    storeLink(kPrevious, previous);
+    // Storing a null next link changes nothing more where there is none and no extra storage
+    // that could hold one: the stub has the marks of the previous link's storing already.
+    if (m_nextLinkCode == kNoLink && !extras()) return;
+    storeLink(kNext, {});
+}
+
 void KxDbImpEntity::setSpaceOwner(KxDbObjectId ownerId) {
     storeOwnerId(ownerId);
     markStubChanged();

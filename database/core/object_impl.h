@@ -154,6 +154,8 @@ public:
     /// (no reactors of the object or of its database, no transaction), the object only goes from
     /// open for write to open for read, as a downgrade leaves it.
     Ozra::ErrorStatus downgradeNewObjectUnheard();
+    /// The same for an object of `database`, as the caller knows.
+    Ozra::ErrorStatus downgradeNewObjectUnheard(const KxDbImpDatabase& database);
     Ozra::ErrorStatus upgradeFromNotify(bool& wasWritable);
     Ozra::ErrorStatus downgradeToNotify(bool wasWritable);
     Ozra::ErrorStatus erase(bool erasing = true);
@@ -324,7 +326,10 @@ private:
     bool isOpenForReadOnly() const;
     bool isEraseToggledByWriter() const;
     bool isUndoingInTransaction() const;
+    /// New, open for write alone, in no transaction, and without reactors of its own.
+    bool isNewObjectUnwatched() const;
     bool isDowngradeUnheard() const;
+    Ozra::ErrorStatus downgradeUnheard();
     Ozra::ErrorStatus addReader(uint32_t bits);
     void removeReader(uint32_t bitsOfLastReader);
     Ozra::ErrorStatus openForWriteOrNotify(KxDb::OpenMode mode);

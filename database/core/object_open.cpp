@@ -311,19 +311,30 @@ Ozra::ErrorStatus KxDbImpObject::downgradeOpen() {
     return status == Ozra::eOk ? open(KxDb::kForRead, true) : status;
 }
 
-bool KxDbImpObject::isDowngradeUnheard() const {
+bool KxDbImpObject::isNewObjectUnwatched() const {
     constexpr uint32_t kHeardStates = kOpenForRead | kOpenForNotify | kNotifying | kOpenForUndo |
                                       kTransactionResident | kTransactionRead |
                                       kTransactionReadCounted | kIdsInFlux | kCancelling;
     if (!m_stub || !hasState(kOpenForWrite) || !hasState(kNewObject)) return false;
-    if (hasState(kHeardStates) || reactorList()) return false;
+    return !hasState(kHeardStates) && !reactorList();
+}
+
+bool KxDbImpObject::isDowngradeUnheard() const {
+    if (!isNewObjectUnwatched()) return false;
     const KxDbImpDatabase* owner = databaseImp();
     return !owner || !owner->isHeard();
 }
 
 Ozra::ErrorStatus KxDbImpObject::downgradeNewObjectUnheard() {
-    if (!isDowngradeUnheard()) return downgradeOpen();
+    return isDowngradeUnheard() ? downgradeUnheard() : downgradeOpen();
+}
 
+Ozra::ErrorStatus KxDbImpObject::downgradeNewObjectUnheard(const KxDbImpDatabase& database) {
+    const bool isUnheard = isNewObjectUnwatched() && !database.isHeard();
+    return isUnheard ? downgradeUnheard() : downgradeOpen();
+}
+
+Ozra::ErrorStatus KxDbImpObject::downgradeUnheard() {
     m_stub->markChanged();
     finishUndoRecord();
     clearState(kWholeUndoStarted | kPartialUndoStarted | kModificationMarks | kNewObject);

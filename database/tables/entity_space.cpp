@@ -124,6 +124,39 @@ Ozra::ErrorStatus KxDbEntitySpace::linkAfter(KxDbObjectId after, KxDbEntity* ent
     return entity->setOwnerId(m_ownerId);
 }
 
+Ozra::ErrorStatus KxDbEntitySpace::linkLastInDrawing(KxDbEntity* entity, KxDbDatabase* database) {
+    if (!m_isResident) return linkAfterInMemory(m_lastEntity, entity);
+    if (!entity->objectId()) return Ozra::eNullObjectId;
+
+    KxDbImpEntity& member = *entity->imp();
+    member.setDatabaseDefaults(database, false);
+    if (const auto status = insertLast(member); status != Ozra::eOk) return status;
+    noteChange(kUndoInserted, {}, entity->objectId());
+    return entity->setOwnerId(m_ownerId);
+}
+
+/// insertAfter of the last member, where that links on to nothing, as the last one of a sound
+/// list does; a list that a damaged file left otherwise takes the whole insertAfter.
+Ozra::ErrorStatus KxDbEntitySpace::insertLast(KxDbImpEntity& entity) {
+    const KxDbObjectId after = m_state.last;
+    KxDbImpEntity* previous = kxdbPeekEntity(after);
+    if (after && !previous) return Ozra::eNotAnEntity;
+    const bool isNextNull = previous ? previous->hasNoNextLink() : !m_state.first;
+    if (!isNextNull) return insertAfter(after, entity);
+
+    const KxDbObjectId id = entity.objectId();
+    if (previous) previous->setNextEntityId(id);
+    if (!previous) m_state.first = id;
+    m_state.last = id;
+    entity.storeLinksAsLast(after);
+    linkGraphicsCache(entity);
+    return Ozra::eOk;
+}
+
+void KxDbEntitySpace::linkGraphicsCache(KxDbImpEntity& entity) const {
+    if (m_state.graphicsCached && !entity.graphicsCache()) entity.createGraphicsCache();
+}
+
 Ozra::ErrorStatus KxDbEntitySpace::insertAfter(KxDbObjectId after, KxDbImpEntity& entity) {
     KxDbImpEntity* previous = kxdbPeekEntity(after);
     if (after && !previous) return Ozra::eNotAnEntity;
@@ -140,7 +173,7 @@ Ozra::ErrorStatus KxDbEntitySpace::insertAfter(KxDbObjectId after, KxDbImpEntity
     if (after == m_state.last) m_state.last = id;
     entity.setPrevEntityId(after);
     entity.setNextEntityId(nextId);
-    if (m_state.graphicsCached && !entity.graphicsCache()) entity.createGraphicsCache();
+    linkGraphicsCache(entity);
     return Ozra::eOk;
 }
 

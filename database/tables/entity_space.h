@@ -71,6 +71,10 @@ public:
     // Linking, with no check of the kind. A null `after` means the front.
 
     Ozra::ErrorStatus linkLast(KxDbEntity* entity);
+    /// linkLast of an entity of a resident list whose drawing is known to be `database`: the same
+    /// steps, without finding the drawing for the entity's defaults, and without following the
+    /// last member's link on where that is null.
+    Ozra::ErrorStatus linkLastInDrawing(KxDbEntity* entity, KxDbDatabase* database);
     Ozra::ErrorStatus linkAfter(KxDbObjectId after, KxDbEntity* entity);
     Ozra::ErrorStatus linkAfterInMemory(KxDbEntity* after, KxDbEntity* entity);
     Ozra::ErrorStatus appendIds(std::span<const KxDbObjectId> ids);
@@ -109,6 +113,8 @@ private:
     void requireResident() const;
     void noteChange(UndoOpcode opcode, KxDbObjectId previous, KxDbObjectId id);
     Ozra::ErrorStatus insertAfter(KxDbObjectId after, KxDbImpEntity& entity);
+    Ozra::ErrorStatus insertLast(KxDbImpEntity& entity);
+    void linkGraphicsCache(KxDbImpEntity& entity) const;
     void joinInMemory(KxDbEntity* previous, KxDbEntity* next);
     Ozra::ErrorStatus enterDatabase(KxDbObjectId ownerId);
     void withdrawMembersBefore(const KxDbEntity* end);

@@ -261,12 +261,20 @@ void walkPast(KxDbScanner& scanner, const KxDbEntity& entity) {
 }
 
 /// The new entity, which the walk has passed, is told that its graphics are new and becomes the
-/// current one, open for read.
-Ozra::ErrorStatus becomeCurrent(KxDbScanner& scanner, KxDbEntity* entity, bool isPlainLegacyClass) {
+/// current one, open for read. A drawing given is the entity's own, which the caller has found.
+Ozra::ErrorStatus becomeCurrent(KxDbScanner& scanner, KxDbEntity* entity, bool isPlainLegacyClass,
+                                const KxDbImpDatabase* database = nullptr) {
     const KxDbObjectId id = entity->objectId();
     entity->recordGraphicsModified(false);
-    const Ozra::ErrorStatus status =
-        isPlainLegacyClass ? entity->imp()->downgradeNewObjectUnheard() : entity->downgradeOpen();
+    KxDbImpEntity& imp = *entity->imp();
+    Ozra::ErrorStatus status = Ozra::eOk;
+    if (!isPlainLegacyClass) {
+        status = entity->downgradeOpen();
+    } else if (database) {
+        status = imp.downgradeNewObjectUnheard(*database);
+    } else {
+        status = imp.downgradeNewObjectUnheard();
+    }
     if (status != Ozra::eOk) return status;
     scanner.openEntity = entity;
     scanner.currentId = id;
@@ -394,7 +402,7 @@ void beginRun(KxDbAppendRun& run, const KxDbEntityMaker& maker, const KxDbEntity
 int admitToRun(KxDbLegacyContext& context, const KxDbEntityMaker& maker, KxDbEntity* entity,
                KxDbAppendRun& run) {
     KxDbScanner& scanner = context.scanner();
-    const Ozra::ErrorStatus status = run.space->linkLast(entity);
+    const Ozra::ErrorStatus status = run.space->linkLastInDrawing(entity, run.database->database());
     if (status != Ozra::eOk) {
         run = {};
         discard(entity);
@@ -405,7 +413,7 @@ int admitToRun(KxDbLegacyContext& context, const KxDbEntityMaker& maker, KxDbEnt
     noteLastEntity(context, maker, id);
     kxdbSetDrawingChanged(true);
     walkPastIn(scanner, id, run.space, run.owner);
-    return finish(scanner, becomeCurrent(scanner, entity, run.isPlainLegacyClass));
+    return finish(scanner, becomeCurrent(scanner, entity, run.isPlainLegacyClass, run.database));
 }
 
 }  // namespace
