@@ -9,8 +9,11 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
+
+using namespace std::string_literals;
 
 constexpr double kUntouched = 12345.25;
 
@@ -120,6 +123,62 @@ TEST(PlainDecimal, TakesNothingThatFromCharsReadsOtherwise) {
         for (size_t at = length(random); at > 0; --at) text += kCharacters[character(random)];
         expectSameAsFromChars(text);
         if (HasFailure()) return;
+    }
+}
+
+/// What the plain reading takes, found the slow way: a minus, digits with at most one point
+/// among them, at most fifteen digits in all and at least one, and no exponent mark behind.
+bool isPlainForm(std::string_view text) {
+    constexpr size_t kMostDigits = 15;
+    size_t at = text.starts_with('-') ? 1 : 0;
+    size_t digits = 0;
+    bool hasPoint = false;
+    for (; at < text.size(); ++at) {
+        if (text[at] >= '0' && text[at] <= '9') {
+            ++digits;
+        } else if (text[at] == '.' && !hasPoint) {
+            hasPoint = true;
+        } else {
+            break;
+        }
+    }
+    const bool hasExponent = at < text.size() && (text[at] == 'e' || text[at] == 'E');
+    return digits > 0 && digits <= kMostDigits && !hasExponent;
+}
+
+/// Numbers of every count of digits on either side of the point, up to and past what a word of
+/// bytes holds, followed by each kind of byte (the highest among them, whose sums carry into the
+/// next byte) and by a line or two, and cut short anywhere: each is taken exactly where it has the
+/// plain form, and then as from_chars takes it.
+TEST(PlainDecimal, TakesEveryCountOfDigitsWhereverTheBytesEnd) {
+    constexpr int kMostDigitsTried = 17;
+    // Enough bytes follow for the words that a number is read in.
+    const std::string kLineEnds = "\r\n 20\r\n";
+    // Among them the highest byte and a zero byte, each before a digit.
+    const std::string behind[] = {"",  "\n", "\r\n20", " ",        ".5",      "e",   "E3",
+                                  "/", ":",  "\xFA",   "\xFF\x39", "\0\x39"s, "x12", "-1"};
+    for (int whole = 0; whole <= kMostDigitsTried; ++whole) {
+        for (int decimals = -1; decimals <= kMostDigitsTried; ++decimals) {
+            std::string number(whole, '7');
+            if (whole > 0) number.front() = '1';
+            if (decimals >= 0) number += '.' + std::string(decimals, '3');
+            for (const bool isNegative : {false, true}) {
+                for (const std::string& after : behind) {
+                    const std::string text = (isNegative ? "-" : "") + number + after + kLineEnds;
+                    for (size_t length = 0; length <= text.size(); ++length) {
+                        const std::string cut = text.substr(0, length);
+                        // Of no more room than its bytes, so that a read past them is seen.
+                        const std::vector<char> bytes(cut.begin(), cut.end());
+                        double value = kUntouched;
+                        const bool isTaken =
+                            kxReadPlainDecimal(bytes.data(), bytes.data() + bytes.size(), value);
+                        ASSERT_EQ(isTaken, isPlainForm(cut)) << cut;
+                        expectSameAsFromCharsAlone(cut);
+                        if (HasFailure()) return;
+                    }
+                }
+            }
+        }
     }
 }
 
