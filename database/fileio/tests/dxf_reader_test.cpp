@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <random>
@@ -403,6 +406,85 @@ TEST_F(DxfReader, GroupsReadWhereTheyLieAreTheSameReadLineByLine) {
     }
 }
 
+/// What a file's groups give, where the reader stands after each, and what it said of them.
+std::vector<std::string> describeGroupsAndMessages(const std::string& path, int bufferSize,
+                                                   std::string& messages) {
+    messages.clear();
+    std::vector<std::string> groups = describeTextGroups(path, bufferSize);
+    groups.push_back("said: " + messages);
+    return groups;
+}
+
+/// A binary group of a number with the code, in one byte or two, and the value's bytes.
+std::string binaryGroup(bool hasTwoByteCodes, int code, const std::string& value) {
+    constexpr int kLongCodeEscape = 255;
+    std::string group;
+    if (!hasTwoByteCodes && code < kLongCodeEscape) {
+        group += static_cast<char>(code);
+    } else {
+        if (!hasTwoByteCodes) group += static_cast<char>(kLongCodeEscape);
+        group += static_cast<char>(code & 0xFF);
+        group += static_cast<char>(code >> 8);
+    }
+    return group + value;
+}
+
+template <class Number>
+std::string bytesOfNumber(Number number) {
+    return std::string(reinterpret_cast<const char*>(&number), sizeof number);
+}
+
+/// Binary files whose groups are read where they lie in the buffer, and byte by byte where they
+/// cross its end: with one-byte and two-byte codes, long codes, texts and chunks as long as the
+/// longest and longer, reals that no double holds, refused and skipped codes, and a file cut
+/// inside a group. With the buffer's end at every place, both ways give the same groups, places,
+/// failures and messages.
+TEST_F(DxfReader, BinaryGroupsReadWhereTheyLieAreTheSameReadByteByByte) {
+    const std::string longest(2049, 'a');
+    const std::string longestChunk(127, '\x7F');
+    const auto files = [&](bool two) {
+        const auto group = [&](int code, const std::string& value) {
+            return binaryGroup(two, code, value);
+        };
+        const std::string sound = group(0, "LINE\0"s) + group(8, "WALL\0"s) +
+                                  group(10, bytesOfNumber(1.5)) + group(50, bytesOfNumber(90.0)) +
+                                  group(62, "\xFF\xFF"s) + group(90, bytesOfNumber(-5)) +
+                                  group(1071, bytesOfNumber(int32_t{-7})) + group(1, "\0"s) +
+                                  group(310, "\x03\0\x01\xFF"s) + group(1004, "\0"s) +
+                                  group(1040, bytesOfNumber(-0.25)) + group(5, "2F\0"s);
+        return std::vector<std::string>{
+            sound,
+            sound + group(1, longest + "\0") + group(1, longest + "bc\0") + group(8, "X\0"s),
+            sound + group(310, "\x7F" + longestChunk) +
+                group(1004, "\x80" + longestChunk + "\x7F") + group(8, "PAST\0"s),
+            sound + group(110, bytesOfNumber(2.5)) + group(290, "\x01"s) + group(370, "\x02\0"s) +
+                group(999, "no comment\0"s),
+            sound + group(10, bytesOfNumber(std::numeric_limits<double>::infinity())),
+            sound + group(40, bytesOfNumber(std::numeric_limits<double>::quiet_NaN())),
+            sound + group(80, "\x01\0"s) + group(8, "NEVER\0"s),
+            sound + group(10, "\0\0\0"s),
+            sound + group(8, "cut"s),
+            sound + group(310, "\x05\x01"s),
+            sound + group(1070, "\x01"s),
+            sound + (two ? "\x01"s : "\xFF\x01"s),
+        };
+    };
+    for (const bool hasTwoByteCodes : {false, true}) {
+        for (const std::string& groups : files(hasTwoByteCodes)) {
+            // A file whose first group has a code of two bytes has them all so.
+            const std::string file = std::string(kBinaryDxfSentinel) +
+                                     (hasTwoByteCodes ? "\0\0SECTION\0"s : "\0SECTION\0"s) + groups;
+            const std::string path = writeFile("quick.dxf", file);
+            const std::vector<std::string> byteByByte =
+                describeGroupsAndMessages(path, 1, messages);
+            for (int bufferSize = 2; bufferSize <= int(file.size()) + 2; ++bufferSize) {
+                ASSERT_EQ(describeGroupsAndMessages(path, bufferSize, messages), byteByByte)
+                    << "buffer " << bufferSize << " two-byte codes " << hasTwoByteCodes;
+            }
+        }
+    }
+}
+
 /// The file with a few of its bytes changed, doubled, taken out or put in: those that codes,
 /// numbers, escapes and line ends are made of.
 std::string withBytesChanged(std::string file, std::mt19937& random) {
@@ -444,6 +526,40 @@ TEST_F(DxfReader, ChangedFilesGiveTheSameGroupsWhereverTheyLie) {
             ASSERT_EQ(describeTextGroups(path, kDxfStreamBufferSize), lineByLine) << changed;
             ASSERT_EQ(describeTextGroups(path, smallBuffer), lineByLine) << smallBuffer << changed;
         }
+    }
+}
+
+/// Damaged copies of a binary file that this system wrote, any byte changed, doubled, taken out or
+/// put in, give the same groups, places, failures and messages read where they lie in a buffer of
+/// the usual size, or of a few bytes, as read byte by byte.
+TEST_F(DxfReader, ChangedBinaryFilesGiveTheSameGroupsWhereverTheyLie) {
+    const std::string entities =
+        kInsert +
+        dxfEntity("LWPOLYLINE", "32", "0", "Polyline", "90=2 70=1 10=1 20=2 42=-0.5 10=3 20=4") +
+        dxfEntity("LINE", "33", "0", "Line", "10=0.125 20=12345678.5 30=-0 11=1e2 21=+7 31=.5") +
+        "1001=OZRA 1071=4294967295 1040=0.25 1000=note ";
+    ASSERT_EQ(readDxf(dxfText(release14Groups(entities))), Ozra::eOk) << messages;
+    const std::string file = savedDxf(-1);
+    constexpr int kCopies = 250;
+    constexpr int kChangesPerCopy = 3;
+    constexpr int kMostSmallBuffer = 64;
+    std::mt19937 random(20270101);
+    std::uniform_int_distribution<int> anyByte(0, UCHAR_MAX);
+    for (int made = 0; made < kCopies; ++made) {
+        std::string changed = file;
+        for (int change = 0; change < kChangesPerCopy; ++change) {
+            // Behind the sentinel, which tells a binary file.
+            const size_t at = std::uniform_int_distribution<size_t>(kBinaryDxfSentinel.size(),
+                                                                    changed.size() - 1)(random);
+            changeByteAt(changed, at, static_cast<char>(anyByte(random)), random);
+        }
+        const std::string path = writeFile("changed.dxf", changed);
+        const std::vector<std::string> byteByByte = describeGroupsAndMessages(path, 1, messages);
+        const int smallBuffer = std::uniform_int_distribution<int>(2, kMostSmallBuffer)(random);
+        ASSERT_EQ(describeGroupsAndMessages(path, kDxfStreamBufferSize, messages), byteByByte)
+            << made;
+        ASSERT_EQ(describeGroupsAndMessages(path, smallBuffer, messages), byteByByte)
+            << made << " buffer " << smallBuffer;
     }
 }
 
