@@ -233,13 +233,13 @@ private:
     DwgEntConverter* m_converter = nullptr;
 };
 
-int drawEntity(ViewRecord& view, KxDbObjectId id, bool paperSpace) {
+/// The picture's converters are null outside a picture's walk.
+int drawEntity(ViewRecord& view, KxDbObjectId id, bool paperSpace, PictureConverters* picture) {
     if (const int answer = pollBridgeAbortHandler(view.dev)) return answer;
     KxDbOpened<KxDbEntity> entity(id, KxDb::kForRead);
     if (!entity) return DWG_OK;
     const KxRxClass* type = entity->isA();
     const EntityKind kind = kindOf(type);
-    PictureConverters* picture = t_pictureConverters;
     if (isHidden(view, *entity, kind, picture)) return DWG_OK;
 
     DwgRecord& dwg = *drawingOf(view);
@@ -266,13 +266,14 @@ int drawEntity(ViewRecord& view, KxDbObjectId id, bool paperSpace) {
 }
 
 /// All that an entity of a layout draws is filed under that entity's id.
-int drawLayoutEntity(ViewRecord& view, KxDbObjectId id, bool paperSpace) {
+int drawLayoutEntity(ViewRecord& view, KxDbObjectId id, bool paperSpace,
+                     PictureConverters* picture) {
     DwgRecord& dwg = *drawingOf(view);
     DwgBridgeArea& area = dwg.bridgeArea;
     const ScopedValue topLevel(area.topLevelEntity);
     if (area.insertDepth == 0) area.topLevelEntity = entityIdOf(dwg, id);
     const ScopedValue depth(area.insertDepth, area.insertDepth + 1);
-    return drawEntity(view, id, paperSpace);
+    return drawEntity(view, id, paperSpace, picture);
 }
 
 int drawLayout(ViewRecord* view) {
@@ -369,11 +370,15 @@ int viewDwg13BlockRecordDraw(ViewRecord* view, const KxDbBlockTableRecord* block
 
     drawOrderBuild(dwg, block);
     const auto draw = isAtLayoutLevel(*view) ? drawLayoutEntity : drawEntity;
+    // A picture drawn while one of these entities is drawn, as an abort handler may draw one, puts
+    // back the converters of this one when it ends.
+    PictureConverters* picture = t_pictureConverters;
+    const BridgeState& state = bridgeState();
     for (DrawOrderIterator order(dwg, block); !order.done(); order.step()) {
         const KxDbObjectId id = order.entityId();
         if (!id) continue;
-        draw(*view, id, paperSpace);
-        if (const int answer = bridgeState().abortAnswer) return answer;
+        draw(*view, id, paperSpace, picture);
+        if (const int answer = state.abortAnswer) return answer;
     }
     return DWG_OK;
 }
@@ -386,7 +391,7 @@ int viewDwg13EntDraw(ViewRecord* view, DwgEntId id, int paperSpace) {
         bridgeState().progressShown = std::chrono::steady_clock::now();
     }
     const ScopedValue drawsDatabase(renderGlobals().isDrawingR13, true);
-    return drawEntity(*view, objectIdOf(dwg, id), paperSpace);
+    return drawEntity(*view, objectIdOf(dwg, id), paperSpace, t_pictureConverters);
 }
 
 int viewDwg13SetEntityState(ViewRecord* view, int, int layer, int linetype, int colour) {
