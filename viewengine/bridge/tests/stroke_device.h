@@ -40,7 +40,8 @@ public:
                                 nullptr,
                                 nullptr,
                                 nullptr};
-        s_current = this;
+        // A device made while another one draws takes the strokes until it goes.
+        m_previous = std::exchange(s_current, this);
         dev = devGENNew(&local);
         map =
             kind == MAP_2D ? mapNew2D(nullptr, devGetMap(dev)) : mapNew3D(nullptr, devGetMap(dev));
@@ -49,7 +50,7 @@ public:
     ~StrokeDevice() {
         mapFree(map);
         devFree(dev);
-        s_current = nullptr;
+        s_current = m_previous;
     }
 
     StrokeDevice(const StrokeDevice&) = delete;
@@ -69,6 +70,7 @@ private:
     }
 
     static inline StrokeDevice* s_current = nullptr;
+    StrokeDevice* m_previous = nullptr;
     Stroke m_pen;
 };
 

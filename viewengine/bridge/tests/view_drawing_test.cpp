@@ -306,6 +306,54 @@ TEST_F(ViewDrawing, TheGrowingPictureIsShownAtABoundedRateAndWhenTheUserStops) {
     g_abortAnswer = 0;
 }
 
+const Drawing* g_drawingOfTheHandler = nullptr;
+std::vector<Stroke> g_strokesOfTheHandler;
+
+/// Draws a picture of another drawing the first time that it is asked, as a viewer's handler may
+/// paint another window.
+int drawAnotherPicture() {
+    const Drawing* other = std::exchange(g_drawingOfTheHandler, nullptr);
+    if (other) g_strokesOfTheHandler = strokesOf(*other);
+    return 0;
+}
+
+void expectSameStrokes(const std::vector<Stroke>& actual, const std::vector<Stroke>& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < actual.size(); ++i) {
+        EXPECT_EQ(actual[i].colour, expected[i].colour) << i;
+        EXPECT_EQ(actual[i].from, expected[i].from) << i;
+        EXPECT_EQ(actual[i].to, expected[i].to) << i;
+        EXPECT_EQ(actual[i].entity, expected[i].entity) << i;
+    }
+}
+
+TEST_F(ViewDrawing, APictureDrawnWhileAnotherIsDrawnLeavesThatOneAsItWouldBe) {
+    // Lines of their own colours and linetypes around a block reference, so that the walk of a
+    // block holds the walk of another, and one line converter serves every line.
+    std::string groups = "0=INSERT 8=0 2=B1 62=4 10=50 20=50 41=20 42=20 ";
+    for (int i = 0; i < 150; ++i) {
+        const char* linetype = i % 3 == 0 ? " 6=DASHED" : "";
+        groups += "0=LINE 8=0 62=" + std::to_string(1 + i % 6) + linetype +
+                  " 10=0 20=" + std::to_string(i) + " 11=100 21=" + std::to_string(150 - i) + " ";
+    }
+    const Drawing dwg = loadDxf(groups);
+    const Drawing other = loadDxf(groupsOfLines(100));
+    ASSERT_TRUE(dwg);
+    ASSERT_TRUE(other);
+    const ViewAbortHandler before = viewSetHandler(answerAbort);
+    g_abortAnswer = 0;
+    const std::vector<Stroke> alone = strokesOf(dwg);
+    const std::vector<Stroke> otherAlone = strokesOf(other);
+
+    viewSetHandler(drawAnotherPicture);
+    g_drawingOfTheHandler = &other;
+    const std::vector<Stroke> around = strokesOf(dwg);
+    viewSetHandler(before);
+    EXPECT_EQ(g_drawingOfTheHandler, nullptr);
+    expectSameStrokes(around, alone);
+    expectSameStrokes(g_strokesOfTheHandler, otherAlone);
+}
+
 TEST_F(ViewDrawing, HatchLayersHideInModelSpaceAndTheBlockListHidesBlocks) {
     const Drawing dwg = loadDxf(
         "0=LINE 8=qzr_floor_hatch 62=1 10=0 20=0 11=1 21=1 0=LINE 8=QZR_FLOOR 62=2 10=0 20=1 "
