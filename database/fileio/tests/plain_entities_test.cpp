@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <span>
 #include <sstream>
@@ -202,6 +203,9 @@ protected:
     /// Copies of the file with a few bytes changed, each read the same both ways; it stops at the
     /// first copy that does not, and shows that copy's entities.
     void expectChangedCopiesTheSameBothWays(const std::string& file, std::mt19937& random);
+    /// The same for as many copies as given, with the reads of each that `expectAlike` compares.
+    void expectChangedCopiesAlike(const std::string& file, std::mt19937& random, int copies,
+                                  const std::function<void(const std::string&)>& expectAlike);
 
     /// A release-14 drawing of a plain line and then the groups of one case.
     static std::string drawingAfterALine(const std::string& groups) {
@@ -1386,9 +1390,16 @@ std::string mutatedBytes(std::string file, std::mt19937& random) {
 void PlainEntities::expectChangedCopiesTheSameBothWays(const std::string& file,
                                                        std::mt19937& random) {
     constexpr int kCopies = 200;
-    for (int made = 0; made < kCopies; ++made) {
+    expectChangedCopiesAlike(file, random, kCopies,
+                             [this](const std::string& path) { expectTheSameBothWays(path); });
+}
+
+void PlainEntities::expectChangedCopiesAlike(
+    const std::string& file, std::mt19937& random, int copies,
+    const std::function<void(const std::string&)>& expectAlike) {
+    for (int made = 0; made < copies; ++made) {
         const std::string changed = mutatedBytes(file, random);
-        expectTheSameBothWays(writeFile("mutated.dxf", changed));
+        expectAlike(writeFile("mutated.dxf", changed));
         if (HasFailure()) {
             ADD_FAILURE() << changed.substr(changed.find("ENTITIES"));
             return;
@@ -1513,12 +1524,12 @@ TEST_F(PlainEntities, OddTextValuesReadTheSameEitherWay) {
     }
 }
 
-// Entities that follow one another into a space join it as a run, each with the work that the
-// run shares done once. Files whose runs start and stop at other classes, at the other space, at
-// sequences, at entities with reactors or an extension dictionary, and at handles out of order
-// give the same drawing, the same messages and the same changes heard, in the same order, as
-// when every entity takes the whole road into its space; so do the binary files written of them.
-TEST_F(PlainEntities, RunsGiveWhatTheWholeRoadGives) {
+namespace {
+
+/// Drawings of runs that start and stop at other classes, at the other space, at sequences, at
+/// entities with reactors or an extension dictionary, and at handles out of order: release 14,
+/// then release 12, then the bench's mixed drawing.
+std::vector<std::string> runDrawings() {
     const std::string withDictionary =
         "0=LINE 5=33 102={OZRA_XDICTIONARY 360=50 102=} 100=KxDbEntity 8=0 100=KxDbLine "
         "10=1 20=2 30=3 11=4 21=5 31=6 ";
@@ -1554,7 +1565,18 @@ TEST_F(PlainEntities, RunsGiveWhatTheWholeRoadGives) {
     constexpr int kMixedEntities = 600;
     drawings.push_back(timing::drawingOfEntities(kMixedEntities, true, kBlocks));
 
-    for (const std::string& drawing : drawings) {
+    return drawings;
+}
+
+}  // namespace
+
+// Entities that follow one another into a space join it as a run, each with the work that the
+// run shares done once. Files whose runs start and stop at other classes, at the other space, at
+// sequences, at entities with reactors or an extension dictionary, and at handles out of order
+// give the same drawing, the same messages and the same changes heard, in the same order, as
+// when every entity takes the whole road into its space; so do the binary files written of them.
+TEST_F(PlainEntities, RunsGiveWhatTheWholeRoadGives) {
+    for (const std::string& drawing : runDrawings()) {
         const std::string path = writeFile("runs.dxf", drawing);
         expectRunsGiveWhatTheWholeRoadGives(path);
         if (db->dxfOut(pathOf("runs_binary.dxf").c_str(), -1) == Ozra::eOk) {
@@ -1564,5 +1586,31 @@ TEST_F(PlainEntities, RunsGiveWhatTheWholeRoadGives) {
             ADD_FAILURE() << drawing.substr(drawing.find("ENTITIES"), 2'000);
             return;
         }
+    }
+}
+
+// Files of runs with bytes changed, doubled, taken out or put in, text of both releases and
+// binary, give the same drawing, messages and changes heard with runs as by the whole road.
+TEST_F(PlainEntities, ChangedFilesOfRunsGiveWhatTheWholeRoadGives) {
+    const std::vector<std::string> drawings = runDrawings();
+    const size_t release12 = drawings.size() - 2;
+    const std::string chosen[] = {drawings.front(), drawings[drawings.size() - 3],
+                                  drawings[release12]};
+    std::vector<std::string> files;
+    for (const std::string& drawing : chosen) {
+        files.push_back(drawing);
+        ASSERT_EQ(readDxf(drawing), Ozra::eOk) << messages;
+        ASSERT_EQ(db->dxfOut(pathOf("runs_binary.dxf").c_str(), -1), Ozra::eOk);
+        files.push_back(bytesOf("runs_binary.dxf"));
+    }
+    std::mt19937 random(20261231);
+    // Each copy is read four times: with runs and without, heard and not.
+    constexpr int kCopies = 60;
+    const auto expectAlike = [this](const std::string& path) {
+        expectRunsGiveWhatTheWholeRoadGives(path);
+    };
+    for (const std::string& file : files) {
+        expectChangedCopiesAlike(file, random, kCopies, expectAlike);
+        if (HasFailure()) return;
     }
 }
