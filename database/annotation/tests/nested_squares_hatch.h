@@ -35,15 +35,19 @@ inline KxDbHatch* nestedSquaresHatch(int loops, double spacing = kNestedHatchSpa
 }
 
 /// Gives the hatch a pattern of two families: one at 45 degrees, its lines `spacing` apart, and
-/// one across it, its lines `sparseRatio` times as far apart. The pattern is read from a file
-/// that is written into `folder`. False where it could not be set.
+/// one across it, its lines `sparseRatio` times as far apart, listed second or, with
+/// `isSparseFirst`, first. The pattern is read from a file that is written into `folder`. False
+/// where it could not be set.
 inline bool setDenseAndSparsePattern(KxDbHatch& hatch, const std::filesystem::path& folder,
-                                     double spacing, double sparseRatio) {
+                                     double spacing, double sparseRatio,
+                                     bool isSparseFirst = false) {
     constexpr char kName[] = "DENSESPARSE";
     {
+        const std::string dense = "45, 0,0, 0,1\n";
+        const std::string sparse = "135, 0,0, 0," + std::to_string(sparseRatio) + '\n';
         std::ofstream file(folder / "densesparse.pat");
-        file << '*' << kName << ", Dense lines across sparse ones\n45, 0,0, 0,1\n135, 0,0, 0,"
-             << std::to_string(sparseRatio) << '\n';
+        file << '*' << kName << ", Dense lines across sparse ones\n"
+             << (isSparseFirst ? sparse + dense : dense + sparse);
     }
     // The pattern's file is looked for in the current folder.
     const std::filesystem::path wasCurrent = std::filesystem::current_path();

@@ -172,7 +172,8 @@ protected:
     KxDbHatch* squaresOf(int loops, double spacing, double sparseRatio) const {
         KxDbHatch* hatch = nestedSquaresHatch(loops, spacing);
         if (sparseRatio == 0) return hatch;
-        EXPECT_TRUE(setDenseAndSparsePattern(*hatch, folder.path(), spacing, sparseRatio));
+        EXPECT_TRUE(
+            setDenseAndSparsePattern(*hatch, folder.path(), spacing, sparseRatio, isSparseFirst));
         return hatch;
     }
 
@@ -202,6 +203,8 @@ protected:
     }
 
     ScratchFolder folder;
+    /// Whether the sparse family of a pattern of two comes before the dense one.
+    bool isSparseFirst = false;
 };
 
 int inkOf(const canvas::Image& image) {
@@ -286,22 +289,34 @@ TEST_F(DenseHatchTest, ADenseFamilyBesideASparseOneFilesItsAreaAndTheSparseLines
 TEST_F(DenseHatchTest, ADenseFamilyBesideASparseOneShowsWhatItsLinesShow) {
     // Lines a tenth of a pixel apart across lines some fifteen pixels apart, on two rings of
     // about two pixels and a square in the middle; the pen one pixel and five pixels wide.
+    // Either family may come first in the pattern.
     constexpr int kLoops = 3;
     constexpr double kSpacing = 0.2;
     constexpr double kSparseRatio = 250;
-    const Drawing hatch = nestedSquares(kLoops, kSpacing, kSparseRatio);
-    const Drawing lines = nestedSquaresAsLines(kLoops, kSpacing, kSparseRatio);
-    ASSERT_TRUE(hatch);
-    ASSERT_TRUE(lines);
-    for (const int penPixels : {1, 5}) {
-        SCOPED_TRACE(penPixels);
-        const canvas::Image area = pictureOf(hatch, penPixels);
-        const canvas::Image drawn = pictureOf(lines, penPixels);
-        const int ink = inkOf(drawn);
-        ASSERT_GT(ink, 0);
-        // Where the dense lines end, a thin line leaves out its last pixel and the area does not.
-        constexpr int kPartsOfInk = 100;
-        EXPECT_LT(differingPixels(area, drawn), ink / kPartsOfInk);
+    std::optional<int> firstFigures;
+    for (const bool sparseFirst : {false, true}) {
+        SCOPED_TRACE(sparseFirst);
+        isSparseFirst = sparseFirst;
+        const Drawing hatch = nestedSquares(kLoops, kSpacing, kSparseRatio);
+        const Drawing lines = nestedSquaresAsLines(kLoops, kSpacing, kSparseRatio);
+        ASSERT_TRUE(hatch);
+        ASSERT_TRUE(lines);
+        for (const int penPixels : {1, 5}) {
+            SCOPED_TRACE(penPixels);
+            const canvas::Image area = pictureOf(hatch, penPixels);
+            const canvas::Image drawn = pictureOf(lines, penPixels);
+            const int ink = inkOf(drawn);
+            ASSERT_GT(ink, 0);
+            // Where the dense lines end, a thin line leaves out its last pixel and the area does
+            // not.
+            constexpr int kPartsOfInk = 100;
+            EXPECT_LT(differingPixels(area, drawn), ink / kPartsOfInk);
+        }
+        // The area and the sparse lines, filed alike in either order.
+        double seconds = 0;
+        const int figures = figuresOf(hatch, seconds);
+        EXPECT_EQ(figures, firstFigures.value_or(figures));
+        firstFigures = figures;
     }
 }
 

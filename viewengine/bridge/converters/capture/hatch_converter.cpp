@@ -89,6 +89,26 @@ double pixelLength(Vec2 v) {
     return std::hypot(v.x, v.y);
 }
 
+/// The most device pixels that a unit of the hatch's plane takes, along or across the lines of
+/// any family, at the samples given so far. The largest of them does not hang on their order.
+struct PixelScale {
+    double mostPixelsPerUnit = 0;
+
+    /// False where a unit along the lines takes no pixels or no number of them.
+    bool add(double alongLength, Vec2 acrossPixels) {
+        if (!(alongLength > 0)) return false;
+        mostPixelsPerUnit = std::max({mostPixelsPerUnit, alongLength, pixelLength(acrossPixels)});
+        return true;
+    }
+};
+
+/// A family's directions in the hatch's plane, and the first sample not yet looked at.
+struct FamilyDirections {
+    KxGeVector2d along;
+    KxGeVector2d across;
+    size_t nextSample = 0;
+};
+
 /// A grid of points over the hatch's box in its plane, its corners included, where the map's
 /// scale is looked at. The box holds the corners of the world box taken into the plane.
 std::vector<KxGePoint2d> samplesInPlane(const KxDbHatch& hatch) {
@@ -214,40 +234,54 @@ bool DwgHatchConverter::isShownAsArea(const KxDbHatch& hatch, DenseLines& dense)
 
     const PlaneToPixels toPixels(*m_view->map, hatch);
     const std::vector<KxGePoint2d> samples = samplesInPlane(hatch);
-    double mostPixelsPerUnit = 0;
+    PixelScale scale;
     dense = {};
+    // A family whose lines lie apart at one sample is apart: its other samples count only
+    // towards the device's scale, which only a family whose lines cannot be told apart needs.
+    std::vector<FamilyDirections> unfinished;
     for (int index = 0; index < hatch.numPatternDefinitions(); ++index) {
         double angle = 0;
         KxGePoint2d base;
         KxGeVector2d offset;
         KxGeDoubleArray dashes;
         hatch.getPatternDefinitionAt(index, angle, base.x, base.y, offset.x, offset.y, dashes);
-        const KxGeVector2d along(std::cos(angle), std::sin(angle));
-        const KxGeVector2d across(along.y, -along.x);
-        const double spacing = std::abs(offset.dotProduct(across));
+        FamilyDirections family;
+        family.along.set(std::cos(angle), std::sin(angle));
+        family.across.set(family.along.y, -family.along.x);
+        const double spacing = std::abs(offset.dotProduct(family.across));
         bool isDense = true;
-        for (const KxGePoint2d& sample : samples) {
-            const auto [alongPixels, acrossPixels] = toPixels.steps(sample, along, across);
+        while (isDense && family.nextSample < samples.size()) {
+            const auto [alongPixels, acrossPixels] =
+                toPixels.steps(samples[family.nextSample], family.along, family.across);
+            ++family.nextSample;
             const double alongLength = pixelLength(alongPixels);
-            if (!(alongLength > 0)) return false;
+            if (!scale.add(alongLength, acrossPixels)) return false;
             // The lines' distance on the device: the step across them, less its part along them.
             const double crossProduct =
                 alongPixels.x * acrossPixels.y - alongPixels.y * acrossPixels.x;
             const double pixelsBetweenLines = std::abs(crossProduct) / alongLength * spacing;
             if (!(pixelsBetweenLines <= kMostDenseSpacing)) isDense = false;
-            mostPixelsPerUnit =
-                std::max({mostPixelsPerUnit, alongLength, pixelLength(acrossPixels)});
         }
         if (!isDense) {
             dense.apart.append(index);
+            unfinished.push_back(family);
             continue;
         }
-        const auto [alongPixels, acrossPixels] = toPixels.steps(samples.front(), along, across);
+        const auto [alongPixels, acrossPixels] =
+            toPixels.steps(samples.front(), family.along, family.across);
         const double alongLength = pixelLength(alongPixels);
         dense.families.append(index);
         dense.across.push_back({-alongPixels.y / alongLength, alongPixels.x / alongLength});
     }
     if (dense.families.isEmpty()) return false;
+    for (FamilyDirections& family : unfinished) {
+        for (; family.nextSample < samples.size(); ++family.nextSample) {
+            const auto [alongPixels, acrossPixels] =
+                toPixels.steps(samples[family.nextSample], family.along, family.across);
+            if (!scale.add(pixelLength(alongPixels), acrossPixels)) return false;
+        }
+    }
+    const double mostPixelsPerUnit = scale.mostPixelsPerUnit;
     if (!(mostPixelsPerUnit > 0) || !std::isfinite(mostPixelsPerUnit)) return false;
     dense.worldPerPixel = 1 / mostPixelsPerUnit;
     return true;
