@@ -82,8 +82,8 @@ void fillRow(Color* first, int count, Color color) {
     for (; x < count; ++x) first[x] = color;
 }
 
-/// Copies a row of pixels and makes each opaque, in one pass: two pixels at a time, as one
-/// number. A row that overlaps its source is moved first.
+/// Copies a row of pixels and makes each opaque, in one pass: four pixels at a time, as one
+/// block, and the rest one by one. A row that overlaps its source is moved first.
 void copyRow(Color* target, const std::uint8_t* source, int count) {
     const std::size_t bytes = std::size_t(count) * sizeof(Color);
     if (overlap(target, source, bytes)) {
@@ -91,20 +91,20 @@ void copyRow(Color* target, const std::uint8_t* source, int count) {
         for (int x = 0; x < count; ++x) target[x] |= kOpaque;
         return;
     }
-    constexpr std::uint64_t kBothOpaque = std::uint64_t(kOpaque) << 32 | kOpaque;
-    constexpr std::size_t kPairBytes = 2 * sizeof(Color);
-    auto* targetBytes = reinterpret_cast<std::uint8_t*>(target);
-    std::size_t at = 0;
-    for (; at + kPairBytes <= bytes; at += kPairBytes) {
-        std::uint64_t pair;
-        std::memcpy(&pair, source + at, kPairBytes);
-        pair |= kBothOpaque;
-        std::memcpy(targetBytes + at, &pair, kPairBytes);
+    constexpr int kPixelsPerBlock = 4;
+    using Block = Color __attribute__((vector_size(kPixelsPerBlock * sizeof(Color))));
+    const Block allOpaque = {kOpaque, kOpaque, kOpaque, kOpaque};
+    int x = 0;
+    for (; x + kPixelsPerBlock <= count; x += kPixelsPerBlock) {
+        Block block;
+        std::memcpy(&block, source + std::size_t(x) * sizeof(Color), sizeof block);
+        block |= allOpaque;
+        std::memcpy(target + x, &block, sizeof block);
     }
-    if (at < bytes) {
-        Color last;
-        std::memcpy(&last, source + at, sizeof(Color));
-        target[count - 1] = last | kOpaque;
+    for (; x < count; ++x) {
+        Color color;
+        std::memcpy(&color, source + std::size_t(x) * sizeof(Color), sizeof(Color));
+        target[x] = color | kOpaque;
     }
 }
 

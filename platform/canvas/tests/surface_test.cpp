@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 
+#include <array>
 #include <climits>
 #include <functional>
 #include <memory>
 #include <random>
+#include <string>
 
 #include <QImage>
 #include <QPainter>
@@ -261,6 +263,34 @@ TEST(Surface, CopiesRowsOfPixelsOpaqueAndMovesItsOwn) {
     surface.drawPixels({1, 0, kCount + 2, 1}, own, own.bounds());
     EXPECT_EQ(image.at(1, 0), kWhite);
     for (int x = 0; x < kCount; ++x) EXPECT_EQ(image.at(x + 2, 0), pixels[x] | kOpaque) << x;
+}
+
+TEST(Surface, CopiesRowsOfEveryLengthFromAnyPixelOpaque) {
+    // Lengths around the copy's blocks of pixels, from sources that start between blocks.
+    constexpr int kMostPixels = 13;
+    constexpr int kMostSkipped = 3;
+    std::array<Color, kMostPixels + kMostSkipped> pixels{};
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const Color alpha = Color(i % 3) * 0x7f000000u;
+        pixels[i] = alpha | Color(0x010203 * (i + 1));
+    }
+    for (int count = 1; count <= kMostPixels; ++count) {
+        for (int skipped = 0; skipped <= kMostSkipped; ++skipped) {
+            const PixelRows rows{.width = count,
+                                 .height = 1,
+                                 .topRow = reinterpret_cast<const std::uint8_t*>(&pixels[skipped]),
+                                 .rowStep = std::ptrdiff_t(pixels.size() * sizeof(Color))};
+            ImageSurface surface = whiteSurface(kMostPixels + 2, 1);
+            surface.drawPixels({1, 0}, rows);
+            const Image& image = surface.image();
+            const std::string place = std::to_string(count) + " from " + std::to_string(skipped);
+            EXPECT_EQ(image.at(0, 0), kWhite) << place;
+            for (int x = 0; x < count; ++x) {
+                EXPECT_EQ(image.at(x + 1, 0), pixels[skipped + x] | kOpaque) << place << ": " << x;
+            }
+            EXPECT_EQ(image.at(count + 1, 0), kWhite) << place;
+        }
+    }
 }
 
 TEST(Surface, FillsEachSpanFromItsFirstPixelUpToItsEnd) {
