@@ -202,7 +202,9 @@ void DisplayList::draw_found(std::span<const std::uint32_t> found) {
         }
         // The asking stays here: the compiler drops a call to a function that only asks, as one
         // that does nothing. A part that follows the one found before it lies beside that one,
-        // where the processor's own look-ahead finds it, as it does for a whole replay.
+        // where the processor's own look-ahead finds it, as it does for a whole replay. Parts
+        // that a drawable drew together with an earlier one are not asked for any more.
+        asked = std::max(asked, i);
         for (; asked < std::min(placed, i + kLookAhead + 1); ++asked) {
             if (asked > 0 && found[asked] == found[asked - 1] + 1) continue;
             for (const void* address : memory_of(ahead[asked % kPlacesAhead])) {
