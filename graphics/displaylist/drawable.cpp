@@ -98,8 +98,7 @@ Drawable* Polything::clone_as(DisplayList& list, Arguments&&... arguments) const
 }
 
 void Polyline::draw(DisplayList& list) const {
-    give_to_pen(list, points());
-    list.pen.stroke(*rendition);
+    list.pen.stroke_mapped(*rendition, points(), list.transform());
 }
 
 Drawable* Polyline::clone(DisplayList& list) const {
@@ -156,8 +155,7 @@ void Contours::dump(std::ostream& stream, int level, DisplayListDebug& debug) co
 void Runs::draw(DisplayList& list) const {
     std::span<const Point> rest = points();
     for (const std::uint32_t count : counts()) {
-        give_to_pen(list, rest.first(count));
-        list.pen.stroke(*rendition);
+        list.pen.stroke_mapped(*rendition, rest.first(count), list.transform());
         rest = rest.subspan(count);
     }
 }

@@ -86,6 +86,37 @@ void PixelPen::stroke_line(const VL_Rendition& rendition, Place from, Place to) 
     stroke_near(rendition, ends);
 }
 
+void PixelPen::stroke_mapped(const VL_Rendition& rendition, std::span<const Point> points,
+                             const Mapping& mapping) {
+    if (!round_off_mapped(points, mapping)) {
+        start();
+        for (const Point point : points) add(mapping(point));
+        stroke(rendition);
+        return;
+    }
+    draw_pixels(rendition);
+}
+
+/// As `round_off_points` of the mapped points, mapping each once; false, with the pixels left
+/// unfinished, at the first point beyond the pen's reach.
+bool PixelPen::round_off_mapped(std::span<const Point> points, const Mapping& mapping) {
+    m_pixels.resize(points.size());
+    std::size_t kept = 0;
+    for (const Point point : points) {
+        const Place place = mapping(point);
+        if (!is_near(place)) return false;
+        const std::int32_t x = nearest(place.x);
+        const std::int32_t y = nearest(place.y);
+        if (kept > 0 && m_pixels[kept - 1].x == x && m_pixels[kept - 1].y == y) continue;
+        VL_DCI_Point& pixel = m_pixels[kept++];
+        pixel.x = x;
+        pixel.y = y;
+        pixel.z = 0;
+    }
+    m_pixels.resize(kept);
+    return true;
+}
+
 void PixelPen::fill(const VL_Rendition& rendition) {
     constexpr std::size_t least_corners = 3;
     if (m_is_near) {

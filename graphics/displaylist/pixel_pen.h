@@ -43,6 +43,13 @@ public:
     template <class AnyPoint>
     void stroke_points(const VL_Rendition& rendition, std::span<const AnyPoint> points);
 
+    /// Draws the figure of these points through `mapping`, as `start`, an `add` of each mapped
+    /// point and `stroke` would. Where every mapped point lies within the pen's reach they are
+    /// rounded as they are mapped and the figure is left as it was; else the figure holds them
+    /// afterwards.
+    void stroke_mapped(const VL_Rendition& rendition, std::span<const Point> points,
+                       const Mapping& mapping);
+
     // The same for a figure of closed contours, given one after the other, each `counts` long
     // and without its first point again. The fill takes them together by the even-odd rule, so
     // that one within another is a hole; the outline closes each.
@@ -80,6 +87,7 @@ private:
     void round_off(std::span<const Place> places);
     template <class AnyPoint>
     void round_off_points(std::span<const AnyPoint> points);
+    bool round_off_mapped(std::span<const Point> points, const Mapping& mapping);
     void round_each(std::span<const Place> places);
     void fill_rounded_contours(const VL_Rendition& rendition,
                                std::span<const std::uint32_t> counts);

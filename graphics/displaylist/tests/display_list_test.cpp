@@ -629,6 +629,41 @@ TEST(PixelPenTest, PointsStrokedWhereTheyLieDrawAsTheirFigureDoes) {
     }
 }
 
+TEST(PixelPenTest, PointsStrokedThroughAMappingDrawAsTheirMappedFigureDoes) {
+    const std::vector<std::vector<Point>> cases = {
+        {{0, 0}, {10, 3}, {11, 3}, {-25, 75}},
+        {{5, 5}, {5, 6}, {6, 5}},
+        {{3, 3}},
+        {},
+        {{1, 1}, {2, 2}, {1, 1}, {1, 1}, {800, 1}},
+        {{scalarMinimum, 2}, {3, 3}, {scalarMaximum, -7}},
+        {{scalarMaximum, scalarMaximum}, {scalarMinimum, scalarMinimum}},
+        {{2, 2}, {40, 50}, {2, scalarMaximum}, {70, 10}},
+    };
+    // Fractional and mirrored mappings, one that gathers points on a pixel, and one that takes
+    // most of them past the pen's reach.
+    const Mapping mappings[] = {{{1, 1}, {0, 0}},
+                                {{0.37, -0.61}, {3.2, 900.5}},
+                                {{0.001, 0.001}, {0.5, 0.5}},
+                                {{-1, 1}, {-0.5, 2.5}},
+                                {{1e7, 1e7}, {0, 0}}};
+    const VL_Pointer<Notebook> notebook = new Notebook;
+    const VL_Rendition rendition;
+    PixelPen pen(notebook.data);
+    for (const Mapping& mapping : mappings) {
+        for (const std::vector<Point>& points : cases) {
+            pen.start();
+            for (const Point point : points) pen.add(mapping(point));
+            pen.stroke(rendition);
+            const std::vector<std::string> figure = std::exchange(notebook->lines, {});
+            pen.stroke_mapped(rendition, points, mapping);
+            EXPECT_EQ(notebook->lines, figure)
+                << points.size() << " points, scale " << mapping.scale.x;
+            notebook->lines.clear();
+        }
+    }
+}
+
 TEST(BoundsIndex, FindsWhatAPlainSearchFinds) {
     std::mt19937 random(1);
     const auto any_bounds = [&] {
