@@ -65,8 +65,10 @@ TEST_F(DrawingView, APointLandsOnTheSamePixelByTheShortRoadsAsByTheWholeMap) {
     const auto isSame = [](double a, double b) {
         return a == b || (std::isnan(a) && std::isnan(b));
     };
+    const Mat4 wasWorldToPixel = map->worldToPixel;
     for (const Mat4& matrix : matrices) {
         map->entityToPixel = matrix;
+        map->worldToPixel = matrix;
         for (const Vec2 point : points) {
             const Vec2 whole = localPixel(*view, {point.x, point.y, 0});
             const Vec2 plane = localPlanePixel(*view, point);
@@ -80,9 +82,16 @@ TEST_F(DrawingView, APointLandsOnTheSamePixelByTheShortRoadsAsByTheWholeMap) {
                 EXPECT_TRUE(isSame(mapped.x, entity.x) && isSame(mapped.y, entity.y))
                     << point.x << ", " << point.y << ", " << z << ": " << mapped.x << " against "
                     << entity.x;
+                Vec2 worldMapped;
+                mapWorldToPix(map, &local, &worldMapped);
+                const Vec2 world = worldPointPixel(*map, local);
+                EXPECT_TRUE(isSame(worldMapped.x, world.x) && isSame(worldMapped.y, world.y))
+                    << point.x << ", " << point.y << ", " << z << ": " << worldMapped.x
+                    << " against " << world.x;
             }
         }
     }
+    map->worldToPixel = wasWorldToPixel;
     map->entityToPixel = map->worldToPixel;
 }
 

@@ -14,6 +14,7 @@
 #include "viewengine/bridge/database_values.h"
 #include "viewengine/bridge/views/block_drawing.h"
 #include "viewengine/include/device.h"
+#include "viewengine/render/drawing/projection.h"
 
 using namespace tarvos;
 
@@ -65,10 +66,7 @@ public:
         const KxGePoint3d inPlane(point.x, point.y, m_elevation);
         // The world's plan needs no matrix: the identity would give the same point.
         const KxGePoint3d world = m_isPlan ? inPlane : m_ecs * inPlane;
-        const Vec3 place{world.x, world.y, world.z};
-        Vec2 pixel{};
-        mapWorldToPix(&m_map, &place, &pixel);
-        return pixel;
+        return worldPointPixel(m_map, {world.x, world.y, world.z});
     }
 
     /// Where `along` and `across` take a point, in device pixels.
