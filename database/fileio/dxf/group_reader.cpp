@@ -83,12 +83,19 @@ bool parseInteger(std::string_view line, int32_t& value) {
 }
 
 bool parseReal(std::string_view line, double& value) {
+    const char* const first = numberStart(line);
+    const char* const last = line.data() + line.size();
     // Nearly every real of a file has the plain form, which is read the quicker way.
-    if (kxReadPlainDecimal(numberStart(line), line.data() + line.size(), value)) return true;
-    if (parseNumber(line, value)) return std::isfinite(value);
-    long double wide = 0;
+    if (kxReadPlainDecimal(first, last, value)) return true;
+    const std::errc error = std::from_chars(first, last, value).ec;
+    if (error == std::errc()) return std::isfinite(value);
     value = 0;
-    return parseNumber(line, wide) && std::abs(wide) < 1;  // too small for a double
+    // Only a number beyond a double's range is read again, wider, and is zero if it is too small
+    // for a double. The wider reading of a line that is no number at all may look past the
+    // line's end for a zero byte, beyond the buffer that the line lies in.
+    if (error != std::errc::result_out_of_range) return false;
+    long double wide = 0;
+    return std::from_chars(first, last, wide).ec == std::errc() && std::abs(wide) < 1;
 }
 
 bool isLineEnd(char character) {

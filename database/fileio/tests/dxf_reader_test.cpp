@@ -395,6 +395,10 @@ TEST_F(DxfReader, GroupsReadWhereTheyLieAreTheSameReadLineByLine) {
         "10\n2.5",
         "10\n",
         "10",
+        // Reals that no double reading takes, of which some begin as an infinity or a NaN would.
+        "20\n1e-400\n10\nin\n1\nW\n",
+        "10\nno number\n1\nW\n",
+        "40\n-i\n1\nW\n",
     };
     for (const std::string& lines : files) {
         const std::string path = writeFile("quick.dxf", lines);
