@@ -85,8 +85,8 @@ typedef struct DevImage {
 } DevImage;
 
 /// All that a renderer may ask of a device. Coordinates are device units. Only setFont,
-/// beginEntity, endEntity and filledContours can be null; devNew gives any other empty slot an
-/// idle operation.
+/// beginEntity, endEntity and filledContours can be null; devNew gives an empty strokes slot
+/// devStrokesAsMoves, and any other empty slot an idle operation.
 typedef struct DevOps {
     void (*spare)(DevRecord*);
     void (*close)(DevRecord*);
@@ -151,6 +151,11 @@ typedef struct DevOps {
     /// leaves them to the caller, who cuts them into pieces without holes. Null on a device that
     /// cannot fill around a hole.
     int (*filledContours)(DevRecord*, int contourCount, const int* counts, const Vec2* points);
+    /// Draws `runCount` runs of strokes, as this table's moveTo to the first point of each run and
+    /// its lineTo to each point after it would. `counts` gives each run's number of points, and the
+    /// points follow one run after the other; a run of one point is a move alone. A driver that
+    /// answers it itself must answer exactly as those moves and lines would.
+    void (*strokes)(DevRecord*, int runCount, const int* counts, const Vec2* points);
 } DevOps;
 
 enum DevSnapState {
@@ -230,6 +235,9 @@ int devSetPenStyle(DevRecord* dev, int index, int style);
 /// These two answer the previous value, or -1. A spacing that is not above 0 only asks.
 int devSetHatchSpacing(DevRecord* dev, int spacing);
 int devSetLineTypeUse(DevRecord* dev, int value);
+
+/// Any device's strokes: the runs as the moves and lines of the device's table at this moment.
+void devStrokesAsMoves(DevRecord* dev, int runCount, const int* counts, const Vec2* points);
 
 /// A renderer tells what it is about to draw. Nothing happens unless the device is capturing.
 void devSnapCapturePoint(DevRecord* dev, const Vec3* point);

@@ -266,6 +266,10 @@ struct DeviceWatch {
         copies().noteLine(point, false);
         saved().rawLineTo(dev, point);
     }
+    // The runs go through the watched moves and lines, which note each point.
+    static void strokes(DevRecord* dev, int runCount, const int* counts, const Vec2* points) {
+        devStrokesAsMoves(dev, runCount, counts, points);
+    }
     static void point(DevRecord* dev, Vec2 point) {
         copies().noteMove(point, false, RepeatedBlocks::PointKind::dot);
         saved().point(dev, point);
@@ -392,6 +396,7 @@ void forEachWatched(DevOps& ops, DevOps& saved, Visit visit) {
     visit(ops.lineTo, saved.lineTo, DeviceWatch::lineTo);
     visit(ops.rawMoveTo, saved.rawMoveTo, DeviceWatch::rawMoveTo);
     visit(ops.rawLineTo, saved.rawLineTo, DeviceWatch::rawLineTo);
+    visit(ops.strokes, saved.strokes, DeviceWatch::strokes);
     visit(ops.point, saved.point, DeviceWatch::point);
     visit(ops.polyline, saved.polyline, DeviceWatch::polyline);
     visit(ops.polygon, saved.polygon, DeviceWatch::polygon);

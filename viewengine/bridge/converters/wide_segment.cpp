@@ -6,6 +6,7 @@
 
 #include "viewengine/bridge/converters/draw_state.h"
 #include "viewengine/bridge/views/figures.h"
+#include "viewengine/render/devices/stroke_runs.h"
 
 using namespace tarvos;
 
@@ -245,12 +246,22 @@ void DwgWideSegment::drawThinChords(const DwgArc& arc, const std::vector<Vec3>& 
     // Each chord lies at the height of its start, as a segment does. A thin chord starts at the
     // pixel where the one before it ended.
     const bool isThin = !dwg13IsThick(m_thickness);
+    // While object snap captures nothing, a thin chord's move and line reach the device with the
+    // others in one call: what they capture is then nothing.
+    DevRecord* dev = m_view->dev;
+    const bool gathers = isThin && !(dev->snap.state & DEV_SNAP_CAPTURING);
+    StrokeRuns chords(dev);
     Vec3 start = arc.centre + directions.front() * arc.radius;
     Vec2 startPixel = dwg13PixelOf(*m_view, start);
     for (std::size_t index = 1; index < directions.size(); ++index) {
         const Vec3 end = arc.centre + directions[index] * arc.radius;
         const Vec3 levelEnd{end.x, end.y, start.z};
-        if (isThin) {
+        if (gathers && !(start == levelEnd)) {
+            chords.moveTo(startPixel);
+            startPixel = dwg13PixelOf(*m_view, levelEnd);
+            chords.lineTo(startPixel);
+        } else if (isThin) {
+            chords.handOver();
             startPixel = dwg13CaptureThinLineFrom(m_view, start, startPixel, levelEnd);
         } else {
             dwg13CaptureLine(m_view, start, levelEnd, m_thickness, true);

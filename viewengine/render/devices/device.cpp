@@ -1,5 +1,7 @@
 #include "viewengine/include/device.h"
 
+#include <algorithm>
+#include <span>
 #include <utility>
 
 #include "viewengine/include/memory.h"
@@ -15,7 +17,8 @@ void idleIfEmpty(Slots&... slots) {
     (fill(slots), ...);
 }
 
-/// All but setFont, beginEntity, endEntity and filledContours, whose absence means something.
+/// All but setFont, beginEntity, endEntity and filledContours, whose absence means something. An
+/// empty strokes slot answers with the table's moves and lines.
 void fillEmptySlots(DevOps& ops) {
     idleIfEmpty(ops.spare, ops.close, ops.open, ops.clear, ops.begin, ops.end, ops.setLocal,
                 ops.setClip, ops.resetClip, ops.setPaletteEntry, ops.resetAttributes, ops.setColor,
@@ -27,6 +30,7 @@ void fillEmptySlots(DevOps& ops) {
                 ops.invertRect, ops.eraseRect, ops.circle, ops.arc, ops.deviceText, ops.deviceText2,
                 ops.setTextAlign, ops.setTextSize, ops.setTextColor, ops.flush, ops.setWindowSize,
                 ops.drawImage, ops.setViewHandle, ops.setUserHandle, ops.dlExtra);
+    if (!ops.strokes) ops.strokes = devStrokesAsMoves;
 }
 
 void release(DevRecord* dev) {
@@ -140,6 +144,16 @@ int devSetHatchSpacing(DevRecord* dev, int spacing) {
 
 int devSetLineTypeUse(DevRecord* dev, int value) {
     return dev ? std::exchange(dev->lineTypeUse, value) : DWG_FAILED;
+}
+
+void devStrokesAsMoves(DevRecord* dev, int runCount, const int* counts, const Vec2* points) {
+    if (!dev || !counts || !points) return;
+    const Vec2* point = points;
+    for (const int count : std::span(counts, std::size_t(std::max(runCount, 0)))) {
+        if (count <= 0) continue;
+        dev->ops.moveTo(dev, *point);
+        for (const Vec2* end = point + count; ++point != end;) dev->ops.lineTo(dev, *point);
+    }
 }
 
 void devSnapCapturePoint(DevRecord* dev, const Vec3* point) {

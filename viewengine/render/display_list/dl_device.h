@@ -25,6 +25,8 @@ struct DLDevice {
     void moveTo(Vec2 point);
     void lineTo(Vec2 point);
     void flushLines();
+    /// Each run as moveTo to its first point and lineTo to each point after it.
+    void strokes(std::span<const int> counts, const Vec2* points);
 
     void polyline(std::span<const Vec2> points);
     void polygon(std::span<const Vec2> points, int fill);

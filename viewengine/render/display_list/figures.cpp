@@ -179,6 +179,15 @@ void DLDevice::flushLines() {
     m_isRunInPieces = false;
 }
 
+void DLDevice::strokes(std::span<const int> counts, const Vec2* points) {
+    const Vec2* point = points;
+    for (const int count : counts) {
+        if (count <= 0) continue;
+        moveTo(*point);
+        for (const Vec2* end = point + count; ++point != end;) lineTo(*point);
+    }
+}
+
 void DLDevice::drawLeadingPieces(std::size_t keptAtMost) {
     const std::span<const Vec2> run = m_lineBuffer;
     std::size_t first = 0;

@@ -158,6 +158,10 @@ void setDrawMode(DevRecord* dev, int mode) {
     shared::setDrawMode(dev, mode);
 }
 
+bool isDashed(const DevRecord& dev) {
+    return dev.pattern.count > 1;
+}
+
 void rawMoveTo(DevRecord* dev, Vec2 point) {
     self(dev).moveTo(point);
 }
@@ -170,12 +174,22 @@ void polyline(DevRecord* dev, int count, const Vec2* points) {
     self(dev).polyline(pointsOf(count, points));
 }
 
+void strokes(DevRecord* dev, int runCount, const int* counts, const Vec2* points) {
+    if (runCount <= 0 || !counts || !points) return;
+    // A dashed pattern puts the shared moves and lines in the table, which lay it out.
+    if (isDashed(*dev)) {
+        devStrokesAsMoves(dev, runCount, counts, points);
+        return;
+    }
+    self(dev).strokes(std::span(counts, std::size_t(runCount)), points);
+}
+
 void setLinetype(DevRecord* dev, const LtypePattern* pattern) {
     shared::setLinetype(dev, pattern);
-    const bool isDashed = dev->pattern.count > 1;
-    dev->ops.moveTo = isDashed ? shared::moveTo : rawMoveTo;
-    dev->ops.lineTo = isDashed ? shared::lineTo : rawLineTo;
-    dev->ops.polyline = isDashed ? shared::polyline : polyline;
+    const bool dashed = isDashed(*dev);
+    dev->ops.moveTo = dashed ? shared::moveTo : rawMoveTo;
+    dev->ops.lineTo = dashed ? shared::lineTo : rawLineTo;
+    dev->ops.polyline = dashed ? shared::polyline : polyline;
 }
 
 int polygon(DevRecord* dev, int count, const Vec2* points, int fill) {
@@ -311,6 +325,7 @@ void installDrawingOps(DevOps& ops) {
     ops.clear = [](DevRecord* dev) { self(dev).manager.clear(); };
     ops.rawMoveTo = rawMoveTo;
     ops.rawLineTo = rawLineTo;
+    ops.strokes = strokes;
     ops.point = [](DevRecord* dev, Vec2 point) { self(dev).dot(point); };
     ops.polyline = polyline;
     ops.polygon = polygon;

@@ -405,6 +405,101 @@ TEST_F(DisplayList, ARunOfLinesLightsThePixelsOfItsPiecesOfTenPoints) {
     }
 }
 
+using Runs = std::vector<std::vector<Vec2>>;
+
+void drawAsMoves(const DevOps& ops, DevRecord* dev, const Runs& runs) {
+    for (const std::vector<Vec2>& run : runs) {
+        ops.moveTo(dev, run.front());
+        for (std::size_t i = 1; i < run.size(); ++i) ops.lineTo(dev, run[i]);
+    }
+}
+
+void drawAsStrokes(const DevOps& ops, DevRecord* dev, const Runs& runs) {
+    std::vector<int> counts;
+    std::vector<Vec2> points;
+    for (const std::vector<Vec2>& run : runs) {
+        counts.push_back(int(run.size()));
+        points.insert(points.end(), run.begin(), run.end());
+    }
+    ops.strokes(dev, int(counts.size()), counts.data(), points.data());
+}
+
+// Runs given in one call light the pixels, file the figures and replay as their moves and lines.
+TEST_F(DisplayList, RunsOfStrokesAreDrawnAndFiledAsTheirMovesAndLines) {
+    const Runs glyph{{{10, 10}, {20, 30}, {30, 10}}, {{14, 18}, {26, 18}}, {{40, 10}, {40, 30}}};
+    constexpr double kFar = 1e13;
+    const struct {
+        const char* what;
+        Runs runs;
+        double width;
+        bool isDashed;
+    } cases[] = {
+        {"strokes of a glyph", glyph, 1, false},
+        {"a wide glyph", glyph, 3, false},
+        {"a dashed glyph", glyph, 1, true},
+        {"a run from where the one before ended",
+         {{{50, 50}, {60, 60}}, {{60, 60}, {70, 50}}},
+         1,
+         false},
+        {"repeated points and moves alone",
+         {{{80, 80}, {80, 80}, {90, 85}, {90, 85}},
+          {{100, 100}},
+          {{100, 100}},
+          {{110, 90}, {120, 95}}},
+         1,
+         false},
+        {"a closed, an open and a long run",
+         {arcPoints({200, 200}, 100, 0.3, 2 * tarvos::kPi, 96),
+          arcPoints({200, 200}, 60, 0, tarvos::kPi, 30),
+          arcPoints({200, 200}, 150, 0, 2 * tarvos::kPi, 299)},
+         1,
+         false},
+        {"chords of a circle, each a run",
+         {{{300, 300}, {310, 305}},
+          {{310, 305}, {315, 315}},
+          {{315, 315}, {310, 325}},
+          {{310, 325}, {300, 300}}},
+         1,
+         false},
+        {"runs beyond the list's range",
+         {{{10, 10}, {kFar, 20}}, {{5, 5}, {6, 6}, {kFar, kFar}}, {{30, 30}, {40, 40}}},
+         1,
+         false},
+    };
+    LtypePattern dashes{};
+    dashes.count = 2;
+    dashes.lengths[0] = 4;
+    dashes.lengths[1] = -2;
+    for (const auto& [what, runs, width, isDashed] : cases) {
+        const auto drawnBy = [&](auto draw) {
+            VelithDLSetValid(view, 0);
+            populate([&](const DevOps&) {
+                dev->ops.setViewHandle(dev, 0);
+                dev->ops.setLineWidth(dev, width, width);
+                if (isDashed) dev->ops.setLinetype(dev, &dashes);
+                draw(dev->ops, dev, runs);
+            });
+            const canvas::Image drawn = surface.readPixels(surface.bounds());
+            const std::string filed = filedList(dev);
+            show({-20, -20, kLast / 2, kLast / 2});
+            const canvas::Image replayed = surface.readPixels(surface.bounds());
+            // The next road begins at the whole window again.
+            show({0, 0, kLast, kLast});
+            return std::tuple(drawn, filed, replayed);
+        };
+        const auto [movesDrawn, movesFiled, movesReplayed] = drawnBy(drawAsMoves);
+        const auto [runsDrawn, runsFiled, runsReplayed] = drawnBy(drawAsStrokes);
+        EXPECT_GT(inkedPixels(), 0) << what;
+        EXPECT_FALSE(movesFiled.empty()) << what;
+        EXPECT_EQ(runsFiled, movesFiled) << what;
+        const auto isSame = [](const canvas::Image& first, const canvas::Image& second) {
+            return std::equal(first.row(0), first.row(kLast + 1), second.row(0));
+        };
+        EXPECT_TRUE(isSame(runsDrawn, movesDrawn)) << what;
+        EXPECT_TRUE(isSame(runsReplayed, movesReplayed)) << what;
+    }
+}
+
 /// An entity of the type that carries a link, in the drawing's extended data.
 struct LinkedEntity {
     uint8_t link[10] = {DWG_EED_APPLICATION, 0, 0, DWG_EED_TEXT, 5, 'a', '.', 'h', 't', 'm'};

@@ -2,6 +2,10 @@
 
 // What a display-list device has filed, counted by the figures that it was given.
 
+#include <sstream>
+#include <string>
+#include <typeinfo>
+
 #include "viewengine/render/display_list/dl_device.h"
 
 namespace test {
@@ -19,6 +23,29 @@ inline int filedFigures(DevRecord* dev) {
         count += runs ? int(runs->counts().size()) : int(drawable->part_count());
     }
     return count;
+}
+
+/// What the current space of the device's display list holds, drawable by drawable in their
+/// order: the kind, the entity and view tags, the runs and the lines; empty without a current
+/// space.
+inline std::string filedList(DevRecord* dev) {
+    std::ostringstream text;
+    const DLDevice* device = DLDevice::of(dev);
+    DLSpace* space = device ? device->manager.currentSpace() : nullptr;
+    if (!space) return text.str();
+    for (const DL::Drawable* drawable : space->displayList().drawables()) {
+        text << typeid(*drawable).name() << ' ' << drawable->tags.user << ' '
+             << drawable->tags.view;
+        if (const auto* runs = dynamic_cast<const DL::Runs*>(drawable)) {
+            for (const std::uint32_t count : runs->counts()) text << " run " << count;
+        }
+        for (int i = 0; i < drawable->vector_count(); ++i) {
+            const auto [start, end] = drawable->get_vector(i);
+            text << " (" << start.x << ',' << start.y << ")-(" << end.x << ',' << end.y << ')';
+        }
+        text << '\n';
+    }
+    return text.str();
 }
 
 }  // namespace test

@@ -8,7 +8,7 @@
 namespace tarvos {
 
 ShapePen::ShapePen(ViewRecord& view, const DwgEntHeader& text)
-    : m_view(view), m_dev(view.dev), m_header(text) {
+    : m_view(view), m_strokes(view.dev), m_header(text) {
     // The map already holds the text's own extrusion.
     m_header.extrusion = kZAxis;
     if (isFlat(view)) m_header.thickness = 0;
@@ -21,23 +21,27 @@ Vec2 ShapePen::pixelOf(Vec2 point, double height) const {
 
 void ShapePen::moveTo(Vec2 point) {
     m_position = point;
-    m_dev->ops.moveTo(m_dev, pixelOf(point, 0));
+    m_strokes.moveTo(pixelOf(point, 0));
 }
 
 void ShapePen::goTo(Vec2 point) {
     const Vec2 previous = std::exchange(m_position, point);
     const Vec2 bottom = pixelOf(point, 0);
-    (isDown ? m_dev->ops.lineTo : m_dev->ops.moveTo)(m_dev, bottom);
+    if (isDown) {
+        m_strokes.lineTo(bottom);
+    } else {
+        m_strokes.moveTo(bottom);
+    }
     if (m_header.thickness == 0) return;
 
-    m_dev->ops.lineTo(m_dev, pixelOf(point, m_header.thickness));
-    if (isDown) m_dev->ops.lineTo(m_dev, pixelOf(previous, m_header.thickness));
-    m_dev->ops.moveTo(m_dev, bottom);
+    m_strokes.lineTo(pixelOf(point, m_header.thickness));
+    if (isDown) m_strokes.lineTo(pixelOf(previous, m_header.thickness));
+    m_strokes.moveTo(bottom);
 }
 
 void ShapePen::beginCharacter() {
     if (m_header.thickness == 0) return;
-    m_dev->ops.lineTo(m_dev, pixelOf(m_position, m_header.thickness));
+    m_strokes.lineTo(pixelOf(m_position, m_header.thickness));
     moveTo(m_position);
 }
 
@@ -71,6 +75,7 @@ bool ShapePen::playArc(const DwgArc& arc, double direction, Vec2 end) {
         return isCircle ? dwgCircleVec(&record, items, count, nullptr)
                         : dwgArcVec(&record, items, count, direction, nullptr);
     });
+    m_strokes.handOver();
     vectors.playLocal(DEV_FILL_NONE);
     moveTo(end);
     return vectors.status() != DWG_ERR_MEMORY;

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "viewengine/include/view.h"
+#include "viewengine/render/devices/stroke_runs.h"
 
 namespace tarvos {
 
 /// Draws the strokes of one text. Its points are in text units, which the view's map must carry to
-/// pixels. On a 3D map the strokes are extruded by the text's thickness.
+/// pixels. On a 3D map the strokes are extruded by the text's thickness. The moves and lines reach
+/// the device together, at the latest when the pen goes: whoever draws on the device while the pen
+/// lives hands them over first.
 class ShapePen {
 public:
     ShapePen(ViewRecord& view, const DwgEntHeader& text);
@@ -23,6 +26,9 @@ public:
     bool arcTo(const DwgArc& arc, Vec2 end);
     bool bulgeTo(Vec2 end, double bulge);
 
+    /// Gives the device the moves and lines made so far.
+    void handOver() { m_strokes.handOver(); }
+
     bool isDown = true;
 
 private:
@@ -30,7 +36,7 @@ private:
     bool playArc(const DwgArc& arc, double direction, Vec2 end);
 
     ViewRecord& m_view;
-    DevRecord* m_dev;
+    StrokeRuns m_strokes;
     DwgEntHeader m_header;
     Vec2 m_position{};
 };

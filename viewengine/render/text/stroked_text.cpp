@@ -52,6 +52,7 @@ public:
         while (!m_rest.empty()) drawNext();
         if (m_overlineStart) toggleLine(m_overlineStart, kOverlineOffset);
         if (m_underlineStart) toggleLine(m_underlineStart, kUnderlineOffset);
+        m_shapes.pen().handOver();
     }
 
 private:
@@ -143,6 +144,7 @@ private:
             start = here;
             return;
         }
+        m_shapes.pen().handOver();
         m_view.dev->ops.moveTo(m_view.dev, *start);
         m_view.dev->ops.lineTo(m_view.dev, here);
         m_shapes.pen().moveTo(pen);
@@ -159,6 +161,7 @@ private:
 
     void closeFrameCell() {
         const FrameEdge right = frameEdgeAtPen();
+        m_shapes.pen().handOver();
         viewQuadLines(&m_view, leftFrameEdge.top, right.top, right.bottom, leftFrameEdge.bottom);
         leftFrameEdge = right;
         m_shapes.pen().moveTo(m_shapes.pen().position());
