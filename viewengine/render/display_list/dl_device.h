@@ -89,6 +89,12 @@ private:
     /// figure given in the middle of the run is drawn and filed after them, and the rest of the
     /// run goes on in pieces.
     void drawPiecesSoFar();
+    /// Whether a run of strokes, which the run starting at `next` follows, is drawn and filed as
+    /// one polyline of its own, apart from the buffer: neither run joins another, and no point of
+    /// it is the one before again.
+    bool isStrokeAlone(std::span<const Vec2> run, Vec2 next) const;
+    /// Draws such a run as its moves and lines would, and leaves the buffer where they leave it.
+    void drawStrokeAlone(std::span<const Vec2> run);
     void drawPolyline(std::span<const Vec2> points);
     /// A polyline of two points, drawn and filed as `drawPolyline` draws and files it.
     void drawLine(Vec2 from, Vec2 to);

@@ -181,11 +181,33 @@ void DLDevice::flushLines() {
 
 void DLDevice::strokes(std::span<const int> counts, const Vec2* points) {
     const Vec2* point = points;
-    for (const int count : counts) {
-        if (count <= 0) continue;
-        moveTo(*point);
-        for (const Vec2* end = point + count; ++point != end;) lineTo(*point);
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        if (counts[i] <= 0) continue;
+        const std::span<const Vec2> run(point, std::size_t(counts[i]));
+        point += run.size();
+        const bool isFollowed = i + 1 < counts.size() && counts[i + 1] > 0;
+        if (isFollowed && isStrokeAlone(run, *point)) {
+            drawStrokeAlone(run);
+            continue;
+        }
+        moveTo(run.front());
+        for (const Vec2 next : run.subspan(1)) lineTo(next);
     }
+}
+
+bool DLDevice::isStrokeAlone(std::span<const Vec2> run, Vec2 next) const {
+    if (run.size() < 2 || run.size() > kLineBufferSize) return false;
+    if (!m_lineBuffer.empty() && isSame(run.front(), m_lineBuffer.back())) return false;
+    if (isSame(next, run.back())) return false;
+    return std::adjacent_find(run.begin(), run.end(), isSame) == run.end();
+}
+
+void DLDevice::drawStrokeAlone(std::span<const Vec2> run) {
+    // What the move to its start, its lines and the move to the next run's start draw.
+    flushLines();
+    drawPolyline(run);
+    m_lineBuffer.assign(1, run.back());
+    dev.attributes.position = run.back();
 }
 
 void DLDevice::drawLeadingPieces(std::size_t keptAtMost) {

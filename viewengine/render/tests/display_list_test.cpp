@@ -441,6 +441,10 @@ TEST_F(DisplayList, RunsOfStrokesAreDrawnAndFiledAsTheirMovesAndLines) {
          {{{50, 50}, {60, 60}}, {{60, 60}, {70, 50}}},
          1,
          false},
+        {"a run from where one with a repeat ended",
+         {{{0, 0}, {0, 0}, {10, 10}}, {{10, 10}, {20, 0}}, {{30, 0}, {40, 10}}},
+         1,
+         false},
         {"repeated points and moves alone",
          {{{80, 80}, {80, 80}, {90, 85}, {90, 85}},
           {{100, 100}},
@@ -466,6 +470,7 @@ TEST_F(DisplayList, RunsOfStrokesAreDrawnAndFiledAsTheirMovesAndLines) {
          1,
          false},
     };
+    const LtypePattern solid{};
     LtypePattern dashes{};
     dashes.count = 2;
     dashes.lengths[0] = 4;
@@ -476,7 +481,7 @@ TEST_F(DisplayList, RunsOfStrokesAreDrawnAndFiledAsTheirMovesAndLines) {
             populate([&](const DevOps&) {
                 dev->ops.setViewHandle(dev, 0);
                 dev->ops.setLineWidth(dev, width, width);
-                if (isDashed) dev->ops.setLinetype(dev, &dashes);
+                dev->ops.setLinetype(dev, isDashed ? &dashes : &solid);
                 draw(dev->ops, dev, runs);
             });
             const canvas::Image drawn = surface.readPixels(surface.bounds());
