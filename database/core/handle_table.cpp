@@ -61,11 +61,12 @@ private:
 }  // namespace
 
 void KxDbHandleTableIterator::start() {
-    m_current = m_table->stubAfter(kNullHandle);
+    m_place = {};
+    m_current = m_table->stubAfter(kNullHandle, m_place);
 }
 
 void KxDbHandleTableIterator::next() {
-    if (m_current) m_current = m_table->stubAfter(m_current->ownHandle());
+    if (m_current) m_current = m_table->stubAfter(m_current->ownHandle(), m_place);
 }
 
 KxDbHandleTable::~KxDbHandleTable() {
@@ -121,14 +122,22 @@ Ozra::ErrorStatus KxDbHandleTable::addStub(KxDbStub*& stub, const KxDbHandle& ha
     stub = nullptr;
     if (handle.isNull()) return Ozra::eNullHandle;
 
-    if (KxDbStub* existing = findStub(handle)) {
-        stub = existing;
+    // The leaf is looked for once: a drawing's handles mostly come one after another, into the
+    // leaf of the handle before.
+    const uint64_t key = handle.value() / kLeafSize;
+    const uint64_t place = handle.value() % kLeafSize;
+    const KxDbHandleTableLeaf* leaf = findLeaf(key);
+    if (leaf && (*leaf)[place] != kNoStub) {
+        stub = stubOf((*leaf)[place]);
         return Ozra::eHandleExists;
     }
     // The stub is made first, so that no leaf is ever left empty.
     KxDbStub* made = makeStub(handle);
     if (!made) return Ozra::eOutOfMemory;
-    allocateGroup(handle.value() / kLeafSize)[handle.value() % kLeafSize] = uint32_t(m_count);
+    // A leaf that was found is one of this table's own, which are not const.
+    KxDbHandleTableLeaf& filled =
+        leaf ? const_cast<KxDbHandleTableLeaf&>(*leaf) : allocateGroup(key);
+    filled[place] = uint32_t(m_count);
     stub = made;
     return Ozra::eOk;
 }
@@ -156,6 +165,7 @@ Ozra::ErrorStatus KxDbHandleTable::moveStub(KxDbStub* stub, const KxDbHandle& ha
         m_leaves.erase(leaf);
         m_orderedKeys.erase(oldKey);
         m_cachedLeaf = nullptr;
+        ++m_leafErasures;
     }
     giveHandle(*stub, handle);
     allocateGroup(handle.value() / kLeafSize)[handle.value() % kLeafSize] = number;
@@ -169,7 +179,7 @@ Ozra::ErrorStatus KxDbHandleTable::newIterator(
     return Ozra::eOk;
 }
 
-const KxDbHandleTable::KxDbHandleTableLeaf* KxDbHandleTable::findLeaf(uint64_t key) const {
+const KxDbHandleTableLeaf* KxDbHandleTable::findLeaf(uint64_t key) const {
     if (m_cachedLeaf && m_cachedKey == key) return m_cachedLeaf;
 
     const auto found = m_leaves.find(key);
@@ -179,7 +189,7 @@ const KxDbHandleTable::KxDbHandleTableLeaf* KxDbHandleTable::findLeaf(uint64_t k
     return m_cachedLeaf;
 }
 
-KxDbHandleTable::KxDbHandleTableLeaf& KxDbHandleTable::allocateGroup(uint64_t key) {
+KxDbHandleTableLeaf& KxDbHandleTable::allocateGroup(uint64_t key) {
     // The cache only ever points into this table's own leaves, which are not const.
     if (m_cachedLeaf && m_cachedKey == key) return const_cast<KxDbHandleTableLeaf&>(*m_cachedLeaf);
 
@@ -190,19 +200,38 @@ KxDbHandleTable::KxDbHandleTableLeaf& KxDbHandleTable::allocateGroup(uint64_t ke
     return position->second;
 }
 
-KxDbStub* KxDbHandleTable::stubAfter(KxDbHandle handle) const {
-    const auto firstStubFrom = [this](const KxDbHandleTableLeaf& leaf,
-                                      uint64_t index) -> KxDbStub* {
-        const auto found = std::find_if(leaf.begin() + index, leaf.end(),
-                                        [](uint32_t number) { return number != kNoStub; });
-        return found == leaf.end() ? nullptr : stubOf(*found);
-    };
+KxDbStub* KxDbHandleTable::firstStubFrom(const KxDbHandleTableLeaf& leaf, uint64_t place) const {
+    const auto found = std::find_if(leaf.begin() + place, leaf.end(),
+                                    [](uint32_t number) { return number != kNoStub; });
+    return found == leaf.end() ? nullptr : stubOf(*found);
+}
 
+const KxDbHandleTableLeaf* KxDbHandleTable::leafAfter(uint64_t key, uint64_t& nextKey) const {
+    // The leaves of a drawing's handles mostly lie side by side.
+    if (const KxDbHandleTableLeaf* beside = findLeaf(key + 1)) {
+        nextKey = key + 1;
+        return beside;
+    }
+    const auto after = m_orderedKeys.upper_bound(key);
+    if (after == m_orderedKeys.end()) return nullptr;
+    nextKey = *after;
+    return findLeaf(nextKey);
+}
+
+KxDbStub* KxDbHandleTable::stubAfter(KxDbHandle handle, KxDbHandleTableWalkPlace& place) const {
     const uint64_t key = handle.value() / kLeafSize;
-    if (const KxDbHandleTableLeaf* leaf = findLeaf(key)) {
-        if (KxDbStub* stub = firstStubFrom(*leaf, handle.value() % kLeafSize + 1)) return stub;
+    const bool isPlaceKnown =
+        place.leaf && place.key == key && place.leafErasures == m_leafErasures;
+    if (const KxDbHandleTableLeaf* leaf = isPlaceKnown ? place.leaf : findLeaf(key)) {
+        if (KxDbStub* stub = firstStubFrom(*leaf, handle.value() % kLeafSize + 1)) {
+            place = {leaf, key, m_leafErasures};
+            return stub;
+        }
     }
     // No leaf is empty, so the next one has the answer.
-    const auto nextKey = m_orderedKeys.upper_bound(key);
-    return nextKey == m_orderedKeys.end() ? nullptr : firstStubFrom(*findLeaf(*nextKey), 0);
+    uint64_t nextKey = 0;
+    const KxDbHandleTableLeaf* next = leafAfter(key, nextKey);
+    if (!next) return nullptr;
+    place = {next, nextKey, m_leafErasures};
+    return firstStubFrom(*next, 0);
 }

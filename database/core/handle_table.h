@@ -10,6 +10,20 @@
 
 class KxDbHandleTable;
 
+/// The handles of a leaf of a handle table: so many neighbours share one.
+inline constexpr uint64_t kKxDbHandleTableLeafSize = 64;
+/// The stubs of kKxDbHandleTableLeafSize neighbouring handles, by their numbers.
+using KxDbHandleTableLeaf = std::array<uint32_t, kKxDbHandleTableLeafSize>;
+
+/// Where a walk of a handle table stands: the leaf of the stub it is on, in which the next step
+/// looks first, and the count of the table's erased leaves when it was found, by which the walk
+/// knows that the leaf is still there.
+struct KxDbHandleTableWalkPlace {
+    const KxDbHandleTableLeaf* leaf = nullptr;
+    uint64_t key = 0;
+    uint64_t leafErasures = 0;
+};
+
 /// Walks the stubs of a table by ascending handle. Stubs that are entered during the walk are
 /// seen if they lie ahead.
 class KxDbHandleTableIterator {
@@ -30,6 +44,7 @@ public:
 private:
     const KxDbHandleTable* m_table;
     KxDbStub* m_current = nullptr;
+    KxDbHandleTableWalkPlace m_place;
 };
 
 /// Makes the stubs of one database and finds them by handle. It owns the stubs, not the objects.
@@ -66,13 +81,11 @@ private:
 
     // A leaf of 64 handles spends about 5 bytes on each stub of a drawing whose handles follow one
     // another, and at most 350 on a stub that is alone in its leaf.
-    static constexpr uint64_t kLeafSize = 64;
+    static constexpr uint64_t kLeafSize = kKxDbHandleTableLeafSize;
     /// Where a leaf holds no stub; any other number is one more than the stub's place in the order
     /// of making, which finds it in its block.
     static constexpr uint32_t kNoStub = 0;
-    /// The stubs of kLeafSize neighbouring handles, by their numbers. Its key is the handle divided
-    /// by kLeafSize.
-    using KxDbHandleTableLeaf = std::array<uint32_t, kLeafSize>;
+    // A leaf's key is the handle divided by kLeafSize.
 
     /// The stubs that a block holds behind its head.
     static constexpr std::size_t kStubsPerBlock =
@@ -87,8 +100,13 @@ private:
     void giveHandle(KxDbStub& stub, const KxDbHandle& handle);
     const KxDbHandleTableLeaf* findLeaf(uint64_t key) const;
     KxDbHandleTableLeaf& allocateGroup(uint64_t key);
-    /// The stub with the lowest handle above the given one, or null.
-    KxDbStub* stubAfter(KxDbHandle handle) const;
+    /// The stub with the lowest handle above the given one, or null. The place is where a walk
+    /// stands on the given handle, and where it stands on the stub answered after.
+    KxDbStub* stubAfter(KxDbHandle handle, KxDbHandleTableWalkPlace& place) const;
+    /// The first stub of the leaf from the given place in it on, or null.
+    KxDbStub* firstStubFrom(const KxDbHandleTableLeaf& leaf, uint64_t place) const;
+    /// The leaf of the lowest key above the given one, or null.
+    const KxDbHandleTableLeaf* leafAfter(uint64_t key, uint64_t& nextKey) const;
 
     KxDbDatabase* const m_database;
     std::vector<KxDbStubBlockHead*> m_blocks;
@@ -97,6 +115,8 @@ private:
     std::unordered_map<uint64_t, KxDbHandleTableLeaf> m_leaves;
     std::unordered_map<const KxDbStub*, uint64_t> m_handlesApart;
     std::set<uint64_t> m_orderedKeys;
+    /// How many leaves were erased, which tells a walk that the leaf it stands in may be gone.
+    uint64_t m_leafErasures = 0;
 
     // Most lookups are for a neighbour of the handle before.
     mutable const KxDbHandleTableLeaf* m_cachedLeaf = nullptr;

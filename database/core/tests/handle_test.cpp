@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <map>
+#include <random>
 #include <vector>
 
 #include "database/core/handle_sort_list.h"
@@ -54,6 +56,70 @@ TEST(HandleTable, WalksByHandleWhateverTheOrderOfEntry) {
     std::vector<uint64_t> walked;
     for (const KxDbStub* each : table) walked.push_back(each->handle().value());
     EXPECT_EQ(walked, (std::vector<uint64_t>{7, 15, 16, 0x100000005, UINT64_MAX}));
+}
+
+TEST(HandleTable, AWalkSeesTheTableAsItIsChangedUnderIt) {
+    // Runs of neighbours, lone stubs in leaves of their own, a leaf missing between two, and
+    // handles past 32 bits; while the walk goes on, stubs are entered and moved, which empties
+    // leaves, the walk's own among them. Each step must give the lowest handle above the stub it
+    // stands on, as a map of the same handles tells.
+    KxDbHandleTable table;
+    std::map<uint64_t, KxDbStub*> expected;
+    const auto enter = [&](uint64_t handle) {
+        KxDbStub* stub = nullptr;
+        if (table.addStub(stub, KxDbHandle(handle)) == Ozra::eOk) expected[handle] = stub;
+    };
+    for (uint64_t handle = 1; handle <= 300; ++handle) enter(handle);
+    for (uint64_t handle = 1'000; handle <= 40'000; handle += 97) enter(handle);
+    for (const uint64_t handle : {64'000ul, 64'130ul, 0x100000000ul, 0x100000041ul}) enter(handle);
+
+    std::mt19937 random(7);
+    const auto anyHandle = [&] {
+        return std::uniform_int_distribution<uint64_t>(1, 70'000)(random);
+    };
+    const auto moveTo = [&](KxDbStub* stub, uint64_t handle) {
+        if (table.moveStub(stub, KxDbHandle(handle)) != Ozra::eOk) return;
+        std::erase_if(expected, [&](const auto& entry) { return entry.second == stub; });
+        expected[handle] = stub;
+    };
+    int steps = 0;
+    KxDbHandleTableIterator walk(table);
+    ASSERT_EQ(walk.current(), expected.begin()->second);
+    for (; !walk.done(); walk.next(), ++steps) {
+        const uint64_t here = walk.current()->ownHandle().value();
+        switch (steps % 5) {
+            case 0:
+                enter(anyHandle());
+                break;
+            case 1:
+                moveTo(std::next(expected.begin(), random() % expected.size())->second,
+                       anyHandle());
+                break;
+            case 2:
+                // A lone stub of the leaf beside goes far ahead: that leaf is erased.
+                enter(here + 64);
+                moveTo(expected.at(here + 64), 0x200000000 + here);
+                break;
+            case 3:
+                if (steps % 15 == 3) moveTo(walk.current(), here + 1'000);
+                // The walk's stub leaves its leaf, which is erased when it was alone there, and
+                // comes back to the same leaf.
+                if (steps % 15 == 8 && here % 64 < 63) {
+                    moveTo(walk.current(), 0x300000000 + here);
+                    moveTo(walk.current(), here + 1);
+                }
+                break;
+            default:
+                enter(here + 1);
+        }
+        const uint64_t from = walk.current()->ownHandle().value();
+        const auto next = expected.upper_bound(from);
+        KxDbHandleTableIterator peek = walk;
+        peek.next();
+        ASSERT_EQ(peek.current(), next == expected.end() ? nullptr : next->second)
+            << "step " << steps << " from " << from;
+    }
+    EXPECT_GT(steps, 300);
 }
 
 TEST(HandleTable, EveryStubFindsItsOwnTableAndDrawingAcrossBlocks) {
