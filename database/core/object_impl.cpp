@@ -83,13 +83,12 @@ Ozra::ErrorStatus KxDbImpObject::bindStub(KxDbStub* stub, bool /*relink*/) {
     stub->bind(m_object);
     if (reactorList() && !reactorList()->isEmpty()) stub->set(KxDbStub::kHasReactors);
 
-    // A proxy goes by the number of the class that it stands for.
-    KxDbImpDatabase* owner = databaseImp();
+    // A proxy goes by the number of the class that it stands for, and a class of a fixed number
+    // has it in every drawing.
     KxRxClass* rxClass = m_object->isA();
-    if (!owner || !rxClass || fixedClassNumber() != 0 || kxdbIsZombieClass(rxClass)) {
-        return Ozra::eOk;
-    }
-    if (owner->classNumber(rxClass) == 0) owner->classDictionary().addNextClass(rxClass);
+    if (!rxClass || fixedClassNumber() != 0 || kxdbIsZombieClass(rxClass)) return Ozra::eOk;
+    KxDbImpDatabase* owner = databaseImp();
+    if (owner && owner->classNumber(rxClass) == 0) owner->classDictionary().addNextClass(rxClass);
     return Ozra::eOk;
 }
 

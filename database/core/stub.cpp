@@ -35,11 +35,6 @@ Ozra::ErrorStatus KxDbStub::setOwnsSubEntities(bool owns) {
     return Ozra::eOk;
 }
 
-void KxDbStub::bind(KxDbObject* object) {
-    last()->m_target.object = object;
-    set(kResident);
-}
-
 void KxDbStub::unbind() {
     last()->m_target.position = 0;
     clear(kResident);

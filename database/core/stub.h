@@ -115,7 +115,11 @@ public:
     /// Whether there is an object, in memory or on file.
     bool hasObject() const { return residentObject() || filePosition() != 0; }
 
-    void bind(KxDbObject* object);
+    void bind(KxDbObject* object) {
+        KxDbStub* stub = last();
+        stub->m_target.object = object;
+        stub->setOwn(kResident);
+    }
     void unbind();
     /// For the reader of an object map: the object is to be read from this position on first use.
     void setFilePosition(int64_t position);
