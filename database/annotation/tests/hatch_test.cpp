@@ -3,6 +3,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <string_view>
 
 #include "database/annotation/hatch/hatch_boundary.h"
 #include "database/annotation/hatch/hatch_dashes.h"
@@ -721,6 +722,10 @@ struct MeasuredHatch {
     KxGePoint2d planeHigh;
     std::vector<KxGePoint3d> drawnPoints;
     std::vector<int32_t> drawnFaces;
+    /// The area that the pattern's lines cover, as a dense pattern is shown.
+    Ozra::ErrorStatus areaStatus = Ozra::eOk;
+    std::vector<KxGePoint2d> areaVertices;
+    std::vector<int32_t> areaFaces;
 
     bool operator==(const MeasuredHatch&) const = default;
 };
@@ -740,6 +745,12 @@ MeasuredHatch measured(const KxDbHatch& hatch, test::RecordingDraw& draw) {
         result.drawnFaces.insert(result.drawnFaces.end(), drawn.faceList.begin(),
                                  drawn.faceList.end());
     }
+    constexpr double kAreaDeviation = 0.01;
+    KxGePoint2dArray vertices;
+    KxGeIntArray faces;
+    result.areaStatus = hatch.imp()->getPatternArea(kAreaDeviation, vertices, faces);
+    result.areaVertices.assign(vertices.begin(), vertices.end());
+    result.areaFaces.assign(faces.begin(), faces.end());
     return result;
 }
 
@@ -807,12 +818,20 @@ TEST_F(HatchTest, WhatAHatchKeepsOfItsShapeFollowsEveryRoadThatChangesIt) {
 namespace {
 
 /// A solid hatch with an island and a hole in it, which measures, fills and draws its outline.
-KxDbHatch* islandHatch() {
+/// Solid, or with `isPatterned` of lines a tenth apart, made.
+KxDbHatch* islandHatch(bool isPatterned = false) {
+    constexpr double kSpacing = 0.1;
     auto* made = new KxDbHatch;
     made->appendLoop(KxDbHatch::kLoopExternal, square(0, 10), {});
     made->appendLoop(0, square(3, 7), {});
     made->appendLoop(0, square(4, 5), {});
-    made->setPattern(KxDbHatch::kPatternStandard, "SOLID");
+    if (isPatterned) {
+        made->setPatternSpace(kSpacing);
+        made->setPattern(KxDbHatch::kPatternByUser, nullptr);
+        made->evaluateHatch();
+    } else {
+        made->setPattern(KxDbHatch::kPatternStandard, "SOLID");
+    }
     return made;
 }
 
@@ -855,19 +874,27 @@ TEST_F(HatchTest, AChangedHatchMeasuresAndDrawsAsAFreshOneChangedAlike) {
         {"copied from another", [&](KxDbHatch& hatch) { hatch.copyFrom(copySource.get()); }},
         {"groups read", [&](KxDbHatch& hatch) { readGroups(hatch, sourceGroups, true); }},
     };
-    for (const auto& [road, change] : roads) {
-        SCOPED_TRACE(road);
-        const KxDbObjectId kept = append(islandHatch());
-        const KxDbObjectId fresh = append(islandHatch());
-        const MeasuredHatch first = measured(*KxDbOpened<KxDbHatch>(kept, KxDb::kForRead), draw);
-        EXPECT_EQ(measured(*KxDbOpened<KxDbHatch>(kept, KxDb::kForRead), draw), first);
-        for (const KxDbObjectId id : {kept, fresh}) {
-            KxDbOpened<KxDbHatch> hatch(id, KxDb::kForWrite);
-            change(*hatch);
+    for (const bool isPatterned : {false, true}) {
+        for (const auto& [road, change] : roads) {
+            SCOPED_TRACE(testing::Message() << road << (isPatterned ? ", patterned" : ""));
+            const KxDbObjectId kept = append(islandHatch(isPatterned));
+            const KxDbObjectId fresh = append(islandHatch(isPatterned));
+            const MeasuredHatch first =
+                measured(*KxDbOpened<KxDbHatch>(kept, KxDb::kForRead), draw);
+            EXPECT_EQ(measured(*KxDbOpened<KxDbHatch>(kept, KxDb::kForRead), draw), first);
+            for (const KxDbObjectId id : {kept, fresh}) {
+                KxDbOpened<KxDbHatch> hatch(id, KxDb::kForWrite);
+                change(*hatch);
+            }
+            const MeasuredHatch changed =
+                measured(*KxDbOpened<KxDbHatch>(fresh, KxDb::kForRead), draw);
+            // A pattern's lines and area stand until it is evaluated again, whatever its lines.
+            const bool isUnseen = isPatterned && std::string_view(road) == "lines of its own";
+            if (!isUnseen) {
+                EXPECT_NE(changed, first);
+            }
+            EXPECT_EQ(measured(*KxDbOpened<KxDbHatch>(kept, KxDb::kForRead), draw), changed);
         }
-        const MeasuredHatch changed = measured(*KxDbOpened<KxDbHatch>(fresh, KxDb::kForRead), draw);
-        EXPECT_NE(changed, first);
-        EXPECT_EQ(measured(*KxDbOpened<KxDbHatch>(kept, KxDb::kForRead), draw), changed);
     }
 }
 
