@@ -421,4 +421,30 @@ TEST_F(ViewDrawing, APixelBoxHoldsWhatADrawTouches) {
     EXPECT_THAT((Vec3{box.x1, box.y1, 0}), isAt({999, 749.25, 0}));
 }
 
+/// A driver that answers a run of strokes itself, not through its moves and lines.
+void strokesOfItsOwn(DevRecord*, int, const int*, const Vec2*) {}
+
+TEST_F(ViewDrawing, APixelBoxHoldsATextsStrokesAndACirclesChordsOnAnyDevice) {
+    const Drawing dwg = loadDxf(
+        "0=TEXT 8=0 10=10 20=10 40=5 1=ABC 0=CIRCLE 8=0 10=60 20=40 40=10 "
+        "0=LINE 8=0 10=0 20=0 11=1 21=1");
+    ASSERT_TRUE(dwg);
+    const auto boxOn = [&](bool answersStrokesItself) {
+        Rect2 box{};
+        const auto measure = [&](ViewRecord* view) {
+            if (answersStrokesItself) view->dev->ops.strokes = strokesOfItsOwn;
+            EXPECT_EQ(viewDwgRecalcExtentsPix(view, &box), DWG_OK);
+        };
+        strokesOf(dwg, DWG_OK, measure);
+        return box;
+    };
+    // The measure notes every point that the moves and lines would give a device.
+    const Rect2 byMoves = boxOn(false);
+    const Rect2 byItsOwn = boxOn(true);
+    EXPECT_EQ(byItsOwn.x0, byMoves.x0);
+    EXPECT_EQ(byItsOwn.y0, byMoves.y0);
+    EXPECT_EQ(byItsOwn.x1, byMoves.x1);
+    EXPECT_EQ(byItsOwn.y1, byMoves.y1);
+}
+
 }  // namespace

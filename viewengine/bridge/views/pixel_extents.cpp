@@ -49,6 +49,8 @@ int measure(ViewRecord* view) {
     DevOps& ops = view->dev->ops;
     ops.moveTo = notePoint;
     ops.lineTo = notePoint;
+    // A device that answers runs of strokes itself would take them past the notes.
+    ops.strokes = devStrokesAsMoves;
     ops.point = notePoint;
     ops.polyline = notePoints;
     ops.polygon = notePolygon;
