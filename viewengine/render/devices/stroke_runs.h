@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "viewengine/include/device.h"
@@ -11,38 +12,61 @@ namespace tarvos {
 /// as nothing else reaches the device in between: hand over first.
 class StrokeRuns {
 public:
-    explicit StrokeRuns(DevRecord* dev) : m_dev(dev) {}
+    explicit StrokeRuns(DevRecord* dev) : m_dev(dev), m_buffers(takeBuffers()) {}
     StrokeRuns(const StrokeRuns&) = delete;
     StrokeRuns& operator=(const StrokeRuns&) = delete;
-    ~StrokeRuns() { handOver(); }
+    ~StrokeRuns() {
+        handOver();
+        spareBuffers().push_back(std::move(m_buffers));
+    }
 
     void moveTo(Vec2 point) {
-        m_counts.push_back(1);
-        m_points.push_back(point);
+        m_buffers->counts.push_back(1);
+        m_buffers->points.push_back(point);
     }
 
     /// With no run begun since the last hand-over, the line goes to the device at once.
     void lineTo(Vec2 point) {
-        if (m_counts.empty()) {
+        if (m_buffers->counts.empty()) {
             m_dev->ops.lineTo(m_dev, point);
             return;
         }
-        ++m_counts.back();
-        m_points.push_back(point);
+        ++m_buffers->counts.back();
+        m_buffers->points.push_back(point);
     }
 
     void handOver() {
-        if (m_counts.empty()) return;
-        m_dev->ops.strokes(m_dev, static_cast<int>(m_counts.size()), m_counts.data(),
-                           m_points.data());
-        m_counts.clear();
-        m_points.clear();
+        std::vector<int>& counts = m_buffers->counts;
+        if (counts.empty()) return;
+        m_dev->ops.strokes(m_dev, static_cast<int>(counts.size()), counts.data(),
+                           m_buffers->points.data());
+        counts.clear();
+        m_buffers->points.clear();
     }
 
 private:
+    struct Buffers {
+        std::vector<int> counts;
+        std::vector<Vec2> points;
+    };
+
+    /// Every text and every circle gathers its strokes: the room grown for one is kept for the
+    /// next, and one gathering within another takes room of its own.
+    static std::vector<std::unique_ptr<Buffers>>& spareBuffers() {
+        thread_local std::vector<std::unique_ptr<Buffers>> spare;
+        return spare;
+    }
+
+    static std::unique_ptr<Buffers> takeBuffers() {
+        std::vector<std::unique_ptr<Buffers>>& spare = spareBuffers();
+        if (spare.empty()) return std::make_unique<Buffers>();
+        std::unique_ptr<Buffers> taken = std::move(spare.back());
+        spare.pop_back();
+        return taken;
+    }
+
     DevRecord* m_dev;
-    std::vector<int> m_counts;
-    std::vector<Vec2> m_points;
+    std::unique_ptr<Buffers> m_buffers;
 };
 
 }  // namespace tarvos
