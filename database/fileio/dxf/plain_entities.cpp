@@ -14,6 +14,7 @@
 // twice, a point without all three coordinates, a group that cannot be read) sends the entity back
 // to its class, which reads it from its group 0 on and says what is wrong.
 
+#include <algorithm>
 #include <bitset>
 #include <memory>
 #include <optional>
@@ -73,6 +74,9 @@ constexpr int kVertexCount = KxDb::kDxfInt32;
 constexpr int kConstantWidth = KxDb::kDxfReal + 3;
 /// A polyline of fewer is mended by its class, which says so.
 constexpr int32_t kLeastVertices = 2;
+/// The most vertices that a polyline's count makes room for before they are read: a damaged file
+/// may claim any count, and a list longer than this grows as its vertices come.
+constexpr int32_t kMostVerticesRoomedAhead = 4096;
 
 /// The fields that the classes of a plain entity take from their groups.
 enum class Field : uint8_t {
@@ -519,6 +523,7 @@ private:
         const int32_t count = m_group.longValue;
         if (count < kLeastVertices) return false;
         KxDbImpPolyline::DxfFields& fields = m_groups.polyline;
+        fields.vertices.reserve(std::min(count, kMostVerticesRoomedAhead));
         if (!next() || !readPolylineProperties(fields)) return false;
         while (m_isRead && m_group.code == KxDb::kDxfPoint) {
             if (std::cmp_greater_equal(fields.vertices.size(), count)) return false;

@@ -480,6 +480,10 @@ TEST_F(PlainEntities, PolylinesReadTheSameEitherWay) {
          "1001=OZRA 1000=note",
          0},
         {"0=LWPOLYLINE 5=30 100=KxDbEntity 8=0 100=KxDbPolyline 90=2 70=0 10=0 20=y 10=1 20=1", 0},
+        // A count far beyond the vertices given, which no room may be made for ahead.
+        {"0=LWPOLYLINE 5=30 100=KxDbEntity 8=0 100=KxDbPolyline 90=2147483647 70=0 10=0 20=0 "
+         "10=1 20=1",
+         0},
         {"0=LWPOLYLINE 5=30 100=KxDbEntity 8=0 100=KxDbPolyline 90=many 70=0 10=0 20=0 10=1 20=1",
          0},
         {"0=LWPOLYLINE 5=30 100=KxDbEntity 8=0 100=KxDbPolyline 90=2 70=0 10=0 20=0 10=1 20=1 "
@@ -492,6 +496,18 @@ TEST_F(PlainEntities, PolylinesReadTheSameEitherWay) {
     for (const auto& [groups, plainEntities] : cases) {
         expectACaseTheSameInItsFiles(drawingAfterALine(groups), groups, plainEntities, true);
     }
+    // More vertices than any room made ahead for them, with widths and bulges on some.
+    constexpr int kLongVertices = 5000;
+    constexpr int kEveryOther = 2;
+    constexpr int kEveryThird = 3;
+    std::string longPolyline = "0=LWPOLYLINE 5=30 100=KxDbEntity 8=0 100=KxDbPolyline 90=" +
+                               std::to_string(kLongVertices) + " 70=1";
+    for (int vertex = 0; vertex < kLongVertices; ++vertex) {
+        longPolyline += " 10=" + std::to_string(vertex) + " 20=" + std::to_string(vertex % 7);
+        if (vertex % kEveryThird == 0) longPolyline += " 40=0.5 41=" + std::to_string(vertex % 4);
+        if (vertex % kEveryOther == 0) longPolyline += " 42=0.25";
+    }
+    expectACaseTheSameInItsFiles(drawingAfterALine(longPolyline), "a long polyline", 1, true);
 }
 
 // An insert in each form that its class reads reads the same straight from its groups as by its
