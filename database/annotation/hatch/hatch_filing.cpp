@@ -105,7 +105,7 @@ std::unique_ptr<KxDbHatchPolyLoop> KxDbImpHatch::dxfPolyLoop(KxGePoint2dArray ve
         vertices.append(vertices.first());
         if (!bulges.isEmpty()) bulges.append(bulges.first());
     }
-    return std::make_unique<KxDbHatchPolyLoop>(vertices, bulges);
+    return std::make_unique<KxDbHatchPolyLoop>(std::move(vertices), std::move(bulges));
 }
 
 // DWG -----------------------------------------------------------------------------------------

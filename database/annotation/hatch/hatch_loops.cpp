@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "database/core/legacy_math.h"
 #include "database/runtime/host_hooks.h"
@@ -128,6 +129,15 @@ KxDbHatchPolyLoop::KxDbHatchPolyLoop(const KxGePoint2dArray& points,
                                      const KxGeDoubleArray& bulgeValues,
                                      const KxDbObjectIdArray& ids)
     : vertices(points), bulges(bulgeValues), sourceIds(ids) {
+    dropClosingVertex();
+}
+
+KxDbHatchPolyLoop::KxDbHatchPolyLoop(KxGePoint2dArray&& points, KxGeDoubleArray&& bulgeValues)
+    : vertices(std::move(points)), bulges(std::move(bulgeValues)) {
+    dropClosingVertex();
+}
+
+void KxDbHatchPolyLoop::dropClosingVertex() {
     closed = false;
     if (vertices.length() > 1 && vertices.first() == vertices.last()) {
         vertices.removeLast();

@@ -75,6 +75,8 @@ struct KxDbHatchPolyLoop {
     /// A last vertex that repeats the first one closes the loop and is dropped.
     KxDbHatchPolyLoop(const KxGePoint2dArray& points, const KxGeDoubleArray& bulgeValues,
                       const KxDbObjectIdArray& ids = {});
+    /// The same, taking the points and bulges over instead of copying them.
+    KxDbHatchPolyLoop(KxGePoint2dArray&& points, KxGeDoubleArray&& bulgeValues);
 
     bool isClosed() const { return closed; }
     bool allBulgesZero() const;
@@ -85,6 +87,9 @@ struct KxDbHatchPolyLoop {
     KxGePoint2dArray vertices;
     KxGeDoubleArray bulges;
     KxDbObjectIdArray sourceIds;
+
+private:
+    void dropClosingVertex();
 };
 
 /// One family of parallel lines of a pattern.

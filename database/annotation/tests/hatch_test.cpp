@@ -4,6 +4,8 @@
 #include <functional>
 #include <limits>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "database/annotation/hatch/hatch_boundary.h"
 #include "database/annotation/hatch/hatch_dashes.h"
@@ -155,6 +157,50 @@ TEST_F(HatchTest, PolylineLoopsCloseByRepeatingTheirFirstVertex) {
     EXPECT_EQ(hatch.getLoopAt(2, type, edges, edgeTypes), Ozra::eInvalidIndex);
     EXPECT_EQ(hatch.removeLoopAt(1), Ozra::eOk);
     EXPECT_EQ(hatch.numLoops(), 1);
+}
+
+/// Points and bulges as a file's reading gathers them, one at a time.
+template <class Array, class Value>
+Array appendedOneByOne(const std::vector<Value>& values) {
+    Array array;
+    for (const Value& value : values) array.append(value);
+    return array;
+}
+
+template <class Array>
+void expectSameArrays(const Array& taken, const Array& copied) {
+    ASSERT_EQ(taken.length(), copied.length());
+    EXPECT_EQ(taken.physicalLength(), copied.physicalLength());
+    EXPECT_EQ(taken.growLength(), copied.growLength());
+    for (int i = 0; i < taken.length(); ++i) EXPECT_EQ(taken[i], copied[i]) << i;
+}
+
+TEST_F(HatchTest, APolylineLoopTakingItsPointsOverIsTheOneCopyingThem) {
+    struct Case {
+        std::vector<KxGePoint2d> points;
+        std::vector<double> bulges;
+    };
+    const Case cases[] = {
+        {{{0, 0}, {1, 0}, {1, 1}}, {}},
+        {{{0, 0}, {1, 0}, {1, 1}, {0, 0}}, {}},
+        {{{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}, {0.5, 0, -0.25, 0, 0.5}},
+        {{{2, 2}}, {0.5}},
+        {{{2, 2}, {2, 2}}, {0.5, 0.5}},
+        {{}, {}},
+    };
+    for (const Case& loopCase : cases) {
+        SCOPED_TRACE(loopCase.points.size());
+        const auto points = appendedOneByOne<KxGePoint2dArray>(loopCase.points);
+        const auto bulges = appendedOneByOne<KxGeDoubleArray>(loopCase.bulges);
+        const KxDbHatchPolyLoop copied(points, bulges);
+        KxGePoint2dArray givenPoints = points;
+        KxGeDoubleArray givenBulges = bulges;
+        const KxDbHatchPolyLoop taken(std::move(givenPoints), std::move(givenBulges));
+        EXPECT_EQ(taken.isClosed(), copied.isClosed());
+        expectSameArrays(taken.vertices, copied.vertices);
+        expectSameArrays(taken.bulges, copied.bulges);
+        expectSameArrays(taken.sourceIds, copied.sourceIds);
+    }
 }
 
 TEST_F(HatchTest, RefusesEdgesThatItCouldNotDelete) {
