@@ -447,4 +447,21 @@ TEST_F(ViewDrawing, APixelBoxHoldsATextsStrokesAndACirclesChordsOnAnyDevice) {
     EXPECT_EQ(byItsOwn.y1, byMoves.y1);
 }
 
+/// A device whose memory fails as it is handed a run of strokes.
+void strokesWithoutMemory(DevRecord*, int, const int*, const Vec2*) {
+    throw std::bad_alloc();
+}
+
+TEST_F(ViewDrawing, ADeviceWhoseMemoryFailsAsItIsHandedATextsStrokesEndsThatTextAlone) {
+    const Drawing dwg = loadDxf("0=TEXT 8=0 10=10 20=10 40=5 1=ABC 0=LINE 8=0 10=0 20=0 11=9 21=9");
+    ASSERT_TRUE(dwg);
+    const auto failStrokes = [](ViewRecord* view) {
+        view->dev->ops.strokes = strokesWithoutMemory;
+    };
+    // What the text gathered is let go, and the line after it is drawn.
+    const std::vector<Stroke> drawn = strokesOf(dwg, DWG_OK, failStrokes);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_LT(drawn.front().from.x, drawn.front().to.x);
+}
+
 }  // namespace

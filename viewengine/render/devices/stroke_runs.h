@@ -1,6 +1,8 @@
 #pragma once
 
+#include <exception>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "viewengine/include/device.h"
@@ -9,15 +11,18 @@ namespace tarvos {
 
 /// Moves and lines for a device, gathered and handed over as one call of its strokes. What the
 /// device is given in the end is what the moves and lines themselves would have given it, so long
-/// as nothing else reaches the device in between: hand over first.
+/// as nothing else reaches the device in between: hand over first. While an exception leaves the
+/// drawing, what was gathered and not yet handed over is let go, since the device may be what
+/// failed; otherwise a failure of the device at the last hand-over leaves as it would from a move.
 class StrokeRuns {
 public:
-    explicit StrokeRuns(DevRecord* dev) : m_dev(dev), m_buffers(takeBuffers()) {}
+    explicit StrokeRuns(DevRecord* dev)
+        : m_dev(dev), m_buffers(takeBuffers()), m_exceptionsAtStart(std::uncaught_exceptions()) {}
     StrokeRuns(const StrokeRuns&) = delete;
     StrokeRuns& operator=(const StrokeRuns&) = delete;
-    ~StrokeRuns() {
-        handOver();
-        spareBuffers().push_back(std::move(m_buffers));
+    ~StrokeRuns() noexcept(false) {
+        const SparedBuffers spared(m_buffers);
+        if (std::uncaught_exceptions() == m_exceptionsAtStart) handOver();
     }
 
     void moveTo(Vec2 point) {
@@ -50,6 +55,26 @@ private:
         std::vector<Vec2> points;
     };
 
+    /// Puts the buffers back for the next gathering when it goes, however the gathering ends.
+    class SparedBuffers {
+    public:
+        explicit SparedBuffers(std::unique_ptr<Buffers>& buffers) : m_buffers(buffers) {}
+        SparedBuffers(const SparedBuffers&) = delete;
+        SparedBuffers& operator=(const SparedBuffers&) = delete;
+        ~SparedBuffers() {
+            m_buffers->counts.clear();
+            m_buffers->points.clear();
+            try {
+                spareBuffers().push_back(std::move(m_buffers));
+            } catch (const std::bad_alloc&) {
+                // Without room to keep them, they are freed with the gathering.
+            }
+        }
+
+    private:
+        std::unique_ptr<Buffers>& m_buffers;
+    };
+
     /// Every text and every circle gathers its strokes: the room grown for one is kept for the
     /// next, and one gathering within another takes room of its own.
     static std::vector<std::unique_ptr<Buffers>>& spareBuffers() {
@@ -67,6 +92,7 @@ private:
 
     DevRecord* m_dev;
     std::unique_ptr<Buffers> m_buffers;
+    int m_exceptionsAtStart;
 };
 
 }  // namespace tarvos
