@@ -4,6 +4,7 @@
 #include "database/include/database.h"
 #include "database/runtime/real_repair.h"
 #include "database/tables/block_record_impl.h"
+#include "database/tables/table_kinds_impl.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ KxDbObjectId KxDbImpBlockReference::findBlock(const KxDbDxfFiler& filer, const c
 KxDbObjectId KxDbImpBlockReference::blockNamed(const KxDbDatabase* drawing, const char* name) {
     KxDbObjectId id;
     const auto* blocks = drawing ? kxdbPeek<KxDbBlockTable>(drawing->blockTableId()) : nullptr;
-    return blocks && blocks->getAt(name, id) == Ozra::eOk ? id : KxDbObjectId();
+    return blocks && blocks->imp()->getIdByRecentName(name, id) == Ozra::eOk ? id : KxDbObjectId();
 }
 
 void KxDbImpBlockReference::storeDxfFields(KxDbObjectId blockId,

@@ -115,15 +115,26 @@ Ozra::ErrorStatus KxDbImpSymbolTable::getIdByName(const char* name, KxDbObjectId
     if (!name) return Ozra::eInvalidKey;
 
     const std::string key = kxdbUpperCaseName(name);
-    for (const SpecialRecord& special : specialRecords()) {
-        if (!special.id || KxDbSymbolNameIndex::recordName(special.id) != key) continue;
-        id = special.id;
+    if (const KxDbObjectId special = specialNamed(key)) {
+        id = special;
         return Ozra::eOk;
     }
 
     std::vector<int> scratch;
     const auto positions =
         byStoredName ? nameIndex().search(key) : positionsReporting(key, scratch);
+    return firstListed(positions, getErased, id);
+}
+
+KxDbObjectId KxDbImpSymbolTable::specialNamed(const std::string& key) const {
+    for (const SpecialRecord& special : specialRecords()) {
+        if (special.id && KxDbSymbolNameIndex::recordName(special.id) == key) return special.id;
+    }
+    return {};
+}
+
+Ozra::ErrorStatus KxDbImpSymbolTable::firstListed(std::span<const int> positions, bool getErased,
+                                                  KxDbObjectId& id) const {
     for (const int position : positions) {
         if (!getErased && m_records[position].isErased()) continue;
         id = m_records[position];
@@ -132,18 +143,57 @@ Ozra::ErrorStatus KxDbImpSymbolTable::getIdByName(const char* name, KxDbObjectId
     return Ozra::eKeyNotFound;
 }
 
+Ozra::ErrorStatus KxDbImpSymbolTable::getIdByRecentName(const char* name, KxDbObjectId& id) const {
+    id.setNull();
+    if (!name) return Ozra::eInvalidKey;
+
+    const FoundName& found = recentName(name);
+    if (found.special) {
+        id = found.special;
+        return Ozra::eOk;
+    }
+    return firstListed(found.positions, false, id);
+}
+
+const KxDbImpSymbolTable::FoundName& KxDbImpSymbolTable::recentName(const char* name) const {
+    // Bounds what a read of many different names keeps.
+    constexpr size_t kMostRecentNames = 4096;
+    if (m_recentNamesCount != m_changeCount || m_recentNames.size() >= kMostRecentNames) {
+        m_recentNames.clear();
+        m_recentNamesCount = m_changeCount;
+    }
+    const std::string_view given = name;
+    if (const auto kept = m_recentNames.find(given); kept != m_recentNames.end()) {
+        return kept->second;
+    }
+
+    // Building the name index may bring records in from the file and so move the change count;
+    // the entry is then dropped at the next look-up.
+    const std::string key = kxdbUpperCaseName(name);
+    FoundName found;
+    found.special = specialNamed(key);
+    if (!found.special) {
+        std::vector<int> scratch;
+        const auto positions = positionsReporting(key, scratch);
+        found.positions.assign(positions.begin(), positions.end());
+    }
+    return m_recentNames.emplace(std::string(given), std::move(found)).first->second;
+}
+
 bool KxDbImpSymbolTable::has(const char* name) const {
     KxDbObjectId id;
     return getIdByName(name, id) == Ozra::eOk;
 }
 
 void KxDbImpSymbolTable::refreshNameIndexEntry(KxDbObjectId id) const {
+    noteChange();
     int index = 0;
     if (!m_nameIndex.isBuilt() || indexOf(id, index) != Ozra::eOk) return;
     if (index >= 0 && index < count()) m_nameIndex.replace(index, m_records[index]);
 }
 
 void KxDbImpSymbolTable::forgetLookups() {
+    noteChange();
     kxdbForgetIndexLookups();
     m_nameIndex.clear();
     m_positions.clear();
@@ -268,6 +318,7 @@ Ozra::ErrorStatus KxDbImpSymbolTable::adopt(KxDbSymbolTableRecord* record, int i
 
 void KxDbImpSymbolTable::place(int index, KxDbObjectId id) {
     recordListChange(index);
+    noteChange();
     kxdbForgetIndexLookups();
     if (index == count()) {
         m_records.push_back(id);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <span>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -60,6 +62,13 @@ public:
     Ozra::ErrorStatus getIdByName(const char* name, KxDbObjectId& id, bool byStoredName = false,
                                   bool getErased = false) const;
     bool has(const char* name) const;
+    /// As getIdByName by the name that the records report, erased records left out. What each
+    /// name finds is kept until the table changes, so that a name looked up again is found at once.
+    Ozra::ErrorStatus getIdByRecentName(const char* name, KxDbObjectId& id) const;
+    /// Moves whenever what a name finds may change: a record placed, replaced or renamed, a
+    /// special record set, the list read, undone or forgotten. Erasing a record does not move it:
+    /// the erased state is asked at each look-up.
+    uint64_t changeCount() const { return m_changeCount; }
 
     // Opening. A record that is not of the table's class gives eNotThatKindOfClass.
 
@@ -122,7 +131,26 @@ protected:
     /// The position that a record has now, given the one that the file listed it at.
     int mapFilePosition(int position) const;
 
+    void noteChange() const { ++m_changeCount; }
+
 private:
+    /// What a name finds before the erased state is asked: a special record, or else the
+    /// positions of the records that report that name, in ascending order.
+    struct FoundName {
+        KxDbObjectId special;
+        std::vector<int> positions;
+    };
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+
+    KxDbObjectId specialNamed(const std::string& key) const;
+    Ozra::ErrorStatus firstListed(std::span<const int> positions, bool getErased,
+                                  KxDbObjectId& id) const;
+    const FoundName& recentName(const char* name) const;
     Ozra::ErrorStatus openId(KxDbObjectId id, KxDb::OpenMode mode, KxDbSymbolTableRecord*& record,
                              bool openErased) const;
     bool isNameTaken(const KxDbSymbolTableRecord& record, int index) const;
@@ -140,6 +168,10 @@ private:
     // Both are built on first need.
     mutable KxDbSymbolNameIndex m_nameIndex;
     mutable std::unordered_map<KxDbObjectId, int> m_positions;
+    mutable uint64_t m_changeCount = 0;
+    /// Keyed by the name as it was given; valid while the change count is the one kept with it.
+    mutable std::unordered_map<std::string, FoundName, NameHash, std::equal_to<>> m_recentNames;
+    mutable uint64_t m_recentNamesCount = 0;
 };
 
 /// Walks the special records of a table and then its list. It moves by position, so it reaches

@@ -60,6 +60,7 @@ Ozra::ErrorStatus KxDbImpTableWithSpecialRecords::setSpecialRecord(int index, Kx
     if (const auto status = adopt(record, index); status != Ozra::eOk) return status;
     id = record->objectId();
     std::ranges::find(m_special, index, &SpecialRecord::index)->id = id;
+    noteChange();
     kxdbForgetIndexLookups();
     return Ozra::eOk;
 }
@@ -68,6 +69,7 @@ Ozra::ErrorStatus KxDbImpTableWithSpecialRecords::dwgInFields(KxDbDwgFiler* file
     if (const auto status = KxDbImpSymbolTable::dwgInFields(filer); status != Ozra::eOk)
         return status;
     for (SpecialRecord& special : m_special) filer->readHardOwner(special.id);
+    noteChange();
     kxdbForgetIndexLookups();
     return filer->filerStatus();
 }

@@ -299,3 +299,117 @@ TEST_F(SymbolTable, RefusesTheGroupsOfAnotherTable) {
 }
 
 }  // namespace
+
+class RecentNames : public SymbolTable {
+protected:
+    const KxDbImpSymbolTable& blocks() {
+        m_table.open(db.blockTableId(), kForRead);
+        return *m_table->imp();
+    }
+
+    /// Every name found by the kept look-up as by the table's own, asked twice so that the second
+    /// answer comes from what the first kept.
+    void expectKeptAsFound(const std::string& when) {
+        static const char* const kNames[] = {
+            "B1",  "b1",  "B2",      "C1",  "*Model_Space", "*paper_space", "*U",       "*U4",
+            "*u5", "*U6", "missing", "",    "BL\xE9",       "bl\xE9",       "\xC3\xA9", "B1 ",
+            "*D3", "*D6", "*U2",     "*U3",
+        };
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const char* name : kNames) {
+                KxDbObjectId found;
+                KxDbObjectId kept;
+                const auto foundStatus = blocks().getIdByName(name, found);
+                const auto keptStatus = blocks().getIdByRecentName(name, kept);
+                EXPECT_EQ(keptStatus, foundStatus) << when << ": " << name;
+                EXPECT_EQ(kept, found) << when << ": " << name;
+            }
+        }
+        m_table.close();
+    }
+
+    KxDbOpened<KxDbBlockTable> m_table;
+};
+
+TEST_F(RecentNames, AreFoundAsTheTableFindsThemAfterEveryKindOfChange) {
+    std::vector<KxDbObjectId> ids;
+    for (const char* name : {"B1", "b2", "Bl\xE9", "*U", "*U", "*U", "*D"})
+        ids.push_back(addBlock(name));
+    const KxDbObjectId b1 = ids[0];
+    const KxDbObjectId b2 = ids[1];
+    db.imp()->setUndoRecording(true);
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool movesCount;
+    } changes[] = {
+        {"added", [&] { ids.push_back(addBlock("C1")); }, true},
+        {"renamed", [&] { EXPECT_EQ(rename(b1, "Z9"), eOk); }, true},
+        {"renamed back", [&] { EXPECT_EQ(rename(b1, "b1"), eOk); }, true},
+        {"name stored as read",
+         [&] { KxDbOpened<KxDbSymbolTableRecord>(ids[2], kForWrite)->imp()->storeName("B1"); },
+         true},
+        {"first of two erased", [&] { erase(b1); }, false},
+        {"second of two erased", [&] { erase(ids[2]); }, false},
+        {"first unerased", [&] { erase(b1, false); }, false},
+        {"rename cancelled",
+         [&] {
+             KxDbSymbolTableRecord* record =
+                 KxDbOpened<KxDbSymbolTableRecord>(b2, kForWrite).release();
+             record->setName("B1X");
+             record->cancel();
+         },
+         true},
+        {"addition cancelled",
+         [&] {
+             KxDbSymbolTable* table =
+                 KxDbOpened<KxDbSymbolTable>(db.blockTableId(), kForWrite).release();
+             const KxDbOpened block(new KxDbBlockTableRecord);
+             block->setName("*U");
+             table->add(block.get());
+             table->cancel();
+         },
+         true},
+        {"record replaced at its index",
+         [&] {
+             const KxDbOpened<KxDbBlockTable> table(db.blockTableId(), kForWrite);
+             const KxDbOpened block(new KxDbBlockTableRecord);
+             block->setName("*U");
+             EXPECT_EQ(table->imp()->addAt(2, block.get()), eOk);
+         },
+         true},
+        {"record filed over by another",
+         [&] {
+             const KxDbOpened<KxDbSymbolTableRecord> from(b2, kForRead);
+             const KxDbOpened<KxDbSymbolTableRecord> to(ids[4], kForWrite);
+             EXPECT_EQ(refile(*from, *to), eOk);
+         },
+         true},
+        {"table filed over by a copy of itself before an addition",
+         [&] {
+             KxDbDwgCopyFiler filer;
+             KxDbOpened<KxDbSymbolTable>(db.blockTableId(), kForRead)->dwgOutFields(&filer);
+             addBlock("C2");
+             filer.seek(0, KxDb::kSeekStart);
+             KxDbOpened<KxDbSymbolTable>(db.blockTableId(), kForWrite)->dwgInFields(&filer);
+         },
+         true},
+    };
+    expectKeptAsFound("at the start");
+    for (const auto& [what, change, movesCount] : changes) {
+        const uint64_t before = blocks().changeCount();
+        m_table.close();
+        change();
+        EXPECT_EQ(blocks().changeCount() != before, movesCount) << what;
+        m_table.close();
+        expectKeptAsFound(what);
+    }
+}
+
+TEST_F(RecentNames, ATableReadFromGroupsForgetsWhatItKept) {
+    KxDbBlockTable table;
+    const uint64_t before = table.imp()->changeCount();
+    EXPECT_EQ(readGroups(table, {{100, "KxDbSymbolTable"}, {2, "BLOCK_RECORD"}}), eOk);
+    EXPECT_NE(table.imp()->changeCount(), before);
+}
