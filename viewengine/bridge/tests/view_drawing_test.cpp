@@ -421,24 +421,36 @@ TEST_F(ViewDrawing, APixelBoxHoldsWhatADrawTouches) {
     EXPECT_THAT((Vec3{box.x1, box.y1, 0}), isAt({999, 749.25, 0}));
 }
 
-/// A driver that answers a run of strokes itself, not through its moves and lines.
+/// A driver that answers a run of strokes, and a face with holes, itself, not through its moves,
+/// lines and polygons.
 void strokesOfItsOwn(DevRecord*, int, const int*, const Vec2*) {}
+int contoursOfItsOwn(DevRecord*, int, const int*, const Vec2*) {
+    return DWG_OK;
+}
 
-TEST_F(ViewDrawing, APixelBoxHoldsATextsStrokesAndACirclesChordsOnAnyDevice) {
+TEST_F(ViewDrawing, APixelBoxHoldsTextsChordsAndFacesWithHolesOnAnyDevice) {
     const Drawing dwg = loadDxf(
         "0=TEXT 8=0 10=10 20=10 40=5 1=ABC 0=CIRCLE 8=0 10=60 20=40 40=10 "
-        "0=LINE 8=0 10=0 20=0 11=1 21=1");
+        "0=LINE 8=0 10=0 20=0 11=1 21=1 "
+        "0=HATCH 8=0 10=0 20=0 30=0 210=0 220=0 230=1 2=SOLID 70=1 71=0 91=2 "
+        "92=3 72=0 73=1 93=4 10=-90 20=-40 10=-60 20=-40 10=-60 20=-10 10=-90 20=-10 97=0 "
+        "92=2 72=0 73=1 93=4 10=-80 20=-30 10=-70 20=-30 10=-70 20=-20 10=-80 20=-20 97=0 "
+        "75=0 76=1 98=1 10=0 20=0");
     ASSERT_TRUE(dwg);
-    const auto boxOn = [&](bool answersStrokesItself) {
+    const auto boxOn = [&](bool answersItself) {
         Rect2 box{};
         const auto measure = [&](ViewRecord* view) {
-            if (answersStrokesItself) view->dev->ops.strokes = strokesOfItsOwn;
+            view->control.fill = 1;
+            if (answersItself) {
+                view->dev->ops.strokes = strokesOfItsOwn;
+                view->dev->ops.filledContours = contoursOfItsOwn;
+            }
             EXPECT_EQ(viewDwgRecalcExtentsPix(view, &box), DWG_OK);
         };
         strokesOf(dwg, DWG_OK, measure);
         return box;
     };
-    // The measure notes every point that the moves and lines would give a device.
+    // The measure notes every point that the moves, lines and polygons would give a device.
     const Rect2 byMoves = boxOn(false);
     const Rect2 byItsOwn = boxOn(true);
     EXPECT_EQ(byItsOwn.x0, byMoves.x0);

@@ -1,5 +1,6 @@
 // Measures a view by drawing it through operations that only note where they would draw.
 
+#include <algorithm>
 #include <span>
 
 #include "viewengine/include/bridge.h"
@@ -35,6 +36,13 @@ int notePolygon(DevRecord* dev, int count, const Vec2* points, int) {
     return DWG_OK;
 }
 
+int noteContours(DevRecord* dev, int contourCount, const int* counts, const Vec2* points) {
+    int pointCount = 0;
+    for (int i = 0; i < contourCount; ++i) pointCount += std::max(counts[i], 0);
+    notePoints(dev, pointCount, points);
+    return DWG_OK;
+}
+
 void noteQuad(DevRecord* dev, const Vec2* corners) {
     notePoints(dev, kQuadCorners, corners);
 }
@@ -54,6 +62,8 @@ int measure(ViewRecord* view) {
     ops.point = notePoint;
     ops.polyline = notePoints;
     ops.polygon = notePolygon;
+    // A device that fills a face with holes itself would take it past the notes too.
+    if (ops.filledContours) ops.filledContours = noteContours;
     ops.quadOutline = noteQuad;
     ops.quadFill = noteQuad;
     ops.drawImage = noteImage;
