@@ -45,8 +45,11 @@ Mat4 turnedBy(const DwgEntRecord& record, const KxDbBlockTableRecord& block) {
     return matrix * objectToWorld(record.header.extrusion);
 }
 
-bool isHidden(const ViewRecord* view, const std::string& blockName) {
-    return viewDwg13GetBlockVisibilityFromName(view, blockName.c_str()) == 0;
+/// Asks the view's list of blocks by the block's own name, which stays valid while it is open.
+bool isHidden(const ViewRecord* view, const KxDbBlockTableRecord& block) {
+    const char* name = nullptr;
+    if (block.getName(name) != Ozra::eOk || !name) name = "";
+    return viewDwg13GetBlockVisibilityFromName(view, name) == 0;
 }
 
 /// Draws a block that is open already, unless the view hides it.
@@ -102,7 +105,7 @@ int DwgInsertConverter::draw() {
 
     // Nothing changes the view's list of blocks while the reference is drawn, so its answer holds
     // for the block's contents, every cell of an array and the attributes.
-    m_isBlockHidden = isHidden(m_view, nameOf(*block));
+    m_isBlockHidden = isHidden(m_view, *block);
     const RepeatedBlocks copies(*m_view);
     m_beginsTheWalk = copies.beginsTheWalk();
     const ScopedValue sequence(m_view->state.sequence, VIEW_SEQUENCE_ATTRIBUTES);
@@ -255,6 +258,6 @@ int DwgDimensionConverter::draw() {
     const Mat4 moved = translationBy(position - toVec(block->origin()));
     const PixelTransform placement(*m_view, moved * objectToWorld(extrusion));
     const InheritedProperties inherited(*m_view);
-    drawUnlessHidden(m_view, isHidden(m_view, nameOf(*block)), *block);
+    drawUnlessHidden(m_view, isHidden(m_view, *block), *block);
     return DWG_OK;
 }
