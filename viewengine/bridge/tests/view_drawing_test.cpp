@@ -4,10 +4,12 @@
 #include <set>
 #include <thread>
 
+#include "database/include/block_table.h"
 #include "database/include/dictionary.h"
 #include "database/include/header_access.h"
 #include "database/include/mtext.h"
 #include "database/include/sortents_table.h"
+#include "viewengine/bridge/database_access.h"
 #include "viewengine/bridge/entity_ids.h"
 #include "viewengine/bridge/tests/bridge_fixture.h"
 #include "viewengine/bridge/tests/stroke_device.h"
@@ -202,16 +204,36 @@ KxDbObjectId sortTableOf(KxDbBlockTableRecord& space) {
     return id;
 }
 
-/// Swaps the places of model space's first two entities in its sort table.
-void swapFirstTwo(const Drawing& dwg) {
-    DwgRecord& drawing = *dwg.get();
-    const KxDbObjectId first = tarvos::objectIdOf(drawing, dwgEntFirst(&drawing, 0));
-    const KxDbObjectId second = tarvos::objectIdOf(drawing, dwgEntNext(&drawing));
+/// Swaps the places of two entities of a block in its sort table.
+void swapInSortTable(KxDbObjectId first, KxDbObjectId second) {
     const KxDbObjectId owner = KxDbOpened<KxDbEntity>(first, KxDb::kForRead)->ownerId();
     KxDbOpened<KxDbBlockTableRecord> space(owner, KxDb::kForWrite);
     const KxDbOpened<KxDbSortentsTable> table(sortTableOf(*space), KxDb::kForWrite);
     ASSERT_TRUE(table);
     EXPECT_EQ(table->swapOrder(first, second), Ozra::eOk);
+}
+
+/// Swaps the places of model space's first two entities in its sort table.
+void swapFirstTwo(const Drawing& dwg) {
+    DwgRecord& drawing = *dwg.get();
+    const KxDbObjectId first = tarvos::objectIdOf(drawing, dwgEntFirst(&drawing, 0));
+    const KxDbObjectId second = tarvos::objectIdOf(drawing, dwgEntNext(&drawing));
+    swapInSortTable(first, second);
+}
+
+/// Swaps the places of a block's first two entities in its sort table.
+void swapFirstTwoOfBlock(const Drawing& dwg, const char* name) {
+    const KxDbOpened<KxDbBlockTable> blocks(dwg.get()->database->blockTableId(), KxDb::kForRead);
+    KxDbObjectId blockId;
+    ASSERT_EQ(blocks->getAt(name, blockId), Ozra::eOk);
+    std::vector<KxDbObjectId> ids;
+    tarvos::forEachEntityId(*KxDbOpened<KxDbBlockTableRecord>(blockId, KxDb::kForRead),
+                            [&](KxDbObjectId id) {
+                                ids.push_back(id);
+                                return DWG_OK;
+                            });
+    ASSERT_GE(ids.size(), 2u);
+    swapInSortTable(ids[0], ids[1]);
 }
 
 TEST_F(ViewDrawing, ASortTableOrdersTheDrawingAndIsReadOnce) {
@@ -229,6 +251,33 @@ TEST_F(ViewDrawing, ASortTableOrdersTheDrawingAndIsReadOnce) {
     // The order was taken when the block was first drawn.
     swapFirstTwo(sorted);
     EXPECT_THAT(coloursOf(strokesOf(sorted)), ElementsAre(2, 1, 3));
+}
+
+TEST_F(ViewDrawing, ABlocksSortTableOrdersEveryReferenceAndIsReadOnce) {
+    // B1's one line is replaced by three, in red, yellow and green; a plain reference and a
+    // scaled, turned one show it.
+    std::string groups =
+        release12Groups("0=INSERT 8=0 2=B1 10=0 20=0 0=INSERT 8=0 2=B1 10=5 20=0 41=2 42=2 50=90");
+    const std::string oneLine = "0=LINE 8=0 10=0 20=0 11=1 21=1 0=ENDBLK";
+    const size_t at = groups.find(oneLine);
+    ASSERT_NE(at, std::string::npos);
+    groups.replace(at, oneLine.size(),
+                   "0=LINE 8=0 62=1 10=0 20=0 11=1 21=1 0=LINE 8=0 62=2 10=0 20=1 11=1 21=0 "
+                   "0=LINE 8=0 62=3 10=0 20=0 11=1 21=0 0=ENDBLK");
+    const auto load = [&] {
+        return Drawing(dxfLoad(folder.write("sorted.dxf", dxfText(groups)).c_str(), nullptr, 0));
+    };
+    const Drawing plain = load();
+    ASSERT_TRUE(plain);
+    EXPECT_THAT(coloursOf(strokesOf(plain)), ElementsAre(1, 2, 3, 1, 2, 3));
+
+    const Drawing sorted = load();
+    ASSERT_TRUE(sorted);
+    swapFirstTwoOfBlock(sorted, "B1");
+    EXPECT_THAT(coloursOf(strokesOf(sorted)), ElementsAre(2, 1, 3, 2, 1, 3));
+    // The order was taken when the block was first drawn.
+    swapFirstTwoOfBlock(sorted, "B1");
+    EXPECT_THAT(coloursOf(strokesOf(sorted)), ElementsAre(2, 1, 3, 2, 1, 3));
 }
 
 constexpr int kUserAbort = 1010;

@@ -291,6 +291,11 @@ int drawLayout(ViewRecord* view) {
     return viewDwg13BlockDrawByName(view, view->paperSpace ? kPaperSpaceName : kModelSpaceName);
 }
 
+/// Walks a block whose engine entry is found already (null for a block that the engine does not
+/// know).
+int drawBlockRecord(ViewRecord* view, const KxDbBlockTableRecord& block, int paperSpace,
+                    DwgBlockEntry* entry);
+
 }  // namespace
 
 int tarvos::pollBridgeAbortHandler(DevRecord* dev) {
@@ -359,22 +364,33 @@ int viewDwg13OpenBlockDraw(ViewRecord* view, const KxDbBlockTableRecord& block) 
 
     const ScopedValue current(dwg->curBlock);
     const KxDbObjectId id = block.objectId();
-    if (int index = -1; dwg13BlockIndexById(dwg, id, &index) == DWG_OK) dwg->curBlock = index;
-    return viewDwg13BlockRecordDraw(view, &block, false);
+    int index = -1;
+    if (dwg13BlockIndexById(dwg, id, &index) != DWG_OK) {
+        return drawBlockRecord(view, block, false, drawOrderEntryOf(dwg, block));
+    }
+    dwg->curBlock = index;
+    return drawBlockRecord(view, block, false, &dwg->blocks[index]);
 }
 
 int viewDwg13BlockRecordDraw(ViewRecord* view, const KxDbBlockTableRecord* block, int paperSpace) {
+    return drawBlockRecord(view, *block, paperSpace, drawOrderEntryOf(drawingOf(*view), *block));
+}
+
+namespace {
+
+int drawBlockRecord(ViewRecord* view, const KxDbBlockTableRecord& block, int paperSpace,
+                    DwgBlockEntry* entry) {
     DwgRecord* dwg = drawingOf(*view);
-    const OpenBlock open(dwg, static_cast<int>(entityIdOf(*dwg, block->objectId())));
+    const OpenBlock open(dwg, static_cast<int>(entityIdOf(*dwg, block.objectId())));
     if (!open) return DWG_OK;
 
-    drawOrderBuild(dwg, block);
+    drawOrderBuild(block, entry);
     const auto draw = isAtLayoutLevel(*view) ? drawLayoutEntity : drawEntity;
     // A picture drawn while one of these entities is drawn, as an abort handler may draw one, puts
     // back the converters of this one when it ends.
     PictureConverters* picture = t_pictureConverters;
     const BridgeState& state = bridgeState();
-    for (DrawOrderIterator order(dwg, block); !order.done(); order.step()) {
+    for (DrawOrderIterator order(dwg, block, entry); !order.done(); order.step()) {
         const KxDbObjectId id = order.entityId();
         if (!id) continue;
         draw(*view, id, paperSpace, picture);
@@ -382,6 +398,8 @@ int viewDwg13BlockRecordDraw(ViewRecord* view, const KxDbBlockTableRecord* block
     }
     return DWG_OK;
 }
+
+}  // namespace
 
 int viewDwg13EntDraw(ViewRecord* view, DwgEntId id, int paperSpace) {
     DwgRecord& dwg = *drawingOf(*view);

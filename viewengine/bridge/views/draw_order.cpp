@@ -9,13 +9,6 @@ using namespace tarvos;
 
 namespace {
 
-DwgBlockEntry* entryOf(DwgRecord* dwg, const KxDbBlockTableRecord& block) {
-    int index = -1;
-    if (dwg13BlockIndexById(dwg, block.objectId(), &index) != DWG_OK)
-        index = dwg->blocks.find(nameOf(block));
-    return index < 0 ? nullptr : &dwg->blocks[index];
-}
-
 KxDbObjectId sortTableOf(const KxDbBlockTableRecord& block) {
     const KxDbOpened<KxDbDictionary> dictionary(block.extensionDictionary(), KxDb::kForRead);
     KxDbObjectId id;
@@ -36,6 +29,13 @@ void sortEntities(const KxDbBlockTableRecord& block, KxDbSortentsTable& table,
 
 }  // namespace
 
+DwgBlockEntry* drawOrderEntryOf(DwgRecord* dwg, const KxDbBlockTableRecord& block) {
+    int index = -1;
+    if (dwg13BlockIndexById(dwg, block.objectId(), &index) != DWG_OK)
+        index = dwg->blocks.find(nameOf(block));
+    return index < 0 ? nullptr : &dwg->blocks[index];
+}
+
 int drawOrderKeyCompare(const DrawOrderKey* first, const DrawOrderKey* second) {
     if (!first || !second || first->key == second->key) return 0;
     return first->key < second->key ? -1 : 1;
@@ -54,15 +54,18 @@ void DrawOrderKeyList::sort() {
 }
 
 int drawOrderBuild(DwgRecord* dwg, const KxDbBlockTableRecord* block) {
-    DwgBlockEntry* entry = entryOf(dwg, *block);
+    return drawOrderBuild(*block, drawOrderEntryOf(dwg, *block));
+}
+
+int drawOrderBuild(const KxDbBlockTableRecord& block, DwgBlockEntry* entry) {
     if (!entry) return DWG_FAILED;
     if (entry->drawOrder) return DWG_OK;
     entry->drawOrder = new DrawOrderListSet;
 
-    const KxDbOpened<KxDbObject> table(sortTableOf(*block), KxDb::kForRead);
+    const KxDbOpened<KxDbObject> table(sortTableOf(block), KxDb::kForRead);
     if (!table) return DWG_OK;
     if (!hasClassName(*table, "KxDbSortentsTable")) return DWG_FAILED;
-    sortEntities(*block, static_cast<KxDbSortentsTable&>(*table), *entry->drawOrder);
+    sortEntities(block, static_cast<KxDbSortentsTable&>(*table), *entry->drawOrder);
     return DWG_OK;
 }
 
@@ -72,10 +75,13 @@ int drawOrderFree(DwgRecord* dwg) {
 }
 
 DrawOrderIterator::DrawOrderIterator(DwgRecord* dwg, const KxDbBlockTableRecord* block)
+    : DrawOrderIterator(dwg, *block, drawOrderEntryOf(dwg, *block)) {}
+
+DrawOrderIterator::DrawOrderIterator(DwgRecord* dwg, const KxDbBlockTableRecord& block,
+                                     const DwgBlockEntry* entry)
     : m_dwg(dwg) {
-    const DwgBlockEntry* entry = entryOf(dwg, *block);
     if (entry && entry->drawOrder) m_list = entry->drawOrder->get(0);
-    if (!m_list) m_databaseOrder = newEntityIterator(*block);
+    if (!m_list) m_databaseOrder = newEntityIterator(block);
 }
 
 bool DrawOrderIterator::done() const {

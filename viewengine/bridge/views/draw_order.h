@@ -7,6 +7,8 @@
 #include "database/include/block_table.h"
 #include "viewengine/include/basics.h"
 
+struct DwgBlockEntry;
+
 // The order in which a block's entities are drawn: that of its sort table, or else of the
 // database. A block's table is read when the block is first drawn, and never again.
 
@@ -40,14 +42,23 @@ struct DrawOrderListSet {
     }
 };
 
+/// The engine's entry of a block, found by its id or else by its name; null for one it does not
+/// know.
+DwgBlockEntry* drawOrderEntryOf(DwgRecord* dwg, const KxDbBlockTableRecord& block);
+
 /// -1 for a block that the engine does not know, or whose sort table is none.
 int drawOrderBuild(DwgRecord* dwg, const KxDbBlockTableRecord* block);
+/// The same, for a block whose entry is found already (null for one the engine does not know).
+int drawOrderBuild(const KxDbBlockTableRecord& block, DwgBlockEntry* entry);
 int drawOrderFree(DwgRecord* dwg);
 
 class DrawOrderIterator {
 public:
     /// The block stays open while it is walked.
     DrawOrderIterator(DwgRecord* dwg, const KxDbBlockTableRecord* block);
+    /// The same, for a block whose entry is found already (null for one the engine does not know).
+    DrawOrderIterator(DwgRecord* dwg, const KxDbBlockTableRecord& block,
+                      const DwgBlockEntry* entry);
 
     bool done() const;
     /// The null id where the entity is gone.
