@@ -58,6 +58,13 @@ public:
     /// Fills the contours and then outlines them, as the two above one after the other do,
     /// rounding each point once.
     void draw_contours(const VL_Rendition& rendition, std::span<const std::uint32_t> counts);
+    /// Draws the contours of these points, of any type with an `x` and a `y`, as `start`, an
+    /// `add` of each and `draw_contours` would. Where every point lies within the pen's reach
+    /// each is rounded where it lies and the figure is left as it was; else the figure holds
+    /// them afterwards.
+    template <class AnyPoint>
+    void draw_contours_of(const VL_Rendition& rendition, std::span<const std::uint32_t> counts,
+                          std::span<const AnyPoint> points);
 
     void dot(const VL_Rendition& rendition, Place place);
 
@@ -89,6 +96,8 @@ private:
     void round_off_points(std::span<const AnyPoint> points);
     bool round_off_mapped(std::span<const Point> points, const Mapping& mapping);
     void round_each(std::span<const Place> places);
+    template <class AnyPoint>
+    bool round_each_near(std::span<const AnyPoint> points);
     void fill_rounded_contours(const VL_Rendition& rendition,
                                std::span<const std::uint32_t> counts);
     void stroke_rounded_contours(const VL_Rendition& rendition,
@@ -131,6 +140,36 @@ void PixelPen::round_off_points(std::span<const AnyPoint> points) {
         pixel.z = 0;
     }
     m_pixels.resize(kept);
+}
+
+template <class AnyPoint>
+void PixelPen::draw_contours_of(const VL_Rendition& rendition,
+                                std::span<const std::uint32_t> counts,
+                                std::span<const AnyPoint> points) {
+    if (!round_each_near(points)) {
+        start();
+        for (const AnyPoint& point : points) add({point.x, point.y});
+        draw_contours(rendition, counts);
+        return;
+    }
+    fill_rounded_contours(rendition, counts);
+    stroke_rounded_contours(rendition, counts);
+}
+
+/// As `round_each` of the points; false, with the rounded points left unfinished, at the first
+/// point beyond the pen's reach.
+template <class AnyPoint>
+bool PixelPen::round_each_near(std::span<const AnyPoint> points) {
+    m_rounded.resize(points.size());
+    for (std::size_t at = 0; at < points.size(); ++at) {
+        const AnyPoint& point = points[at];
+        if (!is_near(point)) return false;
+        VL_DCI_Point& pixel = m_rounded[at];
+        pixel.x = nearest(point.x);
+        pixel.y = nearest(point.y);
+        pixel.z = 0;
+    }
+    return true;
 }
 
 /// What lies within `limit` of the origin along both axes, of a polygon or of a segment.

@@ -629,6 +629,49 @@ TEST(PixelPenTest, PointsStrokedWhereTheyLieDrawAsTheirFigureDoes) {
     }
 }
 
+TEST(PixelPenTest, ContoursDrawnWhereTheyLieDrawAsTheirFigureDoes) {
+    constexpr double far = 1e12;
+    struct Pixel {
+        double x;
+        double y;
+    };
+    struct Case {
+        std::vector<std::uint32_t> counts;
+        std::vector<Pixel> points;
+    };
+    const std::vector<Case> cases = {
+        // An outline with an island, one with a point repeated and one closed on its first point.
+        {{4, 3},
+         {{0.4, 0.6}, {40.5, 0.4}, {40.6, 30.5}, {0.2, 29.6}, {10, 10}, {20, 10}, {15, 20}}},
+        {{5}, {{1, 1}, {9, 1}, {9, 1}, {9, 9}, {1, 9}}},
+        {{4}, {{1, 1}, {9, 1}, {9, 9}, {1, 1}}},
+        // Fine contours whose points fall on few pixels, an empty contour, and counts beyond the
+        // points.
+        {{3, 0, 3}, {{5.2, 5.3}, {4.8, 4.9}, {5.1, 5.4}, {2, 2}, {3, 2}, {2, 3}}},
+        {{3, 9}, {{1, 1}, {8, 1}, {1, 8}, {4, 4}}},
+        {{}, {}},
+        // Points beyond the pen's reach, or not numbers, anywhere in the figure.
+        {{3, 3}, {{0, 0}, {50, 0}, {0, 50}, {1, 1}, {far, 2}, {2, far}}},
+        {{3}, {{-far, 2}, {3, 3}, {far, -7}}},
+        {{3}, {{2, 2}, {NAN, 0}, {10, 10}}},
+        {{3}, {{1, 1}, {INFINITY, 1}, {5, 5}}},
+        {{3}, {{PixelPen::reach, 1}, {-PixelPen::reach, -1}, {0.5, 0.5}}},
+    };
+    const VL_Pointer<Notebook> notebook = new Notebook;
+    const VL_Rendition rendition;
+    PixelPen pen(notebook.data);
+    for (const Case& figure : cases) {
+        pen.start();
+        for (const Pixel& point : figure.points) pen.add({point.x, point.y});
+        pen.draw_contours(rendition, figure.counts);
+        const std::vector<std::string> drawn = std::exchange(notebook->lines, {});
+        pen.draw_contours_of(rendition, std::span<const std::uint32_t>(figure.counts),
+                             std::span<const Pixel>(figure.points));
+        EXPECT_EQ(notebook->lines, drawn) << figure.points.size() << " points";
+        notebook->lines.clear();
+    }
+}
+
 TEST(PixelPenTest, PointsStrokedThroughAMappingDrawAsTheirMappedFigureDoes) {
     const std::vector<std::vector<Point>> cases = {
         {{0, 0}, {10, 3}, {11, 3}, {-25, 75}},

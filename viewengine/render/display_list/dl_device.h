@@ -109,6 +109,9 @@ private:
     template <class Kind>
     void filePoints(DLSpace& space, std::span<const Vec2> pixels, bool closing);
     void fileLine(DLSpace& space, Vec2 from, Vec2 to);
+    /// Puts the points in list units into m_filedPoints; false at the first that the list cannot
+    /// hold.
+    bool fileablePoints(std::span<const Vec2> points, const DL::Mapping& eyeToDL);
 
     DL::PixelPen m_pen;
     std::vector<Vec2> m_lineBuffer;

@@ -311,20 +311,23 @@ void DLDevice::polygon(std::span<const Vec2> points, int fill) {
     }
 }
 
+bool DLDevice::fileablePoints(std::span<const Vec2> points, const DL::Mapping& eyeToDL) {
+    m_filedPoints.resize(points.size());
+    for (std::size_t at = 0; at < points.size(); ++at) {
+        const DL::Place place = toDL(points[at], eyeToDL);
+        if (!isInRange(place)) return false;
+        m_filedPoints[at] = whole(place);
+    }
+    return true;
+}
+
 bool DLDevice::filledContours(std::span<const std::uint32_t> counts, std::span<const Vec2> points) {
     DLSpace* space = filingSpace();
     m_filedPoints.clear();
-    if (space) {
-        for (const Vec2 pixel : points) {
-            const DL::Place place = toDL(pixel);
-            if (!isInRange(place)) return false;
-            m_filedPoints.push_back(whole(place));
-        }
-    }
+    if (space && !fileablePoints(points, space->eyeToDL())) return false;
     flushLines();
     const VL_Rendition& rendition = beginDrawing();
-    givePen(points);
-    m_pen.draw_contours(rendition, counts);
+    m_pen.draw_contours_of(rendition, counts, points);
     if (!space) return true;
 
     VL_Rendition& filed = *space->rendition(dev.attributes.colour);
