@@ -384,6 +384,17 @@ std::string binaryWithTextAcrossRefill() {
     return drawingWithValueAt(kReadBufferSize - kLongestText / 4, render, pastLongest);
 }
 
+/// A CR LF text file longer than the read buffer whose first line's start point holds a real that
+/// is no number but begins as an infinity would. No reading of such a line may look past it for a
+/// zero byte, which a full buffer does not hold.
+std::string textWithNoNumberInAFullBuffer() {
+    std::string drawing = textWithPairSplitByRefill();
+    const std::string point = "\r\n10\r\n1\r\n";
+    const size_t at = drawing.find(point, drawing.find("ENTITIES"));
+    drawing.replace(at, point.size(), "\r\n10\r\nine\r\n");
+    return drawing;
+}
+
 /// Texts of the longest value a line holds and one past it, at which the read stops.
 std::string textsOfLongestValues() {
     return release14Drawing(line("30") + text("31", std::string(kLongestText - 1, 'A')) +
@@ -444,6 +455,7 @@ void addDxfRoadSeeds(Seeds& seeds) {
     seeds.add("text_dxf", "texts-longest.dxf", asText(textsOfLongestValues()));
     seeds.add("binary_dxf", "texts-at-refill.dxf", binaryWithTextAcrossRefill());
     seeds.add("text_dxf", "odd-lines-14.dxf", textOfOddLines());
+    seeds.add("text_dxf", "no-number-14.dxf", textWithNoNumberInAFullBuffer());
 }
 
 }  // namespace fuzz
