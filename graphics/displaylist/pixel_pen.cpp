@@ -105,13 +105,7 @@ bool PixelPen::round_off_mapped(std::span<const Point> points, const Mapping& ma
     for (const Point point : points) {
         const Place place = mapping(point);
         if (!is_near(place)) return false;
-        const std::int32_t x = nearest(place.x);
-        const std::int32_t y = nearest(place.y);
-        if (kept > 0 && m_pixels[kept - 1].x == x && m_pixels[kept - 1].y == y) continue;
-        VL_DCI_Point& pixel = m_pixels[kept++];
-        pixel.x = x;
-        pixel.y = y;
-        pixel.z = 0;
+        keep_pixel(kept, nearest(place.x), nearest(place.y));
     }
     m_pixels.resize(kept);
     return true;

@@ -91,6 +91,16 @@ private:
     static bool is_near(const AnyPoint& point) {
         return std::abs(point.x) <= reach && std::abs(point.y) <= reach;
     }
+    /// Writes the pixel (x, y) at `kept` and counts it, unless it is the pixel kept last: points
+    /// that fall on one pixel in a row count once. The pixel is written in place, member by
+    /// member: a whole point built aside and then copied costs a stall at every point.
+    void keep_pixel(std::size_t& kept, std::int32_t x, std::int32_t y) {
+        if (kept > 0 && m_pixels[kept - 1].x == x && m_pixels[kept - 1].y == y) return;
+        VL_DCI_Point& pixel = m_pixels[kept++];
+        pixel.x = x;
+        pixel.y = y;
+        pixel.z = 0;
+    }
     void round_off(std::span<const Place> places);
     template <class AnyPoint>
     void round_off_points(std::span<const AnyPoint> points);
@@ -124,21 +134,12 @@ void PixelPen::stroke_points(const VL_Rendition& rendition, std::span<const AnyP
     draw_pixels(rendition);
 }
 
-/// Points that fall on one pixel in a row count once. The pixels are written in place, member by
-/// member: a whole point built aside and then copied costs a stall at every point.
+/// Points that fall on one pixel in a row count once.
 template <class AnyPoint>
 void PixelPen::round_off_points(std::span<const AnyPoint> points) {
     m_pixels.resize(points.size());
     std::size_t kept = 0;
-    for (const AnyPoint& point : points) {
-        const std::int32_t x = nearest(point.x);
-        const std::int32_t y = nearest(point.y);
-        if (kept > 0 && m_pixels[kept - 1].x == x && m_pixels[kept - 1].y == y) continue;
-        VL_DCI_Point& pixel = m_pixels[kept++];
-        pixel.x = x;
-        pixel.y = y;
-        pixel.z = 0;
-    }
+    for (const AnyPoint& point : points) keep_pixel(kept, nearest(point.x), nearest(point.y));
     m_pixels.resize(kept);
 }
 
