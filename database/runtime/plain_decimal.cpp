@@ -85,6 +85,9 @@ uint64_t valueOfDigits(uint64_t word, int count) {
     return (digits * kJoinQuads) >> 32;
 }
 
+// The digit masks read a word's first byte in memory as its lowest.
+static_assert(std::endian::native == std::endian::little);
+
 uint64_t wordAt(const char* at) {
     uint64_t word = 0;
     std::memcpy(&word, at, sizeof word);
