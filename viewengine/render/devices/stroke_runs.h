@@ -12,8 +12,9 @@ namespace tarvos {
 /// Moves and lines for a device, gathered and handed over as one call of its strokes. What the
 /// device is given in the end is what the moves and lines themselves would have given it, so long
 /// as nothing else reaches the device in between: hand over first. While an exception leaves the
-/// drawing, what was gathered and not yet handed over is let go, since the device may be what
-/// failed; otherwise a failure of the device at the last hand-over leaves as it would from a move.
+/// drawing, what was gathered and is still to be handed over is let go, since the device may be
+/// what failed; otherwise a failure of the device at the last hand-over leaves as it would from a
+/// move.
 class StrokeRuns {
 public:
     explicit StrokeRuns(DevRecord* dev)

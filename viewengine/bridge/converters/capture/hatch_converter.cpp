@@ -100,7 +100,7 @@ struct PixelScale {
     }
 };
 
-/// A family's directions in the hatch's plane, and the first sample not yet looked at.
+/// A family's directions in the hatch's plane, and the first sample still to be looked at.
 struct FamilyDirections {
     KxGeVector2d along;
     KxGeVector2d across;
