@@ -3,6 +3,7 @@
 #include "database/entities/block_reference_impl.h"
 #include "database/entities/set_field.h"
 #include "database/include/attribute.h"
+#include "database/tables/entity_space_iterator.h"
 
 KXRX_DEFINE_CLASS(KxDbBlockReference, KxDbEntity, .create = kxrxNew<KxDbBlockReference>,
                   .dxfName = "INSERT", .appName = KxDb::kAppNone);
@@ -97,4 +98,13 @@ Ozra::ErrorStatus KxDbBlockReference::openSequenceEnd(KxDbSequenceEnd*& sequence
 
 KxDbObjectIterator* KxDbBlockReference::attributeIterator() const {
     return new KxDbObjectIterator(this);
+}
+
+// The iterator's own start on the reference's list, without making the iterator.
+bool KxDbBlockReference::hasAttributes() const {
+    const KxDbEntitySpace* attributes = imp()->entitySpace();
+    if (!attributes) return false;
+    KxDbEntitySpaceIterator walk;
+    walk.startOnMember(attributes, false, true);
+    return !walk.done();
 }

@@ -47,6 +47,9 @@ class KxDbBlockReference : public KxDbEntity {
     Ozra::ErrorStatus openSequenceEnd(KxDbSequenceEnd*& sequenceEnd, KxDb::OpenMode mode);
     /// The caller deletes the iterator.
     KxDbObjectIterator* attributeIterator() const;
+    /// Whether `attributeIterator` would stand on an attribute: false exactly where it would be
+    /// done at once. Erased attributes do not count, as the iterator passes over them.
+    bool hasAttributes() const;
 
 protected:
     explicit KxDbBlockReference(KxDbSystemInternals* internals) : KxDbEntity(internals) {}

@@ -281,6 +281,63 @@ TEST_F(Text, AnAttributeBelongsToTheBlockOfItsReference) {
     EXPECT_EQ(extents.maxPoint(), attributeBox.maxPoint());
 }
 
+TEST_F(Text, AReferenceHasAttributesExactlyWhereItsIteratorStandsOnOne) {
+    const KxDbObjectId part = addRecord<KxDbBlockTableRecord>(db.blockTableId(), "PART");
+    const KxDbObjectId referenceId = append(new KxDbBlockReference({}, part));
+    const auto expectAttributes = [](const KxDbBlockReference& reference, bool expected,
+                                     const char* stage) {
+        SCOPED_TRACE(stage);
+        const std::unique_ptr<KxDbObjectIterator> attributes(reference.attributeIterator());
+        EXPECT_EQ(!attributes->done(), expected);
+        EXPECT_EQ(reference.hasAttributes(), expected);
+    };
+    const auto expectStored = [&](bool expected, const char* stage) {
+        expectAttributes(*KxDbOpened<KxDbBlockReference>(referenceId, KxDb::kForRead), expected,
+                         stage);
+    };
+    const auto addAttribute = [&] {
+        auto* attribute = new KxDbAttribute({1, 0, 0}, "v", "TAG", db.textstyle());
+        KxDbObjectId id;
+        EXPECT_EQ(KxDbOpened<KxDbBlockReference>(referenceId, KxDb::kForWrite)
+                      ->appendAttribute(id, attribute),
+                  eOk);
+        attribute->close();
+        return id;
+    };
+    const auto erase = [](KxDbObjectId id, bool eraseIt) {
+        EXPECT_EQ(KxDbOpened<KxDbAttribute>(id, KxDb::kForWrite, true)->erase(eraseIt), eOk);
+    };
+
+    expectAttributes(KxDbBlockReference({}, part), false, "outside the drawing");
+    expectStored(false, "never had one");
+    const KxDbObjectId first = addAttribute();
+    expectStored(true, "appended");
+    erase(first, true);
+    expectStored(false, "its only attribute erased");
+    erase(first, false);
+    expectStored(true, "unerased");
+    const KxDbObjectId second = addAttribute();
+    erase(first, true);
+    expectStored(true, "the first erased, the second not");
+    erase(second, true);
+    expectStored(false, "both erased");
+    erase(second, false);
+    pageOut(referenceId);
+    expectStored(true, "read again from its record");
+
+    const auto copy = addOpen<KxDbBlockReference>();
+    copy->setDatabaseDefaults();
+    ASSERT_EQ(
+        readGroups(*copy, groupsOf(*KxDbOpened<KxDbBlockReference>(referenceId, KxDb::kForRead)),
+                   true),
+        eOk);
+    expectAttributes(*copy, false, "read from groups that announce attributes");
+    const std::unique_ptr<KxRxObject> clone(
+        KxDbOpened<KxDbBlockReference>(referenceId, KxDb::kForRead)->clone());
+    ASSERT_NE(KxDbBlockReference::cast(clone.get()), nullptr);
+    expectAttributes(*KxDbBlockReference::cast(clone.get()), false, "a copy outside the drawing");
+}
+
 TEST_F(Text, AReferenceShowsOnlyTheConstantDefinitionsOfItsBlock) {
     const KxDbObjectId part = addRecord<KxDbBlockTableRecord>(db.blockTableId(), "PART");
     KxDbAttributeDefinition* definitions[] = {

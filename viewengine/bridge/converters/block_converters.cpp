@@ -150,11 +150,13 @@ int DwgInsertConverter::drawXref(ViewRecord* view, const KxDbBlockTableRecord& b
 
 void DwgInsertConverter::drawAttributes() const {
     if (m_isBlockHidden || !passesLayerFilter(drawing(), m_record.header.layer)) return;
-    forEachSubEntity<KxDbAttribute>(source<KxDbBlockReference>().attributeIterator(),
-                                    [&](KxDbAttribute& attribute) {
-                                        drawAttribute(attribute);
-                                        return DWG_OK;
-                                    });
+    const auto& reference = source<KxDbBlockReference>();
+    // Most references have none, and their iterator would stop at once.
+    if (!reference.hasAttributes()) return;
+    forEachSubEntity<KxDbAttribute>(reference.attributeIterator(), [&](KxDbAttribute& attribute) {
+        drawAttribute(attribute);
+        return DWG_OK;
+    });
 }
 
 void DwgInsertConverter::drawAttribute(KxDbAttribute& attribute) const {
