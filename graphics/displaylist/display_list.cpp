@@ -76,6 +76,30 @@ void DisplayList::add_run(const VL_Rendition* rendition, std::span<const Point> 
     m_runs.counts.push_back(std::uint32_t(points.size()));
 }
 
+void DisplayList::add_runs(const VL_Rendition* rendition, std::span<const std::uint32_t> counts,
+                           std::span<const Point> points, std::uint32_t user_tag,
+                           std::int32_t view_tag) {
+    std::size_t first = 0;
+    for (const std::uint32_t count : counts) {
+        const std::span<const Point> run = points.subspan(first, count);
+        first += count;
+        if (!goes_on_runs(rendition, run.size(), user_tag, view_tag)) {
+            add_run(rendition, run, user_tag, view_tag);
+            continue;
+        }
+        m_runs.points.insert(m_runs.points.end(), run.begin(), run.end());
+        m_runs.counts.push_back(count);
+    }
+}
+
+bool DisplayList::goes_on_runs(const VL_Rendition* rendition, std::size_t count,
+                               std::uint32_t user_tag, std::int32_t view_tag) const {
+    // With no lines waiting, a polyline joins neither lines nor takes one back: it goes on the
+    // runs wherever they are of its rendition and tags and have room for it.
+    return m_runs.lines.empty() && m_runs.rendition == rendition && m_runs.user_tag == user_tag &&
+           m_runs.view_tag == view_tag && m_runs.points.size() + count <= kMostPointsOfRuns;
+}
+
 bool DisplayList::joins_lines(const VL_Rendition* rendition, std::span<const Point> points,
                               const Tags& tags) {
     if (points.size() != kPointsOfALine) return false;

@@ -56,6 +56,10 @@ public:
     /// that none follows so is filed as a Polyline.
     void add_run(const VL_Rendition* rendition, std::span<const Point> points,
                  std::uint32_t user_tag, std::int32_t view_tag);
+    /// Files polylines of these points, one after the other and each `counts` long, as `add_run`
+    /// of each in turn files them.
+    void add_runs(const VL_Rendition* rendition, std::span<const std::uint32_t> counts,
+                  std::span<const Point> points, std::uint32_t user_tag, std::int32_t view_tag);
     std::span<Drawable* const> drawables() {
         file_runs();
         return m_drawables;
@@ -104,6 +108,10 @@ private:
     /// that waits as a run becomes first.
     bool joins_lines(const VL_Rendition* rendition, std::span<const Point> points,
                      const Tags& tags);
+    /// Whether a polyline of `count` points and these tags goes on the runs that wait, with no
+    /// lines waiting, as `add_run` would put it there.
+    bool goes_on_runs(const VL_Rendition* rendition, std::size_t count, std::uint32_t user_tag,
+                      std::int32_t view_tag) const;
     /// A polyline of the entity whose line waits last among the lines joins that line's run, as
     /// it would have had the line waited alone: the line leaves the lines, which are filed.
     void take_back_last_line(const VL_Rendition* rendition, const Tags& tags);

@@ -270,6 +270,18 @@ void PixelPen::round_each(std::span<const Place> places) {
     }
 }
 
+void PixelPen::draw_rounded_runs(const VL_Rendition& rendition) {
+    const VL_DCI_Point* first = m_pixels.data();
+    for (const std::uint32_t size : m_run_sizes) {
+        if (size == 1) {
+            renderer->call(draw_2di_dot, &rendition, first, nullptr);
+        } else if (size > 1) {
+            renderer->call(draw_2di_polyline, &rendition, int(size), first);
+        }
+        first += size;
+    }
+}
+
 void PixelPen::stroke_near(const VL_Rendition& rendition, std::span<const Place> places) {
     round_off(places);
     draw_pixels(rendition);

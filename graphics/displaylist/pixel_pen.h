@@ -43,6 +43,13 @@ public:
     template <class AnyPoint>
     void stroke_points(const VL_Rendition& rendition, std::span<const AnyPoint> points);
 
+    /// Draws polylines of these points, one after the other and each `counts` long, as
+    /// `stroke_points` of each in turn would. Where every point lies within the pen's reach all
+    /// are rounded in one pass and the figure is left as it was.
+    template <class AnyPoint>
+    void stroke_runs(const VL_Rendition& rendition, std::span<const std::uint32_t> counts,
+                     std::span<const AnyPoint> points);
+
     /// Draws the figure of these points through `mapping`, as `start`, an `add` of each mapped
     /// point and `stroke` would. Where every mapped point lies within the pen's reach they are
     /// rounded as they are mapped and the figure is left as it was; else the figure holds them
@@ -101,7 +108,22 @@ private:
         pixel.y = y;
         pixel.z = 0;
     }
+    /// As `keep_pixel`, for a run whose first pixel was written at `run_start`: a pixel of the
+    /// run before is never the one kept last.
+    void keep_run_pixel(std::size_t& kept, std::size_t run_start, std::int32_t x, std::int32_t y) {
+        if (kept > run_start && m_pixels[kept - 1].x == x && m_pixels[kept - 1].y == y) return;
+        VL_DCI_Point& pixel = m_pixels[kept++];
+        pixel.x = x;
+        pixel.y = y;
+        pixel.z = 0;
+    }
     void round_off(std::span<const Place> places);
+    /// Rounds each run of points as `round_off_points` would, one after the other into the
+    /// pixels, and notes how many pixels each kept.
+    template <class AnyPoint>
+    void round_off_runs(std::span<const std::uint32_t> counts, std::span<const AnyPoint> points);
+    /// `draw_pixels` of each run of rounded pixels.
+    void draw_rounded_runs(const VL_Rendition& rendition);
     template <class AnyPoint>
     void round_off_points(std::span<const AnyPoint> points);
     bool round_off_mapped(std::span<const Point> points, const Mapping& mapping);
@@ -118,7 +140,8 @@ private:
     std::vector<Place> m_places;
     std::vector<Place> m_figure;  ///< the figure, while one of its contours is drawn
     std::vector<VL_DCI_Point> m_pixels;
-    std::vector<VL_DCI_Point> m_rounded;  ///< each point of the figure, rounded
+    std::vector<VL_DCI_Point> m_rounded;     ///< each point of the figure, rounded
+    std::vector<std::uint32_t> m_run_sizes;  ///< how many pixels each rounded run kept
     bool m_is_near = true;
 };
 
@@ -132,6 +155,39 @@ void PixelPen::stroke_points(const VL_Rendition& rendition, std::span<const AnyP
     }
     round_off_points(points);
     draw_pixels(rendition);
+}
+
+template <class AnyPoint>
+void PixelPen::stroke_runs(const VL_Rendition& rendition, std::span<const std::uint32_t> counts,
+                           std::span<const AnyPoint> points) {
+    if (!std::ranges::all_of(points, is_near<AnyPoint>)) {
+        std::size_t first = 0;
+        for (const std::uint32_t count : counts) {
+            stroke_points(rendition, points.subspan(first, count));
+            first += count;
+        }
+        return;
+    }
+    round_off_runs(counts, points);
+    draw_rounded_runs(rendition);
+}
+
+template <class AnyPoint>
+void PixelPen::round_off_runs(std::span<const std::uint32_t> counts,
+                              std::span<const AnyPoint> points) {
+    m_pixels.resize(points.size());
+    m_run_sizes.resize(counts.size());
+    std::size_t kept = 0;
+    std::size_t first = 0;
+    for (std::size_t run = 0; run < counts.size(); ++run) {
+        const std::size_t run_start = kept;
+        for (const AnyPoint& point : points.subspan(first, counts[run])) {
+            keep_run_pixel(kept, run_start, nearest(point.x), nearest(point.y));
+        }
+        first += counts[run];
+        m_run_sizes[run] = std::uint32_t(kept - run_start);
+    }
+    m_pixels.resize(kept);
 }
 
 /// Points that fall on one pixel in a row count once.

@@ -7,6 +7,7 @@
 #include <random>
 #include <ranges>
 #include <sstream>
+#include <typeinfo>
 
 namespace DL {
 namespace {
@@ -432,6 +433,79 @@ TEST_F(DisplayListTest, LinesKeptTogetherReplayAndPickAsLinesKeptApart) {
     }
 }
 
+/// What a list holds, drawable by drawable: its kind, rendition, tags and parts.
+std::vector<std::string> contentsOf(DisplayList& list, const VL_Rendition& first) {
+    std::vector<std::string> contents;
+    for (const Drawable* drawable : list.drawables()) {
+        std::ostringstream line;
+        line << typeid(*drawable).name() << (drawable->rendition == &first ? " first" : " other")
+             << " " << drawable->tags.user << " " << drawable->tags.view << " "
+             << drawable->part_count();
+        if (const auto* runs = dynamic_cast<const Runs*>(drawable)) {
+            for (const std::uint32_t count : runs->counts()) line << " " << count;
+        }
+        contents.push_back(line.str());
+    }
+    return contents;
+}
+
+// Polylines filed together in one call become the drawables that filing each in its turn makes:
+// after lines of other entities, a lone line, runs of other tags or another rendition, and where
+// they fill more than one drawable of runs. They replay and pick alike.
+TEST_F(DisplayListTest, RunsFiledTogetherAreFiledAsEachInItsTurn) {
+    VL_Rendition other;
+    DisplayList inTurn(notebook);
+    std::mt19937 random(20270101);
+    const auto coordinate = [&] { return Scalar(random() % 10'000); };
+    for (int call = 0; call < 2000; ++call) {
+        // Lines of a few entities take turns, so that lines wait and are taken back.
+        const std::uint32_t user = 1 + random() % 3;
+        const std::int32_t view = std::int32_t(random() % 2);
+        const VL_Rendition* current = random() % 8 == 0 ? &other : &rendition;
+        std::vector<std::uint32_t> counts;
+        std::vector<Point> points;
+        const std::size_t runCount = random() % 2 == 0 ? 1 : random() % 12;
+        for (std::size_t run = 0; run < runCount; ++run) {
+            const std::uint32_t count = random() % 3 == 0 ? 2 : 1 + random() % 11;
+            counts.push_back(count);
+            for (std::uint32_t point = 0; point < count; ++point) {
+                points.push_back({coordinate(), coordinate()});
+            }
+        }
+        list.add_runs(current, counts, points, user, view);
+        std::size_t first = 0;
+        for (const std::uint32_t count : counts) {
+            inTurn.add_run(current, std::span<const Point>(points).subspan(first, count), user,
+                           view);
+            first += count;
+        }
+        if (random() % 50 == 0) {
+            list.add(list.make<Dot>(&rendition, Point{1, 1}));
+            inTurn.add(inTurn.make<Dot>(&rendition, Point{1, 1}));
+        }
+    }
+    ASSERT_EQ(contentsOf(list, rendition), contentsOf(inTurn, rendition));
+
+    const Bounds screen{0, 0, 100, 100};
+    for (const Window& window : {Window{0, 0, 10'000, 10'000}, Window{2000, 3000, 2600, 3600}}) {
+        for (DisplayList* each : {&list, &inTurn}) {
+            each->set_screen_bounds(screen);
+            each->set_logical_bounds(window);
+        }
+        list.draw();
+        const std::vector<std::string> together = std::exchange(notebook->lines, {});
+        inTurn.draw();
+        EXPECT_EQ(together, std::exchange(notebook->lines, {})) << window.x0;
+
+        HitEverything selector;
+        list.pick(selector, Bounds{40, 40, 44, 44});
+        const auto togetherHits = hitTags(selector);
+        selector.begin_picture();
+        inTurn.pick(selector, Bounds{40, 40, 44, 44});
+        EXPECT_EQ(togetherHits, hitTags(selector)) << window.x0;
+    }
+}
+
 /// The pixels of a figure that the notebook noted.
 std::vector<Place> pixels_of(const std::string& figure) {
     std::vector<Place> pixels;
@@ -625,6 +699,51 @@ TEST(PixelPenTest, PointsStrokedWhereTheyLieDrawAsTheirFigureDoes) {
         const std::vector<std::string> figure = std::exchange(notebook->lines, {});
         pen.stroke_points(rendition, std::span<const Pixel>(points));
         EXPECT_EQ(notebook->lines, figure) << points.size() << " points";
+        notebook->lines.clear();
+    }
+}
+
+// Runs stroked together draw as each stroked in its turn: a run that begins on the pixel where
+// the one before ended keeps that pixel, a run within one pixel is a dot, and a point beyond the
+// reach or not a number anywhere in them cuts or drops what it cuts or drops alone.
+TEST(PixelPenTest, RunsStrokedTogetherDrawAsEachStrokedInItsTurn) {
+    constexpr double far = 1e12;
+    struct Pixel {
+        double x;
+        double y;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::uint32_t> counts;
+        std::vector<Pixel> points;
+    };
+    const std::vector<Case> cases = {
+        {"runs that join",
+         {2, 3, 2},
+         {{0, 0}, {5, 5}, {5.2, 4.9}, {9, 1}, {9, 1}, {9.4, 1}, {3, 8}}},
+        {"a dot among lines", {2, 2, 2}, {{1, 1}, {4, 1}, {6.2, 6.1}, {5.8, 5.9}, {4, 1}, {4, 7}}},
+        {"fine points and repeats", {4}, {{5.2, 5.3}, {4.8, 4.9}, {5.1, 5.4}, {7, 7}}},
+        {"one run", {3}, {{0.4, 0.6}, {10.5, 3.49}, {-2.5, 7.5}}},
+        {"none", {}, {}},
+        {"a far point", {2, 3}, {{1, 1}, {2, 2}, {0, 0}, {far, far / 3}, {4, 4}}},
+        {"not a number", {2, 2}, {{2, 2}, {NAN, 0}, {3, 3}, {10, 10}}},
+        {"at the reach",
+         {2, 2},
+         {{PixelPen::reach, 1}, {-PixelPen::reach, -1}, {0.5, 0.5}, {3, 3}}},
+    };
+    const VL_Pointer<Notebook> notebook = new Notebook;
+    const VL_Rendition rendition;
+    PixelPen pen(notebook.data);
+    for (const Case& each : cases) {
+        const std::span<const Pixel> points = each.points;
+        std::size_t first = 0;
+        for (const std::uint32_t count : each.counts) {
+            pen.stroke_points(rendition, points.subspan(first, count));
+            first += count;
+        }
+        const std::vector<std::string> inTurn = std::exchange(notebook->lines, {});
+        pen.stroke_runs(rendition, std::span<const std::uint32_t>(each.counts), points);
+        EXPECT_EQ(notebook->lines, inTurn) << each.what;
         notebook->lines.clear();
     }
 }

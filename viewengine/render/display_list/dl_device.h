@@ -98,6 +98,17 @@ private:
     void drawPolyline(std::span<const Vec2> points);
     /// A polyline of two points, drawn and filed as `drawPolyline` draws and files it.
     void drawLine(Vec2 from, Vec2 to);
+    /// The runs of a `strokes` call as their moves and lines.
+    void strokeRuns(std::span<const int> counts, const Vec2* points);
+    /// Lets a polyline of a `strokes` call wait to be drawn and filed at the call's end.
+    void gather(std::span<const Vec2> points);
+    /// Draws and files the polylines that the runs of one `strokes` call gave, each as
+    /// `drawPolyline` would in its turn, in one pass: the pixels of all rounded and the points of
+    /// all filed together.
+    void drawGathered();
+    /// Files the gathered polylines as `drawPolyline` files each, with one call into the list
+    /// where every point lies within its range.
+    void fileGathered(DLSpace& space);
     void path(std::initializer_list<Vec2> points);
 
     template <class Kind, class... Arguments>
@@ -114,6 +125,11 @@ private:
     bool fileablePoints(std::span<const Vec2> points, const DL::Mapping& eyeToDL);
 
     DL::PixelPen m_pen;
+    /// While a `strokes` call is answered, its polylines of two points or more wait here, one
+    /// after the other, to be drawn and filed together at its end.
+    bool m_isGathering = false;
+    std::vector<Vec2> m_gatheredPoints;
+    std::vector<std::uint32_t> m_gatheredCounts;
     std::vector<Vec2> m_lineBuffer;
     bool m_isRunInPieces = false;  ///< the buffer is the last piece of a longer run
     std::vector<DL::Point> m_filedPoints;

@@ -180,6 +180,21 @@ void DLDevice::flushLines() {
 }
 
 void DLDevice::strokes(std::span<const int> counts, const Vec2* points) {
+    // The outline of a linked entity's area is collected polyline by polyline.
+    m_isGathering = !links.isActive();
+    try {
+        strokeRuns(counts, points);
+    } catch (...) {
+        // What was given before the failure is drawn, as it was as it came.
+        m_isGathering = false;
+        drawGathered();
+        throw;
+    }
+    m_isGathering = false;
+    drawGathered();
+}
+
+void DLDevice::strokeRuns(std::span<const int> counts, const Vec2* points) {
     const Vec2* point = points;
     for (std::size_t i = 0; i < counts.size(); ++i) {
         if (counts[i] <= 0) continue;
@@ -255,6 +270,10 @@ void DLDevice::polyline(std::span<const Vec2> points) {
 
 void DLDevice::drawPolyline(std::span<const Vec2> points) {
     if (points.size() < 2) return;
+    if (m_isGathering) {
+        gather(points);
+        return;
+    }
     // Most figures of a drawing are single lines.
     if (points.size() == kPointsOfALine) {
         drawLine(points[0], points[1]);
@@ -268,12 +287,45 @@ void DLDevice::drawPolyline(std::span<const Vec2> points) {
 }
 
 void DLDevice::drawLine(Vec2 from, Vec2 to) {
+    if (m_isGathering) {
+        gather(std::array{from, to});
+        return;
+    }
     m_pen.stroke_line(beginDrawing(), {from.x, from.y}, {to.x, to.y});
 
     if (DLSpace* space = filingSpace()) fileLine(*space, from, to);
     if (!links.isActive()) return;
     links.addPoint(toEye(from));
     links.addPoint(toEye(to));
+}
+
+void DLDevice::gather(std::span<const Vec2> points) {
+    m_gatheredPoints.insert(m_gatheredPoints.end(), points.begin(), points.end());
+    m_gatheredCounts.push_back(std::uint32_t(points.size()));
+}
+
+void DLDevice::drawGathered() {
+    if (m_gatheredCounts.empty()) return;
+    m_pen.stroke_runs(beginDrawing(), std::span<const std::uint32_t>(m_gatheredCounts),
+                      std::span<const Vec2>(m_gatheredPoints));
+    if (DLSpace* space = filingSpace()) fileGathered(*space);
+    m_gatheredPoints.clear();
+    m_gatheredCounts.clear();
+}
+
+void DLDevice::fileGathered(DLSpace& space) {
+    if (!fileablePoints(m_gatheredPoints, space.eyeToDL())) {
+        // A polyline leaves the range of the list: each is filed on its own, and cut off there.
+        const std::span<const Vec2> gathered = m_gatheredPoints;
+        std::size_t first = 0;
+        for (const std::uint32_t count : m_gatheredCounts) {
+            filePoints<DL::Polyline>(space, gathered.subspan(first, count), false);
+            first += count;
+        }
+        return;
+    }
+    space.displayList().add_runs(space.rendition(dev.attributes.colour), m_gatheredCounts,
+                                 m_filedPoints, std::uint32_t(dev.userHandle), dev.viewHandle);
 }
 
 void DLDevice::fileLine(DLSpace& space, Vec2 from, Vec2 to) {

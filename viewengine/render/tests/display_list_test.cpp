@@ -424,6 +424,22 @@ void drawAsStrokes(const DevOps& ops, DevRecord* dev, const Runs& runs) {
     ops.strokes(dev, int(counts.size()), counts.data(), points.data());
 }
 
+/// The strokes of a line of glyphs, as a text gives them: runs of two to fourteen points, some
+/// beginning where the one before ended.
+Runs manyGlyphs() {
+    constexpr int kGlyphs = 24;
+    constexpr double kAdvance = 12;
+    Runs runs;
+    for (int glyph = 0; glyph < kGlyphs; ++glyph) {
+        const double left = 20 + glyph * kAdvance;
+        runs.push_back({{left, 100}, {left + 4, 112}, {left + 8, 100}});
+        runs.push_back({{left + 8, 100}, {left + 9, 101}});
+        runs.push_back({{left + 2, 105}, {left + 6, 105}});
+        if (glyph % 3 == 0) runs.push_back(arcPoints({left + 4, 120}, 4, 0, tarvos::kPi, 13));
+    }
+    return runs;
+}
+
 // Runs given in one call light the pixels, file the figures and replay as their moves and lines.
 TEST_F(DisplayList, RunsOfStrokesAreDrawnAndFiledAsTheirMovesAndLines) {
     const Runs glyph{{{10, 10}, {20, 30}, {30, 10}}, {{14, 18}, {26, 18}}, {{40, 10}, {40, 30}}};
@@ -468,6 +484,16 @@ TEST_F(DisplayList, RunsOfStrokesAreDrawnAndFiledAsTheirMovesAndLines) {
         {"runs beyond the list's range",
          {{{10, 10}, {kFar, 20}}, {{5, 5}, {6, 6}, {kFar, kFar}}, {{30, 30}, {40, 40}}},
          1,
+         false},
+        {"a run within one pixel among others",
+         {{{60, 60}, {70, 60}}, {{80.2, 80.1}, {79.8, 79.9}}, {{70, 60}, {70, 75}}, {{90, 90}}},
+         1,
+         false},
+        {"a far run among near ones",
+         {{{10, 10}, {20, 20}}, {{30, 30}, {kFar, 30}}, {{40, 40}, {50, 40}, {50, 50}}},
+         1,
+         false},
+        {"strokes of many glyphs, which fill more than one drawable of runs", manyGlyphs(), 1,
          false},
     };
     const LtypePattern solid{};
