@@ -108,15 +108,6 @@ private:
         pixel.y = y;
         pixel.z = 0;
     }
-    /// As `keep_pixel`, for a run whose first pixel was written at `run_start`: a pixel of the
-    /// run before is never the one kept last.
-    void keep_run_pixel(std::size_t& kept, std::size_t run_start, std::int32_t x, std::int32_t y) {
-        if (kept > run_start && m_pixels[kept - 1].x == x && m_pixels[kept - 1].y == y) return;
-        VL_DCI_Point& pixel = m_pixels[kept++];
-        pixel.x = x;
-        pixel.y = y;
-        pixel.z = 0;
-    }
     void round_off(std::span<const Place> places);
     /// Rounds each run of points as `round_off_points` would, one after the other into the
     /// pixels, and notes how many pixels each kept.
@@ -177,12 +168,28 @@ void PixelPen::round_off_runs(std::span<const std::uint32_t> counts,
                               std::span<const AnyPoint> points) {
     m_pixels.resize(points.size());
     m_run_sizes.resize(counts.size());
+    // Each pixel is written, and a repeat is written over by the next: whether a fine glyph's
+    // next pixel repeats comes in no order that a branch could foresee. A run's first pixel is
+    // never a repeat, whatever pixel the run before ended on.
     std::size_t kept = 0;
     std::size_t first = 0;
     for (std::size_t run = 0; run < counts.size(); ++run) {
         const std::size_t run_start = kept;
+        bool is_first = true;
+        std::int32_t last_x = 0;
+        std::int32_t last_y = 0;
         for (const AnyPoint& point : points.subspan(first, counts[run])) {
-            keep_run_pixel(kept, run_start, nearest(point.x), nearest(point.y));
+            const std::int32_t x = nearest(point.x);
+            const std::int32_t y = nearest(point.y);
+            const bool repeats = !is_first & (x == last_x) & (y == last_y);
+            VL_DCI_Point& pixel = m_pixels[kept];
+            pixel.x = x;
+            pixel.y = y;
+            pixel.z = 0;
+            kept += repeats ? 0 : 1;
+            is_first = false;
+            last_x = x;
+            last_y = y;
         }
         first += counts[run];
         m_run_sizes[run] = std::uint32_t(kept - run_start);

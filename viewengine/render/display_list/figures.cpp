@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstddef>
 #include <numbers>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/system/code_page.h"
 #include "viewengine/render/display_list/dl_device.h"
@@ -55,6 +60,42 @@ void reverseBits(const VL_Image_Data& image) {
 bool isMasked(const VL_RGB32& pixel) {
     return pixel.alpha == 0;
 }
+
+#if defined(__SSE2__)
+static_assert(sizeof(DL::Point) == 2 * sizeof(std::int32_t));
+static_assert(offsetof(Mat2, b) == offsetof(Mat2, a) + sizeof(double) &&
+              offsetof(Mat2, d) == offsetof(Mat2, c) + sizeof(double) &&
+              offsetof(Mat2, f) == offsetof(Mat2, e) + sizeof(double));
+
+/// The pixels in list units through the pixel map and the space's mapping, as `toDL` and `whole`
+/// give each, into `filed`; false at the first that the list cannot hold. A point's x and y go
+/// side by side, each through the very operations of `toDL` in their order, so the bits are the
+/// same.
+bool mapIntoList(std::span<const Vec2> pixels, const Mat2& pixelToEye, const DL::Mapping& eyeToDL,
+                 DL::Point* filed) {
+    const __m128d xColumn = _mm_loadu_pd(&pixelToEye.a);
+    const __m128d yColumn = _mm_loadu_pd(&pixelToEye.c);
+    const __m128d shift = _mm_loadu_pd(&pixelToEye.e);
+    const __m128d scale = _mm_set_pd(eyeToDL.scale.y, eyeToDL.scale.x);
+    const __m128d offset = _mm_set_pd(eyeToDL.offset.y, eyeToDL.offset.x);
+    const __m128d signBits = _mm_set1_pd(-0.0);
+    const __m128d limit = _mm_set1_pd(double(DL::scalarMaximum));
+    constexpr int kBothWithin = 0b11;
+    for (const Vec2 pixel : pixels) {
+        const __m128d byX = _mm_mul_pd(xColumn, _mm_set1_pd(pixel.x));
+        const __m128d byY = _mm_mul_pd(yColumn, _mm_set1_pd(pixel.y));
+        const __m128d eye = _mm_add_pd(_mm_add_pd(byX, byY), shift);
+        const __m128d place = _mm_add_pd(_mm_mul_pd(eye, scale), offset);
+        const __m128d size = _mm_andnot_pd(signBits, place);
+        // Not a number is never within.
+        if (_mm_movemask_pd(_mm_cmple_pd(size, limit)) != kBothWithin) return false;
+        // Within the range, `whole` only drops the fraction.
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(filed), _mm_cvttpd_epi32(place));
+        ++filed;
+    }
+    return true;
+}
+#endif
 
 }  // namespace
 
@@ -365,6 +406,9 @@ void DLDevice::polygon(std::span<const Vec2> points, int fill) {
 
 bool DLDevice::fileablePoints(std::span<const Vec2> points, const DL::Mapping& eyeToDL) {
     m_filedPoints.resize(points.size());
+#if defined(__SSE2__)
+    if (pixelToEye) return mapIntoList(points, *pixelToEye, eyeToDL, m_filedPoints.data());
+#endif
     for (std::size_t at = 0; at < points.size(); ++at) {
         const DL::Place place = toDL(points[at], eyeToDL);
         if (!isInRange(place)) return false;

@@ -1,5 +1,6 @@
 #include <array>
 #include <cmath>
+#include <random>
 #include <set>
 #include <tuple>
 
@@ -440,6 +441,20 @@ Runs manyGlyphs() {
     return runs;
 }
 
+/// Runs of two to twelve points anywhere from a little left of the window to near where the
+/// list's range ends, at fractions of a pixel.
+Runs scatteredRuns() {
+    constexpr int kRuns = 400;
+    std::mt19937 random(20270101);
+    std::uniform_real_distribution<double> coordinate(-20, 985);
+    Runs runs;
+    for (int run = 0; run < kRuns; ++run) {
+        std::vector<Vec2>& points = runs.emplace_back(2 + random() % 11);
+        for (Vec2& point : points) point = {coordinate(random), coordinate(random)};
+    }
+    return runs;
+}
+
 // Runs given in one call light the pixels, file the figures and replay as their moves and lines.
 TEST_F(DisplayList, RunsOfStrokesAreDrawnAndFiledAsTheirMovesAndLines) {
     const Runs glyph{{{10, 10}, {20, 30}, {30, 10}}, {{14, 18}, {26, 18}}, {{40, 10}, {40, 30}}};
@@ -495,6 +510,7 @@ TEST_F(DisplayList, RunsOfStrokesAreDrawnAndFiledAsTheirMovesAndLines) {
          false},
         {"strokes of many glyphs, which fill more than one drawable of runs", manyGlyphs(), 1,
          false},
+        {"runs of fractional points all over the list's range", scatteredRuns(), 1, false},
     };
     const LtypePattern solid{};
     LtypePattern dashes{};
