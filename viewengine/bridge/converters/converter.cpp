@@ -119,27 +119,32 @@ DwgEntConverter::~DwgEntConverter() {
 }
 
 void DwgEntConverter::setCommonProperties() {
-    DwgRecord& dwg = drawing();
-    DwgEntHeader& header = m_record.header;
-    dwg.curEntity = entityIdOf(dwg, m_entity->objectId());
+    m_linetypeScale = dwg13TakeCommonProperties(*m_view, *m_entity, m_record);
+}
+
+double dwg13TakeCommonProperties(ViewRecord& view, const KxDbEntity& entity, DwgEntRecord& record) {
+    DwgRecord& dwg = *static_cast<DwgRecord*>(view.data);
+    DwgEntHeader& header = record.header;
+    dwg.curEntity = entityIdOf(dwg, entity.objectId());
 
     int layer = kNotLookedUp;
-    if (dwg13LayerIndexById(&dwg, m_entity->layerId(), &layer) == DWG_OK) {
+    if (dwg13LayerIndexById(&dwg, entity.layerId(), &layer) == DWG_OK) {
         header.layer = layer == 0 ? dwg.inheritLayer : layer;
     } else if (layer != kNotLookedUp) {
         header.layer = kUnknownLayer;
     }
 
     int linetype = kNotLookedUp;
-    if (dwg13LtypeIndexById(&dwg, m_entity->linetypeId(), &linetype) == DWG_OK) {
-        header.linetype = linetype == DWG_LTYPE_BYBLOCK ? m_view->state.byBlockLinetype : linetype;
+    if (dwg13LtypeIndexById(&dwg, entity.linetypeId(), &linetype) == DWG_OK) {
+        header.linetype = linetype == DWG_LTYPE_BYBLOCK ? view.state.byBlockLinetype : linetype;
     } else if (linetype != kNotLookedUp) {
         header.linetype = DWG_LTYPE_BYLAYER;
     }
-    m_linetypeScale = m_entity->linetypeScale() * dwg.header.get(place::kLtScale);
+    const double linetypeScale = entity.linetypeScale() * dwg.header.get(place::kLtScale);
 
-    header.colour = static_cast<int16_t>(m_entity->colorIndex());
-    if (!header.eed) eedFromXData(&dwg, m_entity, &m_record, kHyperlinkApplication);
+    header.colour = static_cast<int16_t>(entity.colorIndex());
+    if (!header.eed) eedFromXData(&dwg, &entity, &record, kHyperlinkApplication);
+    return linetypeScale;
 }
 
 int DwgEntConverter::effectiveColor(int colour) const {

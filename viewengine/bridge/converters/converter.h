@@ -71,5 +71,9 @@ protected:
     int m_engineKind = -1;
 };
 
+/// What `setCommonProperties` gives a record: the entity's layer, linetype, colour and hyperlink in
+/// its header, the entity made the drawing's current one. Answers the linetype scale.
+double dwg13TakeCommonProperties(ViewRecord& view, const KxDbEntity& entity, DwgEntRecord& record);
+
 /// The caller deletes the converter before it closes the entity. Null when memory fails.
 DwgEntConverter* dwg13EntConverterNew(ViewRecord* view, KxDbEntity* entity);

@@ -32,6 +32,18 @@ void DwgLtypeSegment::drawContinued(DashPhase& phase) const {
     }
 }
 
+void dwg13DrawThinSegment(ViewRecord* view, const Vec3& start, const Vec3& end, double thickness,
+                          const DashPattern& dashes) {
+    if (!dashes.isOn()) {
+        // Without a pattern a segment is drawn whole, as one line.
+        dwg13CaptureLine(view, start, end, thickness, true);
+        return;
+    }
+    DwgLtypeSegment segment(view, start, end, thickness);
+    segment.setPattern(dashes);
+    segment.draw();
+}
+
 Vec3 DwgLtypeSegment::pointAt(double distance) const {
     return m_length == 0 ? m_start : m_start + (m_end - m_start) * (distance / m_length);
 }

@@ -31,3 +31,7 @@ private:
     double m_thickness;
     double m_length;
 };
+
+/// Draws a thin segment in its pattern, or whole as one line where the pattern is off.
+void dwg13DrawThinSegment(ViewRecord* view, const Vec3& start, const Vec3& end, double thickness,
+                          const tarvos::DashPattern& dashes);

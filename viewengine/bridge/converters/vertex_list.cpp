@@ -142,14 +142,7 @@ void DwgVertexListConverter::drawThin() const {
             dwg13CaptureLine(m_view, start, end, 0, i == 0);
             continue;
         }
-        if (!dashes.isOn()) {
-            // Without a pattern a segment is drawn whole, as one line.
-            dwg13CaptureLine(m_view, start, end, m_record.header.thickness, true);
-            continue;
-        }
-        DwgLtypeSegment segment(m_view, start, end, m_record.header.thickness);
-        segment.setPattern(dashes);
-        segment.draw();
+        dwg13DrawThinSegment(m_view, start, end, m_record.header.thickness, dashes);
     }
 }
 

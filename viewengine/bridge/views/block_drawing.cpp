@@ -12,6 +12,7 @@
 #include "viewengine/bridge/bridge_data.h"
 #include "viewengine/bridge/bridge_state.h"
 #include "viewengine/bridge/converters/converter.h"
+#include "viewengine/bridge/converters/plain_line.h"
 #include "viewengine/bridge/converters/polyline_converters.h"
 #include "viewengine/bridge/converters/raster_image_converter.h"
 #include "viewengine/bridge/database_access.h"
@@ -36,6 +37,8 @@ constexpr unsigned kEntitiesPerFlush = 2048;
 /// at most this often.
 constexpr std::chrono::milliseconds kProgressInterval{100};
 constexpr int16_t kNoColourYet = -8888;
+/// The engine kind of every converter but a block reference's.
+constexpr int kNoEngineKind = -1;
 
 /// The classes that the walk treats in a way of their own.
 enum class EntityKind { Ordinary, Viewport, BlockReference, Hatch, Modelled };
@@ -91,12 +94,10 @@ bool isFilteredOut(DwgRecord& dwg, EntityKind kind, int layer, bool paperSpace) 
     return !(paperSpace ? passesSheetLayerFilter(dwg, layer) : passesLayerFilter(dwg, layer));
 }
 
-void prepareToDraw(ViewRecord& view, const DwgEntConverter& converter) {
-    const DwgEntHeader& header = converter.record().header;
+void prepareToDraw(ViewRecord& view, const DwgEntHeader& header, int engineKind) {
     useLayer(view, header.layer);
     const int colour = std::abs(resolvedColour(view, header.colour));
-    if (converter.engineKind() == DWG_ENT_INSERT)
-        view.state.byBlockColour = static_cast<int16_t>(colour);
+    if (engineKind == DWG_ENT_INSERT) view.state.byBlockColour = static_cast<int16_t>(colour);
     useColour(view, colour);
     useLinetype(view, header.linetype);
 
@@ -166,6 +167,17 @@ public:
         if (converter == m_lineConverter.get()) m_isLineConverterOut = false;
     }
 
+    /// The line taken into the picture's plain line; null where the line needs its converter, or
+    /// while the plain line is drawing one already.
+    DwgPlainLine* plainLine(ViewRecord& view, const KxDbLine& line) {
+        if (m_isPlainLineOut || !dwg13PlainLineRoad()) return nullptr;
+        if (!m_plainLine.take(view, line)) return nullptr;
+        m_isPlainLineOut = true;
+        return &m_plainLine;
+    }
+
+    void giveBackPlainLine() { m_isPlainLineOut = false; }
+
     /// Whether the view shows its model space, looked up once for the picture: nothing changes the
     /// view's list of blocks while a picture is drawn.
     bool isModelSpaceShown(const ViewRecord& view) {
@@ -179,6 +191,8 @@ public:
 private:
     std::unique_ptr<DwgLineConverter> m_lineConverter;
     bool m_isLineConverterOut = false;
+    DwgPlainLine m_plainLine;
+    bool m_isPlainLineOut = false;
     const ViewRecord* m_viewOfShownSpace = nullptr;
     bool m_isModelSpaceShown = true;
 };
@@ -233,6 +247,38 @@ private:
     DwgEntConverter* m_converter = nullptr;
 };
 
+/// The plain line of a picture for one LINE's draw, or null.
+class LentPlainLine {
+public:
+    LentPlainLine(ViewRecord& view, const KxDbEntity& entity, const KxRxClass* type,
+                  PictureConverters* picture) {
+        if (!picture || type != KxDbLine::desc()) return;
+        m_line = picture->plainLine(view, static_cast<const KxDbLine&>(entity));
+        if (m_line) m_picture = picture;
+    }
+    ~LentPlainLine() {
+        if (m_picture) m_picture->giveBackPlainLine();
+    }
+    LentPlainLine(const LentPlainLine&) = delete;
+    LentPlainLine& operator=(const LentPlainLine&) = delete;
+
+    DwgPlainLine* get() const { return m_line; }
+
+private:
+    PictureConverters* m_picture = nullptr;
+    DwgPlainLine* m_line = nullptr;
+};
+
+/// Draws a LINE of the picture's plain line: what the rest of `drawEntity` does with its
+/// converter.
+int drawPlainLine(ViewRecord& view, const DwgPlainLine& line, bool paperSpace) {
+    const DwgEntHeader& header = line.record().header;
+    if (isFilteredOut(*drawingOf(view), EntityKind::Ordinary, header.layer, paperSpace))
+        return DWG_OK;
+    prepareToDraw(view, header, kNoEngineKind);
+    return line.draw(view);
+}
+
 /// The picture's converters are null outside a picture's walk.
 int drawEntity(ViewRecord& view, KxDbObjectId id, bool paperSpace, PictureConverters* picture) {
     if (const int answer = pollBridgeAbortHandler(view.dev)) return answer;
@@ -249,6 +295,8 @@ int drawEntity(ViewRecord& view, KxDbObjectId id, bool paperSpace, PictureConver
     const ScopedValue solidMode(view.solidControl.thirdMode);
     if (kind == EntityKind::Hatch && view.control.fill) view.solidControl.thirdMode = 1;
 
+    const LentPlainLine plainLine(view, *entity, type, picture);
+    if (plainLine.get()) return drawPlainLine(view, *plainLine.get(), paperSpace);
     EntityConverter converter(view, entity.get(), type, picture);
     DwgEntConverter* made = converter.get();
     if (!made) return DWG_OK;
@@ -257,7 +305,7 @@ int drawEntity(ViewRecord& view, KxDbObjectId id, bool paperSpace, PictureConver
     if (raster) entity.release();
     const CountedRasterConverter counted(raster);
     if (isFilteredOut(dwg, kind, made->record().header.layer, paperSpace)) return DWG_OK;
-    prepareToDraw(view, *made);
+    prepareToDraw(view, made->record().header, made->engineKind());
     const int status = made->draw();
     if (kind != EntityKind::Modelled) return status;
 

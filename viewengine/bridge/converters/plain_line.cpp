@@ -1,0 +1,52 @@
+#include "viewengine/bridge/converters/plain_line.h"
+
+#include "database/include/line.h"
+#include "viewengine/bridge/converters/converter.h"
+#include "viewengine/bridge/converters/draw_state.h"
+#include "viewengine/bridge/converters/ltype_segment.h"
+#include "viewengine/bridge/database_values.h"
+#include "viewengine/render/scoped_value.h"
+
+using namespace tarvos;
+
+DwgPlainLine::DwgPlainLine() {
+    dwgEntDefault(&m_record, DWG_ENT_POLYLINE);
+}
+
+DwgPlainLine::~DwgPlainLine() {
+    dwgEntFree(&m_record);
+}
+
+bool DwgPlainLine::take(ViewRecord& view, const KxDbLine& line) {
+    const double thickness = line.thickness();
+    const Vec3 extrusion = toVec(line.normal());
+    if (thickness != 0 && extrusion != kZAxis) return false;
+
+    // A header as new as the converter's: only its extended data is memory of the record's own.
+    if (m_record.header.eed) dwgEntFree(&m_record);
+    DwgEntHeader& header = m_record.header;
+    header = {};
+    dwgEntSetup(&m_record, DWG_ENT_POLYLINE, 0, DWG_COLOUR_BYLAYER, DWG_LTYPE_BYLAYER);
+    header.extrusion = extrusion;
+    header.thickness = thickness;
+    m_linetypeScale = dwg13TakeCommonProperties(view, line, m_record);
+    m_start = toVec(line.startPoint());
+    m_end = toVec(line.endPoint());
+    return true;
+}
+
+int DwgPlainLine::draw(ViewRecord& view) const {
+    const EntityBracket bracket(view, m_record);
+    // The symbols of a linetype never become bars, however small they are.
+    const ScopedValue noTextBars(view.control.textOutline, 0);
+    view.map->entityToPixel = view.map->worldToPixel;
+    const DashPattern dashes(view, resolvedLinetype(view, m_record.header.linetype),
+                             m_linetypeScale);
+    dwg13DrawThinSegment(&view, m_start, m_end, m_record.header.thickness, dashes);
+    return DWG_OK;
+}
+
+bool& dwg13PlainLineRoad() {
+    static bool isTaken = true;
+    return isTaken;
+}

@@ -1,0 +1,250 @@
+// A picture draws a plain LINE straight from its entity, without the line converter. The list,
+// its pixels, a replay at another zoom, the picks from the list and by the walk, and the snaps must
+// be the ones that the converter gives, for lines of every kind.
+
+#include <optional>
+#include <vector>
+
+#include "platform/canvas/image_surface.h"
+#include "viewengine/bridge/converters/plain_line.h"
+#include "viewengine/bridge/tests/bridge_fixture.h"
+#include "viewengine/bridge/tests/pixel_counts.h"
+#include "viewengine/include/display_list.h"
+#include "viewengine/include/picking.h"
+#include "viewengine/render/tests/filed_figures.h"
+
+using namespace test;
+
+namespace {
+
+constexpr int kWidth = 1000;
+constexpr int kHeight = 600;
+
+/// Layers of their own colour and linetype, one off and one frozen; linetypes of dashes and of
+/// dots; the hyperlink application; a block whose lines are by block, by layer and their own.
+std::string tablesAndBlocks() {
+    return "0=SECTION 2=HEADER 9=$OZRAVER 1=KX1009 9=$LTSCALE 40=1.5 "
+           "9=$EXTMIN 10=-2 20=-2 30=0 9=$EXTMAX 10=100 20=60 30=0 0=ENDSEC "
+           "0=SECTION 2=TABLES 0=TABLE 2=LTYPE "
+           "0=LTYPE 2=DASHED 70=0 3=dash 72=65 73=2 40=0.75 49=0.5 49=-0.25 "
+           "0=LTYPE 2=DOTS 70=0 3=dot 72=65 73=2 40=0.4 49=0 49=-0.4 0=ENDTAB "
+           "0=TABLE 2=LAYER "
+           "0=LAYER 2=0 70=0 62=7 6=CONTINUOUS "
+           "0=LAYER 2=WALL 70=0 62=1 6=DASHED "
+           "0=LAYER 2=PIPE 70=0 62=5 6=DOTS "
+           "0=LAYER 2=HIDDEN 70=0 62=-3 6=CONTINUOUS "
+           "0=LAYER 2=ICE 70=1 62=4 6=CONTINUOUS 0=ENDTAB "
+           "0=TABLE 2=APPID 0=APPID 2=PE_URL 70=0 0=ENDTAB 0=ENDSEC "
+           "0=SECTION 2=BLOCKS 0=BLOCK 2=PARTS 70=0 10=0 20=0 "
+           "0=LINE 8=0 62=0 6=BYBLOCK 10=0 20=0 11=6 21=0 "
+           "0=LINE 8=0 10=0 20=1 11=6 21=2 "
+           "0=LINE 8=WALL 10=0 20=2 11=6 21=4 "
+           "0=LINE 8=PIPE 62=2 6=BYBLOCK 10=0 20=3 11=4 21=5 "
+           "0=LINE 8=0 39=1.5 10=1 20=4 11=5 21=4 "
+           "0=LINE 8=0 10=3 20=3 11=3 21=3 0=ENDBLK 0=ENDSEC ";
+}
+
+/// Lines by layer and by entity in colour and linetype, at their own linetype scales, thick along
+/// Z and thick or thin on a tilted plane, of no length, reaching far, with a hyperlink and
+/// without, on layers off and frozen, in paper space; and references to the block, coloured and
+/// dashed, scaled, turned and mirrored.
+std::string linesOfEveryKind() {
+    std::string entities;
+    for (int i = 0; i < 12; ++i) {
+        const std::string y = std::to_string(2 + i * 0.5);
+        const char* layers[] = {"0", "WALL", "PIPE"};
+        entities += std::string("0=LINE 8=") + layers[i % 3] +
+                    " 62=" + std::to_string(i % 4 == 0 ? 256 : i % 7 + 1) +
+                    (i % 5 == 1 ? " 6=DOTS" : "") + (i % 6 == 2 ? " 48=0.3" : "") +
+                    " 10=1 20=" + y + " 11=" + std::to_string(20 + i) + " 21=" + y + " ";
+    }
+    entities += "0=LINE 8=0 39=2 10=30 20=2 11=34 21=5 ";
+    entities += "0=LINE 8=WALL 39=2 210=0 220=1 230=0 10=30 20=10 30=0 11=36 21=10 31=0 ";
+    entities += "0=LINE 8=WALL 39=2 210=0 220=1 230=0 10=30 20=12 30=0 11=36 21=13 31=0 ";
+    entities += "0=LINE 8=PIPE 210=0.6 220=0 230=0.8 10=30 20=15 11=38 21=19 ";
+    entities += "0=LINE 8=0 210=0 220=0 230=-1 10=30 20=20 11=38 21=22 ";
+    entities += "0=LINE 8=0 10=40 20=20 11=40 21=20 ";
+    entities += "0=LINE 8=WALL 10=40 20=21 11=40.001 21=21 ";
+    entities += "0=LINE 8=0 10=41 20=30 11=1e9 21=-1e9 ";
+    entities += "0=LINE 8=PIPE 10=-1e12 20=35 11=1e12 21=36 ";
+    entities += "0=LINE 8=0 62=3 10=42 20=40 11=60 21=45 1001=PE_URL 1000=http://example.org/a ";
+    entities += "0=LINE 8=WALL 10=42 20=42 11=60 21=50 1001=PE_URL 1000=http://example.org/b ";
+    entities += "0=LINE 8=HIDDEN 10=42 20=52 11=60 21=52 ";
+    entities += "0=LINE 8=ICE 10=42 20=54 11=60 21=54 ";
+    entities += "0=LINE 8=0 60=1 10=42 20=56 11=60 21=56 ";
+    entities += "0=LINE 8=0 67=1 10=42 20=58 11=60 21=59 ";
+    entities += "0=INSERT 8=0 2=PARTS 10=62 20=2 ";
+    entities += "0=INSERT 8=WALL 62=1 6=DASHED 2=PARTS 10=70 20=2 41=2 42=2 ";
+    entities += "0=INSERT 8=PIPE 62=6 2=PARTS 10=90 20=20 41=-1 42=1 50=30 ";
+    entities += "0=INSERT 8=0 62=0 6=BYBLOCK 2=PARTS 10=62 20=30 41=0.5 42=1.5 50=200 ";
+    for (int i = 0; i < 40; ++i) {
+        const double x = 62 + i * 0.9;
+        entities += "0=LINE 8=" + std::string(i % 2 ? "WALL" : "0") + " 10=" + std::to_string(x) +
+                    " 20=45 11=" + std::to_string(x + 0.7) + " 21=" + std::to_string(46 + i % 9) +
+                    " ";
+    }
+    return tablesAndBlocks() + "0=SECTION 2=ENTITIES " + entities + "0=ENDSEC 0=EOF";
+}
+
+struct Pictures {
+    canvas::Image drawn;
+    canvas::Image replayed;  ///< at another zoom, from the list
+    std::string list;
+    std::vector<DwgEntId> pickedFromList;
+    std::vector<int> pickedByWalk;
+    std::vector<std::optional<Vec3>> snaps;
+    std::vector<std::string> links;
+};
+
+class PlainLineRoadTest : public BridgeTest {
+protected:
+    ~PlainLineRoadTest() override { dwg13PlainLineRoad() = true; }
+
+    Drawing loaded() const {
+        const std::string path = folder.write("lines.dxf", dxfText(linesOfEveryKind()));
+        Drawing dwg(dxfLoad(path.c_str(), nullptr, 0));
+        if (dwg) dwgSetLayerFilter(dwg.get(), DWG_FILTER_OFF_LAYERS | DWG_FILTER_FROZEN_LAYERS);
+        return dwg;
+    }
+
+    /// The drawing through the display-list device and through a window device, its plain lines
+    /// drawn straight or, where `byConverter`, by the line converter.
+    Pictures drawn(const Drawing& dwg, bool byConverter, bool paperSpace) const {
+        dwg13PlainLineRoad() = !byConverter;
+        Pictures pictures;
+        drawThroughList(dwg, paperSpace, pictures);
+        pickAndSnap(dwg, paperSpace, pictures);
+        dwg13PlainLineRoad() = true;
+        return pictures;
+    }
+
+    void drawThroughList(const Drawing& dwg, bool paperSpace, Pictures& pictures) const {
+        canvas::ImageSurface surface{canvas::Image(kWidth + 1, kHeight + 1)};
+        const VelithDevLocal local{&surface, &surface, &surface, {0, 0, kWidth, kHeight},
+                                   0,        0,        nullptr};
+        DevRecord* dev = devVelithNew(&local);
+        MapRecord* map = mapNew3D(nullptr, devGetMap(dev));
+        const Rect2 whole{-2, -2, 100, 62};
+        mapSetWindow(map, &whole);
+        ViewRecord* view = viewDwgNew(dwg.get(), dev, map);
+        viewDwgSetPaperSpace(view, paperSpace);
+        view->control.linetypes = 1;
+
+        VelithDLSetPopulate(view, 1);
+        VelithDLSetValid(view, 0);
+        devClear(dev);
+        EXPECT_EQ(viewDwgDraw(view), DWG_OK);
+        VelithDLSetValid(view, 1);
+        VelithDLSetPopulate(view, 0);
+        pictures.drawn = surface.image();
+        pictures.list = filedList(dev);
+
+        constexpr int kPickCapacity = 8;
+        for (int x = 0; x < kWidth; x += 9) {
+            const Rect2 around{double(x), 0, x + 4.0, double(kHeight)};
+            DwgEntId ids[kPickCapacity];
+            int32_t viewports[kPickCapacity];
+            const int count = devVelithPickRectFromDL(dev, &around, kPickCapacity, ids, viewports);
+            pictures.pickedFromList.insert(pictures.pickedFromList.end(), ids, ids + count);
+        }
+        const UrlArea* areas = nullptr;
+        const int areaCount = VelithDLGetUrls(view, &areas);
+        for (int i = 0; i < areaCount; ++i) pictures.links.emplace_back(areas[i].text);
+
+        const Rect2 zoomed{28, 0, 48, 24};
+        VelithDLZoomWindow(view, &zoomed);
+        VelithDLDraw(view);
+        pictures.replayed = surface.image();
+
+        viewDwgFree(view);
+        mapFree(map);
+        devFree(dev);
+    }
+
+    /// Picks of the walk and snaps to endpoints and midpoints across the drawing.
+    void pickAndSnap(const Drawing& dwg, bool paperSpace, Pictures& pictures) const {
+        canvas::ImageSurface surface{canvas::Image(kWidth + 1, kHeight + 1)};
+        const devWINLocal local{&surface, {0, 0, kWidth, kHeight}};
+        DevRecord* dev = devWINNew(&local);
+        ASSERT_TRUE(dev);
+        MapRecord* map = mapNew3D(nullptr, devGetMap(dev));
+        const Rect2 whole{-2, -2, 100, 62};
+        mapSetWindow(map, &whole);
+        ViewRecord* view = viewDwgNew(dwg.get(), dev, map);
+        viewDwgSetPaperSpace(view, paperSpace);
+        view->control.linetypes = 1;
+        for (int y = 20; y < kHeight; y += 37) {
+            for (int x = 10; x < kWidth; x += 41) {
+                pictures.pickedByWalk.push_back(pickAt(view, {double(x), double(y)}));
+                pictures.snaps.push_back(snapAt(view, map, {double(x), double(y)}));
+            }
+        }
+        viewDwgFree(view);
+        mapFree(map);
+        devFree(dev);
+    }
+
+    static int pickAt(ViewRecord* view, Vec2 point) {
+        constexpr int kCapacity = 16;
+        constexpr double kSide = 12;
+        DwgEntId ids[kCapacity] = {};
+        int32_t viewports[kCapacity] = {};
+        const int count = viewPickByPoint(view, &point, kSide, kCapacity, ids, viewports);
+        int sum = count;
+        for (int i = 0; i < std::min(count, kCapacity); ++i) sum = sum * 31 + int(ids[i]);
+        return sum;
+    }
+
+    static std::optional<Vec3> snapAt(ViewRecord* view, MapRecord* map, Vec2 point) {
+        constexpr int kCapacity = 64;
+        constexpr double kHalf = 15;
+        DwgEntId ids[kCapacity] = {};
+        int32_t viewports[kCapacity] = {};
+        SnapRequest request{};
+        request.mode = SNAP_ENDPOINT | SNAP_MIDPOINT | SNAP_NEAREST;
+        request.cursorPixel = point;
+        mapPixTo3D(map, &point, &request.pickPoint);
+        request.aperture = int32_t(2 * kHalf);
+        request.pickRect = {point.x - kHalf, point.y - kHalf, point.x + kHalf, point.y + kHalf};
+        const int hits =
+            viewPickByRect(view, PICK_TOUCHING, &request.pickRect, kCapacity, ids, viewports);
+        const int count = std::min(hits, kCapacity);
+        if (viewPickSnapByList(view, &request, nullptr, count, ids, viewports) != 1) return {};
+        return request.snapPoint;
+    }
+};
+
+bool isSame(const std::optional<Vec3>& first, const std::optional<Vec3>& second) {
+    if (!first || !second) return first.has_value() == second.has_value();
+    return first->x == second->x && first->y == second->y && first->z == second->z;
+}
+
+TEST_F(PlainLineRoadTest, PlainLinesGiveTheListPixelsPicksAndSnapsOfTheirConverter) {
+    const Drawing dwg = loaded();
+    ASSERT_TRUE(dwg);
+    for (const bool paperSpace : {false, true}) {
+        SCOPED_TRACE(paperSpace ? "paper space" : "model space");
+        const Pictures straight = drawn(dwg, false, paperSpace);
+        const Pictures converted = drawn(dwg, true, paperSpace);
+        EXPECT_GT(inkedPixels(converted.drawn), 0);
+        EXPECT_GT(std::count(converted.list.begin(), converted.list.end(), '\n'), 0);
+        EXPECT_EQ(straight.list, converted.list);
+        EXPECT_EQ(differingPixels(straight.drawn, converted.drawn), 0);
+        EXPECT_EQ(differingPixels(straight.replayed, converted.replayed), 0);
+        EXPECT_EQ(straight.pickedFromList, converted.pickedFromList);
+        EXPECT_EQ(straight.pickedByWalk, converted.pickedByWalk);
+        EXPECT_EQ(straight.links, converted.links);
+        ASSERT_EQ(straight.snaps.size(), converted.snaps.size());
+        for (std::size_t i = 0; i < straight.snaps.size(); ++i)
+            EXPECT_TRUE(isSame(straight.snaps[i], converted.snaps[i])) << i;
+        if (!paperSpace) {
+            EXPECT_FALSE(converted.pickedFromList.empty());
+            EXPECT_EQ(converted.links.size(), 2u);
+            EXPECT_GT(std::count_if(converted.snaps.begin(), converted.snaps.end(),
+                                    [](const auto& snap) { return snap.has_value(); }),
+                      10);
+        }
+    }
+}
+
+}  // namespace
