@@ -162,77 +162,20 @@ void PixelPen::draw_contours(const VL_Rendition& rendition, std::span<const std:
         stroke_contours(rendition, counts);
         return;
     }
-    round_each(m_places);
-    fill_rounded_contours(rendition, counts);
-    stroke_rounded_contours(rendition, counts);
+    round_contours_near(counts, std::span<const Place>(m_places));
+    draw_rounded_contours(rendition);
 }
 
-namespace {
-
-/// Gathers pixels into `pixels`, leaving out each that repeats the one before, as `round_off`
-/// leaves them out. The pixels must have room for all that are offered. Each pixel is written,
-/// and a repeat is written over by the next: whether a fine curve's next pixel repeats comes in
-/// no order that a branch could foresee.
-class PixelRun {
-public:
-    explicit PixelRun(std::vector<VL_DCI_Point>& pixels) : m_pixels(pixels) {}
-    PixelRun(const PixelRun&) = delete;
-    PixelRun& operator=(const PixelRun&) = delete;
-    ~PixelRun() { m_pixels.resize(m_kept); }
-
-    void keep(const VL_DCI_Point& pixel) {
-        const bool repeats = (m_kept > 0) & (pixel.x == m_lastX) & (pixel.y == m_lastY);
-        m_pixels[m_kept] = pixel;
-        m_kept += repeats ? 0 : 1;
-        m_lastX = pixel.x;
-        m_lastY = pixel.y;
-    }
-
-private:
-    std::vector<VL_DCI_Point>& m_pixels;
-    std::size_t m_kept = 0;
-    std::int32_t m_lastX = 0;
-    std::int32_t m_lastY = 0;
-};
-
-}  // namespace
-
-/// The figure of `fill_contours` from the rounded points.
-void PixelPen::fill_rounded_contours(const VL_Rendition& rendition,
-                                     std::span<const std::uint32_t> counts) {
+/// Fills the rounded figure, and then outlines each of its contours from the same pixels.
+void PixelPen::draw_rounded_contours(const VL_Rendition& rendition) {
     constexpr std::size_t least_corners = 3;
-    // Each contour adds its first pixel again, and the way back to the first contour.
-    m_pixels.resize(m_rounded.size() + 2 * counts.size());
-    {
-        PixelRun run(m_pixels);
-        std::size_t first = 0;
-        for (const std::uint32_t count : counts) {
-            if (count > m_rounded.size() - first) break;
-            for (std::size_t at = first; at < first + count; ++at) run.keep(m_rounded[at]);
-            if (count > 0) run.keep(m_rounded[first]);
-            if (first > 0 && count > 0) run.keep(m_rounded.front());
-            first += count;
-        }
+    if (m_pixels.size() >= least_corners) {
+        renderer->call(draw_2di_polygon, &rendition, int(m_pixels.size()), m_pixels.data(),
+                       nullptr);
     }
-    if (m_pixels.size() < least_corners) return;
-    renderer->call(draw_2di_polygon, &rendition, int(m_pixels.size()), m_pixels.data(), nullptr);
-}
-
-/// Each contour closed, from the rounded points. Its first pixel again closes it: where its
-/// first point was also its last, that pixel repeats the one before and is left out.
-void PixelPen::stroke_rounded_contours(const VL_Rendition& rendition,
-                                       std::span<const std::uint32_t> counts) {
-    std::size_t first = 0;
-    for (const std::uint32_t count : counts) {
-        if (count > m_rounded.size() - first) break;
-        m_pixels.resize(count + 1);
-        {
-            PixelRun run(m_pixels);
-            for (std::size_t at = first; at < first + count; ++at) run.keep(m_rounded[at]);
-            if (count > 0) run.keep(m_rounded[first]);
-        }
-        draw_pixels(rendition);
-        first += count;
+    const std::span<const VL_DCI_Point> figure = m_pixels;
+    for (const Outline& outline : m_outlines) {
+        draw_pixels(rendition, figure.subspan(outline.first, outline.count));
     }
 }
 
@@ -260,16 +203,6 @@ void PixelPen::round_off(std::span<const Place> places) {
     round_off_points(places);
 }
 
-void PixelPen::round_each(std::span<const Place> places) {
-    m_rounded.resize(places.size());
-    for (std::size_t at = 0; at < places.size(); ++at) {
-        VL_DCI_Point& pixel = m_rounded[at];
-        pixel.x = nearest(places[at].x);
-        pixel.y = nearest(places[at].y);
-        pixel.z = 0;
-    }
-}
-
 void PixelPen::draw_rounded_runs(const VL_Rendition& rendition) {
     const VL_DCI_Point* first = m_pixels.data();
     for (const std::uint32_t size : m_run_sizes) {
@@ -287,12 +220,16 @@ void PixelPen::stroke_near(const VL_Rendition& rendition, std::span<const Place>
     draw_pixels(rendition);
 }
 
-/// A dot for one pixel, and a line through more.
 void PixelPen::draw_pixels(const VL_Rendition& rendition) {
-    if (m_pixels.size() == 1) {
-        renderer->call(draw_2di_dot, &rendition, m_pixels.data(), nullptr);
-    } else if (!m_pixels.empty()) {
-        renderer->call(draw_2di_polyline, &rendition, int(m_pixels.size()), m_pixels.data());
+    draw_pixels(rendition, m_pixels);
+}
+
+/// A dot for one pixel, and a line through more.
+void PixelPen::draw_pixels(const VL_Rendition& rendition, std::span<const VL_DCI_Point> pixels) {
+    if (pixels.size() == 1) {
+        renderer->call(draw_2di_dot, &rendition, pixels.data(), nullptr);
+    } else if (!pixels.empty()) {
+        renderer->call(draw_2di_polyline, &rendition, int(pixels.size()), pixels.data());
     }
 }
 

@@ -118,20 +118,55 @@ private:
     template <class AnyPoint>
     void round_off_points(std::span<const AnyPoint> points);
     bool round_off_mapped(std::span<const Point> points, const Mapping& mapping);
-    void round_each(std::span<const Place> places);
     template <class AnyPoint>
-    bool round_each_near(std::span<const AnyPoint> points);
-    void fill_rounded_contours(const VL_Rendition& rendition,
-                               std::span<const std::uint32_t> counts);
-    void stroke_rounded_contours(const VL_Rendition& rendition,
-                                 std::span<const std::uint32_t> counts);
+    static VL_DCI_Point pixel_of(const AnyPoint& point) {
+        return {nearest(point.x), nearest(point.y), 0};
+    }
+    template <class AnyPoint>
+    bool round_contours_near(std::span<const std::uint32_t> counts,
+                             std::span<const AnyPoint> points);
+    void draw_rounded_contours(const VL_Rendition& rendition);
     void draw_pixels(const VL_Rendition& rendition);
+    void draw_pixels(const VL_Rendition& rendition, std::span<const VL_DCI_Point> pixels);
     void stroke_near(const VL_Rendition& rendition, std::span<const Place> places);
+
+    /// Gathers pixels into `pixels`, leaving out each that repeats the one before, as
+    /// `round_off` leaves them out. The pixels must have room for all that are offered. Each
+    /// pixel is written, and a repeat is written over by the next: whether a fine curve's next
+    /// pixel repeats comes in no order that a branch could foresee.
+    class PixelRun {
+    public:
+        explicit PixelRun(std::vector<VL_DCI_Point>& pixels) : m_pixels(pixels) {}
+        PixelRun(const PixelRun&) = delete;
+        PixelRun& operator=(const PixelRun&) = delete;
+        ~PixelRun() { m_pixels.resize(m_kept); }
+
+        void keep(const VL_DCI_Point& pixel) {
+            const bool repeats = (m_kept > 0) & (pixel.x == m_lastX) & (pixel.y == m_lastY);
+            m_pixels[m_kept] = pixel;
+            m_kept += repeats ? 0 : 1;
+            m_lastX = pixel.x;
+            m_lastY = pixel.y;
+        }
+        std::size_t kept() const { return m_kept; }
+
+    private:
+        std::vector<VL_DCI_Point>& m_pixels;
+        std::size_t m_kept = 0;
+        std::int32_t m_lastX = 0;
+        std::int32_t m_lastY = 0;
+    };
+
+    /// Where the outline of a contour lies among the pixels of the filled figure.
+    struct Outline {
+        std::size_t first;
+        std::size_t count;
+    };
 
     std::vector<Place> m_places;
     std::vector<Place> m_figure;  ///< the figure, while one of its contours is drawn
     std::vector<VL_DCI_Point> m_pixels;
-    std::vector<VL_DCI_Point> m_rounded;     ///< each point of the figure, rounded
+    std::vector<Outline> m_outlines;         ///< of the contours whose figure `m_pixels` holds
     std::vector<std::uint32_t> m_run_sizes;  ///< how many pixels each rounded run kept
     bool m_is_near = true;
 };
@@ -210,30 +245,48 @@ template <class AnyPoint>
 void PixelPen::draw_contours_of(const VL_Rendition& rendition,
                                 std::span<const std::uint32_t> counts,
                                 std::span<const AnyPoint> points) {
-    if (!round_each_near(points)) {
+    if (!round_contours_near(counts, points)) {
         start();
         for (const AnyPoint& point : points) add({point.x, point.y});
         draw_contours(rendition, counts);
         return;
     }
-    fill_rounded_contours(rendition, counts);
-    stroke_rounded_contours(rendition, counts);
+    draw_rounded_contours(rendition);
 }
 
-/// As `round_each` of the points; false, with the rounded points left unfinished, at the first
-/// point beyond the pen's reach.
+/// Rounds each point once into the figure that `fill_contours` fills, and notes where in it each
+/// contour's closed outline lies: the figure leaves out a pixel that repeats the one before, as
+/// the outline does, so the outline is the figure's run from its contour's first pixel (or the
+/// one before, which that pixel repeats) to the first pixel again. False, with the figure
+/// unfinished, at the first point beyond the pen's reach, also one that no contour takes.
 template <class AnyPoint>
-bool PixelPen::round_each_near(std::span<const AnyPoint> points) {
-    m_rounded.resize(points.size());
-    for (std::size_t at = 0; at < points.size(); ++at) {
-        const AnyPoint& point = points[at];
-        if (!is_near(point)) return false;
-        VL_DCI_Point& pixel = m_rounded[at];
-        pixel.x = nearest(point.x);
-        pixel.y = nearest(point.y);
-        pixel.z = 0;
+bool PixelPen::round_contours_near(std::span<const std::uint32_t> counts,
+                                   std::span<const AnyPoint> points) {
+    // Each contour adds its first pixel again, and the way back to the first contour.
+    m_pixels.resize(points.size() + 2 * counts.size());
+    m_outlines.clear();
+    PixelRun run(m_pixels);
+    VL_DCI_Point figure_start{};
+    std::size_t first = 0;
+    for (const std::uint32_t count : counts) {
+        if (count > points.size() - first) break;
+        if (count == 0) continue;
+        const std::span<const AnyPoint> contour = points.subspan(first, count);
+        if (!is_near(contour[0])) return false;
+        const VL_DCI_Point contour_start = pixel_of(contour[0]);
+        run.keep(contour_start);
+        const std::size_t outline_first = run.kept() - 1;
+        for (const AnyPoint& point : contour.subspan(1)) {
+            if (!is_near(point)) return false;
+            run.keep(pixel_of(point));
+        }
+        run.keep(contour_start);
+        m_outlines.push_back({outline_first, run.kept() - outline_first});
+        if (first == 0) figure_start = contour_start;
+        if (first > 0) run.keep(figure_start);
+        first += count;
     }
-    return true;
+    return std::all_of(points.begin() + std::ptrdiff_t(first), points.end(), is_near<AnyPoint>);
 }
 
 /// What lies within `limit` of the origin along both axes, of a polygon or of a segment.

@@ -769,25 +769,39 @@ TEST(PixelPenTest, ContoursDrawnWhereTheyLieDrawAsTheirFigureDoes) {
         {{3, 0, 3}, {{5.2, 5.3}, {4.8, 4.9}, {5.1, 5.4}, {2, 2}, {3, 2}, {2, 3}}},
         {{3, 9}, {{1, 1}, {8, 1}, {1, 8}, {4, 4}}},
         {{}, {}},
+        // An empty first contour, an island that starts on the outline's first pixel and one
+        // that ends on its own, a contour of one point, and a point that no contour takes.
+        {{0, 4, 3, 1}, {{2, 2}, {30, 2}, {30, 30}, {2, 30}, {2.3, 1.8}, {9, 9}, {2, 9}, {7, 7}}},
+        {{3, 4}, {{1, 1}, {20, 1}, {1, 20}, {5, 5}, {9, 5}, {9, 9}, {5.2, 4.9}, {3, 3}}},
         // Points beyond the pen's reach, or not numbers, anywhere in the figure.
         {{3, 3}, {{0, 0}, {50, 0}, {0, 50}, {1, 1}, {far, 2}, {2, far}}},
         {{3}, {{-far, 2}, {3, 3}, {far, -7}}},
         {{3}, {{2, 2}, {NAN, 0}, {10, 10}}},
         {{3}, {{1, 1}, {INFINITY, 1}, {5, 5}}},
         {{3}, {{PixelPen::reach, 1}, {-PixelPen::reach, -1}, {0.5, 0.5}}},
+        {{3}, {{1, 1}, {6, 1}, {1, 6}, {far, far}}},
     };
     const VL_Pointer<Notebook> notebook = new Notebook;
     const VL_Rendition rendition;
     PixelPen pen(notebook.data);
-    for (const Case& figure : cases) {
+    const auto give_figure = [&](const Case& figure) {
         pen.start();
         for (const Pixel& point : figure.points) pen.add({point.x, point.y});
-        pen.draw_contours(rendition, figure.counts);
+    };
+    for (const Case& figure : cases) {
+        // The fill and the outlines each rounded from the figure on their own.
+        give_figure(figure);
+        pen.fill_contours(rendition, figure.counts);
+        pen.stroke_contours(rendition, figure.counts);
         const std::vector<std::string> drawn = std::exchange(notebook->lines, {});
+        give_figure(figure);
+        pen.draw_contours(rendition, figure.counts);
+        EXPECT_EQ(std::exchange(notebook->lines, {}), drawn)
+            << figure.points.size() << " points given";
         pen.draw_contours_of(rendition, std::span<const std::uint32_t>(figure.counts),
                              std::span<const Pixel>(figure.points));
-        EXPECT_EQ(notebook->lines, drawn) << figure.points.size() << " points";
-        notebook->lines.clear();
+        EXPECT_EQ(std::exchange(notebook->lines, {}), drawn)
+            << figure.points.size() << " points where they lie";
     }
 }
 
