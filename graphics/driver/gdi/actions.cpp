@@ -79,17 +79,50 @@ void draw_inner_polytriangle(Target target, const VL_Rendition* rendition, int c
     fill_strip(target, *rendition, count, points);
 }
 
-/// Whether every point lies near enough to the window to be left to the surface: within
-/// `slack` left of and below it, and within `reach` right of and above it.
+/// The window's bounds that a point must lie within to be left to the surface: `slack` left of
+/// and below the window, and `reach` right of and above it.
+struct Near_Window {
+    Near_Window(Target target, double reach) {
+        const VL_Int_XY origin = target.renderer.current_renderer_options.window_origin();
+        const VL_Int_XY size = target.renderer.current_renderer_options.window_size();
+        left = origin.x - window_slack;
+        right = double(origin.x) + size.x + reach;
+        bottom = origin.y - window_slack;
+        top = double(origin.y) + size.y + reach;
+    }
+    template <class Point>
+    bool holds(const Point& point) const {
+        return (point.x >= left) & (point.x <= right) & (point.y >= bottom) & (point.y <= top);
+    }
+
+    double left;
+    double right;
+    double bottom;
+    double top;
+};
+
+/// Whether every point lies near enough to the window to be left to the surface.
 template <class Point>
 bool is_near_window(Target target, int count, const Point* points, double reach) {
-    const VL_Int_XY origin = target.renderer.current_renderer_options.window_origin();
-    const VL_Int_XY size = target.renderer.current_renderer_options.window_size();
-    const auto is_near = [&](const Point& point) {
-        return point.x >= origin.x - window_slack && point.x <= double(origin.x) + size.x + reach &&
-               point.y >= origin.y - window_slack && point.y <= double(origin.y) + size.y + reach;
-    };
+    const Near_Window window(target, reach);
+    const auto is_near = [&](const Point& point) { return window.holds(point); };
     return std::all_of(points, points + std::max(count, 0), is_near);
+}
+
+/// The points as the surface wants them, in the state's figure, flipped as they are checked;
+/// false where one does not lie near enough to the window to be left to the surface.
+bool flipped_near_window(Target target, int count, const VL_DCI_Point* points, double reach) {
+    const Near_Window window(target, reach);
+    std::vector<canvas::Point>& figure = target.gdi.figure;
+    figure.resize(static_cast<std::size_t>(count));
+    canvas::Point* flipped = figure.data();
+    const int base = target.gdi.flip_base;
+    bool is_near = true;
+    for (int i = 0; i < count; ++i) {
+        is_near &= window.holds(points[i]);
+        flipped[i] = GDI_Context_State::flipped(points[i], base);
+    }
+    return is_near;
 }
 
 template <const auto& Key, class Point>
@@ -110,7 +143,7 @@ void fill_2di_polygon(Target target, const VL_Rendition* rendition, int count,
     constexpr int triangle_corners = 3;
     if (count < triangle_corners) return;
     const bool is_plain = !color && surface_has_brush_for(rendition->face());
-    if (!is_plain || !is_near_window(target, count, points, window_slack)) {
+    if (!is_plain || !flipped_near_window(target, count, points, window_slack)) {
         draw_standard(draw_2di_polygon, target, rendition, count, points, color);
         return;
     }
@@ -118,9 +151,8 @@ void fill_2di_polygon(Target target, const VL_Rendition* rendition, int count,
     gdi.prepare_fill(target.renderer, *rendition);
     canvas::DrawState& state = gdi.context->state();
     const canvas::FillRule rule = std::exchange(state.fillRule, canvas::FillRule::Alternate);
-    gdi.context->polygon(gdi.flipped(count, points));
+    gdi.context->polygon(gdi.figure);
     state.fillRule = rule;
-    gdi.batch.clear();
 }
 
 template <const auto& Key, class Point>

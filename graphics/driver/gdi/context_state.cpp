@@ -271,20 +271,34 @@ void GDI_Context_State::append_split_polyline(const VL_Rendition& rendition, int
 void GDI_Context_State::add_2di_polyline(const VL_Rendition& rendition, int count,
                                          const VL_DCI_Point* points) {
     if (count < 2) return;
-    const auto is_near = [](const VL_DCI_Point& point) {
-        return point.x >= limits.left && point.x <= limits.right && point.y >= limits.bottom &&
-               point.y <= limits.top;
-    };
-    if (std::all_of(points, points + count, is_near)) {
-        add_polyline(GDI_Polyline_Batch::clipped_2di, rendition, count, points);
-        return;
-    }
     const auto size = static_cast<std::size_t>(count);
     const VL_Serial clip_key = clip_key_of(rendition);
     if (!joins_batch(GDI_Polyline_Batch::clipped_2di, rendition, clip_key, size)) {
         open_batch(GDI_Polyline_Batch::clipped_2di, rendition, clip_key, size);
     }
-    append_split_polyline(rendition, count, points);
+    if (!append_near(count, points)) append_split_polyline(rendition, count, points);
+}
+
+bool GDI_Context_State::append_near(int count, const VL_DCI_Point* points) {
+    // Every point is flipped and checked in one pass; where one leaves the limits, the points
+    // are taken back.
+    const std::size_t start = batch.points.size();
+    batch.points.resize(start + static_cast<std::size_t>(count));
+    canvas::Point* appended = batch.points.data() + start;
+    const int base = flip_base;
+    bool is_near = true;
+    for (int i = 0; i < count; ++i) {
+        const VL_DCI_Point& point = points[i];
+        is_near &= (point.x >= limits.left) & (point.x <= limits.right) &
+                   (point.y >= limits.bottom) & (point.y <= limits.top);
+        appended[i] = flipped(point, base);
+    }
+    if (!is_near) {
+        batch.points.resize(start);
+        return false;
+    }
+    batch.counts.push_back(static_cast<std::uint32_t>(count));
+    return true;
 }
 
 bool GDI_Context_State::adds_dot(const VL_Rendition& rendition, canvas::Point pixel,

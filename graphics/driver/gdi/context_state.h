@@ -133,7 +133,10 @@ public:
     /// copies. False, with nothing added, elsewhere.
     bool adds_dot(const VL_Rendition& rendition, canvas::Point pixel, canvas::Color color);
 
-    canvas::Point flipped(const VL_DCI_Point& point) const {
+    canvas::Point flipped(const VL_DCI_Point& point) const { return flipped(point, flip_base); }
+    /// The same about a flip base of the caller's, which a loop keeps where its stores of points
+    /// cannot reach.
+    static canvas::Point flipped(const VL_DCI_Point& point, int flip_base) {
         return {point.x, static_cast<int>(static_cast<unsigned>(flip_base) - point.y)};
     }
     canvas::Point flipped(const VL_Point& point) const;
@@ -160,6 +163,8 @@ public:
     VL_Serial clip_serial = GDI_Serial::unknown;
     int picture_depth = 0;
     GDI_Polyline_Batch batch;
+    /// A filled figure's points as the surface wants them, while it is filled.
+    std::vector<canvas::Point> figure;
 
 private:
     void drawPending() override { flush(); }
@@ -192,6 +197,9 @@ private:
     VL_Serial clip_key_of(const VL_Rendition& rendition) const;
     template <class Point>
     void append(int count, const Point* points);
+    /// Appends the 2DI polyline as it is where every point lies within the limits; false, with
+    /// nothing appended, elsewhere.
+    bool append_near(int count, const VL_DCI_Point* points);
     void append_far_segment(const VL_DCI_Point& from, const VL_DCI_Point& to);
     void append_split_polyline(const VL_Rendition& rendition, int count,
                                const VL_DCI_Point* points);
@@ -216,7 +224,10 @@ void GDI_Context_State::add_polyline(GDI_Polyline_Batch::Kind kind, const VL_Ren
 template <class Point>
 void GDI_Context_State::append(int count, const Point* points) {
     batch.counts.push_back(static_cast<std::uint32_t>(count));
-    for (int i = 0; i < count; ++i) batch.points.push_back(flipped(points[i]));
+    const std::size_t start = batch.points.size();
+    batch.points.resize(start + static_cast<std::size_t>(count));
+    canvas::Point* appended = batch.points.data() + start;
+    for (int i = 0; i < count; ++i) appended[i] = flipped(points[i]);
 }
 
 template <class Point>
