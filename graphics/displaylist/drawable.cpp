@@ -83,7 +83,15 @@ Polything::Polything(Place place, const VL_Rendition* rendition, std::span<const
 }
 
 void Polything::add_bounds(Bounds& bounds) const {
-    for (const Point point : points()) bounds.add(point);
+    // Each side on its own, as `Bounds::add` of each point gives them.
+    Bounds own = bounds;
+    for (const Point point : points()) {
+        own.x0 = std::min(own.x0, point.x);
+        own.y0 = std::min(own.y0, point.y);
+        own.x1 = std::max(own.x1, point.x);
+        own.y1 = std::max(own.y1, point.y);
+    }
+    bounds = own;
 }
 
 void Polything::dump(std::ostream& stream, int level, DisplayListDebug& debug) const {

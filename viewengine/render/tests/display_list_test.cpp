@@ -2,6 +2,7 @@
 #include <cmath>
 #include <random>
 #include <set>
+#include <sstream>
 #include <tuple>
 
 #include "viewengine/render/tests/filed_figures.h"
@@ -141,6 +142,45 @@ TEST_F(DisplayList, PicksLinesFillsAndTexts) {
 
     show({400, 0, 800, 400});
     EXPECT_THAT(pick(390, 50), ElementsAre(Pair(11, 0)));
+}
+
+TEST_F(DisplayList, FilledContoursAreFiledAtThePointsOfTheirContoursAsPolygons) {
+    // A window that puts every pixel on a fraction of a unit of the list.
+    const Rect2 window{-3.7, 12.1, 517.3, 533.1};
+    mapSetWindow(map, &window);
+    const std::vector<Vec2> outline{{10.3, 20.7}, {390.45, 25.5}, {380.5, 370.25}, {15.5, 360.9}};
+    const std::vector<Vec2> island{{100.1, 100.9}, {200.6, 110.2}, {150.35, 250.75}};
+    std::vector<Vec2> contours = outline;
+    contours.insert(contours.end(), island.begin(), island.end());
+    const int counts[] = {int(outline.size()), int(island.size())};
+    // One point beyond the list's range files nothing of its figure.
+    const Vec2 beyond[] = {{50, 50}, {1e300, 60}, {70, 80}};
+    const int beyondCount[] = {3};
+    constexpr DwgEntId kContoursId = 31;
+    constexpr DwgEntId kBeyondId = 32;
+    constexpr DwgEntId kPolygonsId = 33;
+    populate([&](const DevOps& ops) {
+        ops.setViewHandle(dev, 0);
+        ops.setUserHandle(dev, kContoursId);
+        EXPECT_EQ(ops.filledContours(dev, 2, counts, contours.data()), 0);
+        ops.setUserHandle(dev, kBeyondId);
+        EXPECT_NE(ops.filledContours(dev, 1, beyondCount, beyond), 0);
+        ops.setUserHandle(dev, kPolygonsId);
+        ops.polygon(dev, int(outline.size()), outline.data(), DEV_FILL_SOLID);
+        ops.polygon(dev, int(island.size()), island.data(), DEV_FILL_SOLID);
+    });
+
+    // Each drawable's tags, then its edges.
+    std::istringstream filed(filedList(dev));
+    std::vector<std::pair<std::string, std::string>> drawables;
+    for (std::string kind, tags, view, edges; filed >> kind >> tags >> view;) {
+        std::getline(filed, edges);
+        drawables.emplace_back(tags, edges);
+    }
+    ASSERT_EQ(drawables.size(), 3u);
+    EXPECT_EQ(drawables[0].first, std::to_string(kContoursId));
+    EXPECT_EQ(drawables[1].first, std::to_string(kPolygonsId));
+    EXPECT_EQ(drawables[0].second, drawables[1].second + drawables[2].second);
 }
 
 TEST_F(DisplayList, AViewportFollowsThePaperAndClipsItsModel) {
