@@ -184,6 +184,9 @@ struct PlainClass {
     bool (*prepare)(PlainGroups& groups) = nullptr;
     /// Whether its class is the one that its last marker names, whatever the drawing calls it.
     bool isClassOfMarker = false;
+    /// Whether it starts, continues or ends a 2D polyline's sequence, whose widths its vertices
+    /// follow; the entities of every other class leave those widths alone.
+    bool isOfSequence = false;
 };
 
 constexpr unsigned long kExtrusion = bitOf(Field::kThickness) | bitOf(Field::kNormal);
@@ -422,6 +425,7 @@ const PlainClass kPlainClasses[] = {
      &store2dPolyline,
      false,
      nullptr,
+     true,
      true},
     {"VERTEX",
      &KxDb2dVertex::desc,
@@ -429,8 +433,9 @@ const PlainClass kPlainClasses[] = {
      &store2dVertex,
      false,
      nullptr,
+     true,
      true},
-    {"SEQEND", &KxDbSequenceEnd::desc, {}, &storeSequenceEnd, false},
+    {"SEQEND", &KxDbSequenceEnd::desc, {}, &storeSequenceEnd, false, nullptr, false, true},
 };
 
 /// The marker of the class's last section, which names its class.
@@ -1073,17 +1078,21 @@ KxDbDxfClassEntityReader::Road KxDbDxfClassEntityReader::readPlainEntity() {
     KxDbOpened<> entity = kxdbDxfCreateObject(rxClass, m_state);
     if (!entity) return sendBack();
     m_filer.rewindFiler();
-    m_filer.commonGroups() = groups.common;
+    // The filer's groups are all that is read of the names from here on: the store takes the
+    // numbers only.
+    m_filer.commonGroups() = std::move(groups.common);
     auto& added = static_cast<KxDbEntity&>(*entity);
     // A property that the drawing refuses is said by the class's own reading.
     if (added.imp()->dxfInProperties(m_filer) != Ozra::eOk) return sendBack();
     plain->store(added, groups);
     const std::string name(plain->dxfName);
-    const VertexWidths inherited =
-        name == "VERTEX"
-            ? widthsToInherit(isGiven(groups, Field::kRadius), isGiven(groups, Field::kWidthFactor))
-            : VertexWidths();
-    followWidths(added, name, inherited);
+    if (plain->isOfSequence) {
+        const VertexWidths inherited = name == "VERTEX"
+                                           ? widthsToInherit(isGiven(groups, Field::kRadius),
+                                                             isGiven(groups, Field::kWidthFactor))
+                                           : VertexWidths();
+        followWidths(added, name, inherited);
+    }
 
     ++road.entitiesRead;
     if (!giveHandle(entity)) return Road::kFailed;
