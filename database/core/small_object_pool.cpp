@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "database/core/fatal.h"
+#include "database/core/slot_cache.h"
 #include "database/include/memory.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -125,23 +126,68 @@ void* KxDbSmallObjectPool::allocate(std::size_t size) {
     void* slot = nullptr;
     {
         const std::lock_guard lock(m_mutex);
-        Slab* slab = slabWithRoom(classIndex);
-        if (!slab) return nullptr;
-        slot = takeSlot(*slab);
-        if (slab->isFull()) unlinkWithRoom(*slab);
+        slot = takeSlotOfClass(classIndex);
     }
-    unpoison(slot, slotSizeOf(classIndex));
+    if (slot) unpoison(slot, slotSizeOf(classIndex));
     return slot;
+}
+
+std::size_t KxDbSmallObjectPool::allocateRun(std::size_t size, void** slots, std::size_t count) {
+    if (!isPooled(size)) return 0;
+    const std::size_t classIndex = classIndexOf(size);
+    std::size_t given = 0;
+    {
+        const std::lock_guard lock(m_mutex);
+        // Slot by slot as allocate takes them: from the first slab with room until it is full.
+        while (given < count) {
+            Slab* slab = slabWithRoom(classIndex);
+            if (!slab) break;
+            while (given < count && !slab->isFull()) slots[given++] = takeSlot(*slab);
+            if (slab->isFull()) unlinkWithRoom(*slab);
+        }
+    }
+    for (std::size_t index = 0; index < given; ++index) {
+        unpoison(slots[index], slotSizeOf(classIndex));
+    }
+    return given;
 }
 
 void KxDbSmallObjectPool::free(void* slot, std::size_t size) {
     if (!slot) return;
+    checkSlot(slot, size);
+    const std::lock_guard lock(m_mutex);
+    putSlotBack(slot);
+}
+
+void KxDbSmallObjectPool::freeRun(void* const* slots, std::size_t count, std::size_t size) {
+    for (std::size_t index = 0; index < count; ++index) {
+        if (slots[index]) checkSlot(slots[index], size);
+    }
+    const std::lock_guard lock(m_mutex);
+    for (std::size_t index = 0; index < count; ++index) {
+        if (slots[index]) putSlotBack(slots[index]);
+    }
+}
+
+void KxDbSmallObjectPool::checkSlot(void* slot, std::size_t size) const {
     Slab* slab = slabOf(slot);
     const bool isOurs = isPooled(size) && slab->pool == this &&
                         slab->classIndex == classIndexOf(size) && slab->holds(slot);
     if (!isOurs) kxdbFatal(kModule);
+}
 
-    const std::lock_guard lock(m_mutex);
+/// Under the lock: a slot of the class, null when the system has no memory left.
+void* KxDbSmallObjectPool::takeSlotOfClass(std::size_t classIndex) {
+    Slab* slab = slabWithRoom(classIndex);
+    if (!slab) return nullptr;
+    void* slot = takeSlot(*slab);
+    if (slab->isFull()) unlinkWithRoom(*slab);
+    return slot;
+}
+
+/// Under the lock: a checked slot goes back to its slab.
+void KxDbSmallObjectPool::putSlotBack(void* slot) {
+    Slab* slab = slabOf(slot);
     const bool wasFull = slab->isFull();
     putSlot(*slab, slot);
     if (wasFull) linkWithRoom(*slab);
@@ -291,16 +337,54 @@ KxDbSmallObjectPool& objectPool() {
     return *pool;
 }
 
+/// The thread's cache of the object pool's slots. Its state outlives every destructor of the
+/// thread, so that an object freed after the cache has gone back goes straight to the pool.
+struct ThreadSlots {
+    KxDbSlotCache* cache = nullptr;
+    bool isEnded = false;
+};
+thread_local ThreadSlots tThreadSlots;
+
+/// Gives the thread's cache back to the pool when the thread ends.
+struct ThreadSlotsEnd {
+    bool isArmed = false;
+    ~ThreadSlotsEnd() {
+        tThreadSlots.isEnded = true;
+        delete std::exchange(tThreadSlots.cache, nullptr);
+    }
+};
+thread_local ThreadSlotsEnd tThreadSlotsEnd;
+
+/// The thread's first cache; null where there is no memory for one.
+KxDbSlotCache* makeThreadCache(ThreadSlots& slots) {
+    // The first use of the end's variable has its destructor run when the thread ends.
+    tThreadSlotsEnd.isArmed = true;
+    slots.cache = new (std::nothrow) KxDbSlotCache(objectPool());
+    return slots.cache;
+}
+
+/// Null once the thread's destructors have run, or where there is no memory for a cache.
+inline KxDbSlotCache* threadCache() {
+    ThreadSlots& slots = tThreadSlots;
+    if (slots.cache || slots.isEnded) return slots.cache;
+    return makeThreadCache(slots);
+}
+
 }  // namespace
 
 void* kxdbAllocateObject(std::size_t size) {
     if (kObjectsFromTheHeap || !KxDbSmallObjectPool::isPooled(size)) return kxdbAlloc(size);
+    if (KxDbSlotCache* cache = threadCache()) return cache->allocate(size);
     return objectPool().allocate(size);
 }
 
 void kxdbFreeObject(void* memory, std::size_t size) {
     if (kObjectsFromTheHeap || !KxDbSmallObjectPool::isPooled(size)) {
         kxdbFree(memory);
+        return;
+    }
+    if (KxDbSlotCache* cache = threadCache()) {
+        cache->free(memory, size);
         return;
     }
     objectPool().free(memory, size);

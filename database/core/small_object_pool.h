@@ -39,8 +39,25 @@ public:
     /// pool did not give, is a programmer's mistake and fatal. Null is ignored.
     void free(void* slot, std::size_t size);
 
+    /// Up to `count` slots of at least `size` bytes into `slots`, taken under one lock, as that
+    /// many calls of allocate would give them. Answers how many it gave: fewer only when the
+    /// system has no memory left, and none for a size that is not pooled.
+    std::size_t allocateRun(std::size_t size, void** slots, std::size_t count);
+    /// Takes back `count` slots that allocate gave for the same size, under one lock, as that
+    /// many calls of free in their order would. Each is checked as free checks it.
+    void freeRun(void* const* slots, std::size_t count, std::size_t size);
+    /// Fatal, as free is, for a slot that this pool did not give for that size.
+    void checkSlot(void* slot, std::size_t size) const;
+
     /// The slabs held now, the kept empty ones too.
     std::size_t slabCount() const;
+
+    /// Sizes that share one slot size share a size class.
+    static constexpr std::size_t kSizeClasses = kLargestSlot / kSlotGranule;
+    static std::size_t classIndexOf(std::size_t size) { return (size - 1) / kSlotGranule; }
+    static std::size_t slotSizeOf(std::size_t classIndex) {
+        return (classIndex + 1) * kSlotGranule;
+    }
 
 private:
     struct FreeSlot;
@@ -51,15 +68,12 @@ private:
         Slab* withRoom = nullptr;  ///< a list of the slabs that have a free slot
         Slab* spare = nullptr;     ///< an empty slab, kept for reuse
     };
-    static constexpr std::size_t kSizeClasses = kLargestSlot / kSlotGranule;
 
-    static std::size_t classIndexOf(std::size_t size) { return (size - 1) / kSlotGranule; }
-    static std::size_t slotSizeOf(std::size_t classIndex) {
-        return (classIndex + 1) * kSlotGranule;
-    }
     static std::uint32_t slotsPerSlab(std::size_t slotSize);
     static Slab* slabOf(void* slot);
 
+    void* takeSlotOfClass(std::size_t classIndex);
+    void putSlotBack(void* slot);
     Slab* slabWithRoom(std::size_t classIndex);
     Slab* newSlab(std::size_t classIndex);
     void* takeSlot(Slab& slab);
