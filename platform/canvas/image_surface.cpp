@@ -132,7 +132,28 @@ void addStroke(PolygonScanner& scanner, const QPainterPath& line, const QPen& pe
 ImageSurface::ImageSurface(Image image, SurfaceKind kind, int resolution)
     : m_image(std::move(image)), m_kind(kind), m_resolution(resolution) {}
 
+ImageSurface::ImageSurface(const ImageSurface& other)
+    : Surface(other),
+      m_image(other.m_image),
+      m_kind(other.m_kind),
+      m_resolution(other.m_resolution),
+      m_scanner(other.m_scanner),
+      m_textPainter(other.m_textPainter) {}
+
+ImageSurface& ImageSurface::operator=(const ImageSurface& other) {
+    if (this == &other) return *this;
+    tellWatcher();
+    Surface::operator=(other);
+    m_image = other.m_image;
+    m_kind = other.m_kind;
+    m_resolution = other.m_resolution;
+    m_scanner = other.m_scanner;
+    m_textPainter = other.m_textPainter;
+    return *this;
+}
+
 void ImageSurface::strokeLines(std::span<const Point> points, bool isClosed) {
+    tellWatcher();
     if (devicePenWidth() > 1) {
         strokeWide(points, isClosed);
     } else if (state().pen.style == PenStyle::Solid && state().mix == Mix::Copy) {
@@ -200,6 +221,7 @@ void ImageSurface::strokeWide(std::span<const Point> points, bool isClosed) {
 
 void ImageSurface::fillFigures(std::span<const std::span<const Point>> figures, const Brush& brush,
                                Mix mix, FillRule rule) {
+    tellWatcher();
     for (const std::span<const Point> figure : figures) m_scanner.addFigure(figure);
     fillScanned(brush, mix, rule);
 }
@@ -212,6 +234,7 @@ void ImageSurface::fillScanned(const Brush& brush, Mix mix, FillRule rule) {
 }
 
 void ImageSurface::fillArea(const Rect& area, const Brush& brush, Mix mix) {
+    tellWatcher();
     const Rect visible = area.intersected(clipBox());
     if (visible.isEmpty()) return;
     for (int y = visible.top; y < visible.bottom; ++y) {
@@ -242,6 +265,7 @@ void ImageSurface::fillSpan(int y, int left, int right, const Brush& brush, Mix 
 
 void ImageSurface::putPixels(const Rect& target, const PixelRows& pixels, const Rect& source,
                              Mix mix) {
+    tellWatcher();
     const Rect visible = target.intersected(clipBox());
     const Stretch columns(target.left, target.width(), source.left, source.width());
     const Stretch rows(target.top, target.height(), source.top, source.height());
@@ -273,6 +297,7 @@ void ImageSurface::putPixels(const Rect& target, const PixelRows& pixels, const 
 }
 
 void ImageSurface::putText(const TextRun& run) {
+    tellWatcher();
     paintText(m_textPainter.on(m_image, clipBox()), run, state());
 }
 

@@ -1,16 +1,37 @@
 #pragma once
 
+#include <utility>
+
 #include "platform/canvas/polygon_scanner.h"
 #include "platform/canvas/qt/text_painter.h"
 #include "platform/canvas/surface.h"
 
 namespace canvas {
 
+class ImageSurface;
+
+/// One who must hear before an image surface's pixels change, as a picture that keeps its pixels
+/// in them until somebody else draws there. It hears once: the surface forgets it as it tells it.
+class PixelWatcher {
+public:
+    /// `surface` is about to draw on its pixels, to draw on other pixels from now on, or to go.
+    /// Its image still holds the pixels as they were.
+    virtual void pixelsChanging(ImageSurface& surface) = 0;
+
+protected:
+    ~PixelWatcher() = default;
+};
+
 /// A surface over pixels in memory: what a window shows, or an off-screen picture.
 class ImageSurface : public Surface {
 public:
     explicit ImageSurface(Image image = {}, SurfaceKind kind = SurfaceKind::Offscreen,
                           int resolution = kScreenResolution);
+    ~ImageSurface() override { tellWatcher(); }
+    /// A copy draws alike, and nobody watches it.
+    ImageSurface(const ImageSurface& other);
+    /// Whoever watches this surface hears of it first.
+    ImageSurface& operator=(const ImageSurface& other);
 
     /// The pixels, with all that waits to be drawn on them.
     const Image& image() const {
@@ -18,12 +39,33 @@ public:
         return m_image;
     }
 
+    /// The pixels, with all that waits to be drawn on them, for a caller who changes them
+    /// himself. Whoever watches them hears of it first.
+    const Image& imageToChange() {
+        drawPending();
+        tellWatcher();
+        return m_image;
+    }
+
     /// Draws on other pixels from now on, as when a window has changed its size. The state stays,
     /// and what waits goes to the pixels that it was drawn for.
     void setImage(Image image) {
         drawPending();
+        tellWatcher();
         m_textPainter.end();
         m_image = std::move(image);
+    }
+
+    /// Makes `watcher` the one who hears before the pixels next change. Another who watched them
+    /// hears first, as if they changed. The surface does not own the watcher, which must leave
+    /// before it goes.
+    void setWatcher(PixelWatcher& watcher) {
+        if (m_watcher != &watcher) tellWatcher();
+        m_watcher = &watcher;
+    }
+    /// Forgets `watcher`, unless another has taken its place.
+    void releaseWatcher(const PixelWatcher& watcher) {
+        if (m_watcher == &watcher) m_watcher = nullptr;
     }
     void setResolution(int resolution) { m_resolution = resolution; }
 
@@ -43,6 +85,11 @@ protected:
     void putText(const TextRun& run) override;
 
 private:
+    /// Tells the watcher, if there is one, that the pixels are about to change, and forgets it.
+    void tellWatcher() {
+        if (m_watcher) std::exchange(m_watcher, nullptr)->pixelsChanging(*this);
+    }
+
     void strokeThinSolid(std::span<const Point> points, bool isClosed);
     void strokeThinStyled(std::span<const Point> points, bool isClosed);
     void strokeWide(std::span<const Point> points, bool isClosed);
@@ -55,6 +102,7 @@ private:
     int m_resolution;
     PolygonScanner m_scanner;
     TextPainter m_textPainter;
+    PixelWatcher* m_watcher = nullptr;
 };
 
 }  // namespace canvas

@@ -667,7 +667,7 @@ int CQvView::DrawBitmapAt(int anchor, int x, int y, int bitmap, bool transparent
         left -= picture.width();
         top -= picture.height();
     }
-    const canvas::Image& pixels = m_window.image();
+    const canvas::Image& pixels = m_window.imageToChange();
     if (transparent) {
         QvDrawTransparent(pixels, left, top, picture, canvas::kWhite);
     } else {

@@ -20,5 +20,10 @@ inline constexpr char disable_clipping[] = "Disable Clipping";
 inline constexpr char frame_buffer_handle[] = "GDI Frame Buffer Handle";
 /// True on a renderer whose "Context ID" others may draw on.
 inline constexpr char gdi_compatible[] = "GDI Compatible";
+/// Set by a client while it clears the whole window to begin a picture that it draws and shows
+/// at once, reading nothing from the surfaces meanwhile. An off-screen renderer may then draw that
+/// picture straight in the pixels of the window's "Context ID" rather than in its frame buffer,
+/// and leave it there until something else draws on those pixels.
+inline constexpr char whole_picture_next[] = "Whole Picture Next";
 
 }  // namespace VL_Surface_Option

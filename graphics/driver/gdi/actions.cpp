@@ -313,5 +313,10 @@ void GDI_Actions<Owner>::install_established(Owner& owner) {
     }
 }
 
+template <class Owner>
+void GDI_Actions<Owner>::clear(const Owner& owner, const VL_Rendition& rendition) {
+    if (owner.gdi.context) VD_GDI_Clear_Drawing_Buffer(Target{owner, owner.gdi}, &rendition);
+}
+
 template class GDI_Actions<GDI_Device_Data>;
 template class GDI_Actions<GDI_Renderer_Data>;

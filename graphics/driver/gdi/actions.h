@@ -14,4 +14,8 @@ public:
 
     /// Those that depend on the options: clipping by the surface, images, and reading back.
     static void install_established(Owner& owner);
+
+    /// What the clearing of the drawing buffer does: the rendition's hard clip is filled with its
+    /// background colour, or with its face pattern in its background and contrast colours.
+    static void clear(const Owner& owner, const VL_Rendition& rendition);
 };

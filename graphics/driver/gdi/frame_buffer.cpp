@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 namespace {
 
@@ -89,6 +91,7 @@ void GDI_DIB_Image_Data::select(canvas::ImageSurface& surface) {
 
 void GDI_DIB_Image_Data::deselect() {
     if (!m_selected_into) return;
+    take_back();
     m_selected_into->setImage(std::move(m_old_bitmap));
     m_old_bitmap = {};
     m_selected_into = nullptr;
@@ -103,6 +106,56 @@ void GDI_DIB_Image_Data::show(canvas::Surface& surface, int flip_base, const VL_
     const canvas::PixelRows rows{bits_per_pixel, width, height, pixels, row_bytes, color_table};
     surface.drawPixels(target, rows,
                        {source.x, source.y, source.x + target.width(), source.y + target.height()});
+}
+
+bool GDI_DIB_Image_Data::lend_to(canvas::ImageSurface& window) {
+    if (!m_selected_into || &window == m_selected_into || bitmap->isEmpty()) return false;
+    // What waits for the window goes to its pixels before the picture does.
+    const canvas::Image& pixels = window.image();
+    if (pixels.width() != width || pixels.height() != height) return false;
+    if (m_lent_to == &window) {
+        // The surface draws the next picture there, as it drew the last one.
+        m_selected_into->releaseWatcher(*this);
+        return true;
+    }
+    take_back();
+    m_selected_into->setImage(pixels);
+    window.setWatcher(*this);
+    m_lent_to = &window;
+    return true;
+}
+
+bool GDI_DIB_Image_Data::is_in_place(const canvas::ImageSurface& window, int flip_base,
+                                     const VL_Point& first, const VL_Point& second,
+                                     canvas::Point source) {
+    if (!m_lent_to) return false;
+    if (&window != m_lent_to) {
+        take_back();
+        return false;
+    }
+    // Drawing that waits for the window goes there first, as it would before a copy; the window's
+    // watcher takes the picture back before it lands.
+    window.image();
+    if (!m_lent_to) return false;
+    const canvas::Rect target = target_of(flip_base, first, second);
+    if (target.left != source.x || target.top != source.y) {
+        take_back();
+        return false;
+    }
+    // Whatever the surface draws from now on goes into a picture that has been shown.
+    m_selected_into->setWatcher(*this);
+    return true;
+}
+
+void GDI_DIB_Image_Data::take_back() {
+    canvas::ImageSurface* window = std::exchange(m_lent_to, nullptr);
+    if (!window) return;
+    window->releaseWatcher(*this);
+    m_selected_into->releaseWatcher(*this);
+    const canvas::Image& lent = m_selected_into->image();
+    const std::size_t row_size = std::size_t(width) * sizeof(canvas::Color);
+    for (int y = 0; y < height; ++y) std::memcpy(bitmap->row(y), lent.row(y), row_size);
+    m_selected_into->setImage(*bitmap);
 }
 
 VL_Shared_Image GDI_Memory_Image_Data::create(int width, int height, VL_Image_Format format) {

@@ -36,7 +36,13 @@ private:
 
 /// A frame buffer whose pixels a surface can show at one stroke. One of direct colour shares its
 /// memory with a canvas::Image, so a surface and the software rasterizer can both draw in it.
-class GDI_DIB_Image_Data : public GDI_Frame_Buffer_Image_Data {
+///
+/// Its picture may also lie in the pixels of the window that shows it, at the same places: the
+/// surface that it is selected into then draws there, and showing the picture copies nothing. The
+/// picture comes back into the bitmap before anybody else draws on the window, before the window
+/// draws on other pixels or goes, before the surface draws once the picture has been shown, and
+/// when the bitmap is deselected.
+class GDI_DIB_Image_Data : public GDI_Frame_Buffer_Image_Data, private canvas::PixelWatcher {
 public:
     /// For formats other than index8 and rgb32 the answer is an ordinary image.
     static VL_Shared_Image create(int width, int height, VL_Image_Format format,
@@ -62,6 +68,20 @@ public:
     void show(canvas::Surface& surface, int flip_base, const VL_Point& first,
               const VL_Point& second, canvas::Point source) const;
 
+    /// Has the surface that the bitmap is selected into draw the picture in `window`'s pixels
+    /// from now on; whatever the bitmap held is lost. False, with nothing changed, unless the
+    /// bitmap is of direct colour and selected into another image surface, and `window` has the
+    /// buffer's width and height.
+    bool lend_to(canvas::ImageSurface& window);
+    /// Whether showing the part as `show` would copies nothing, the picture being in `window`'s
+    /// pixels at those places already; they are then shown. Where the answer is false, the
+    /// picture is in the bitmap.
+    bool is_in_place(const canvas::ImageSurface& window, int flip_base, const VL_Point& first,
+                     const VL_Point& second, canvas::Point source);
+    /// Copies the picture from the window's pixels into the bitmap, if it lies there, and has the
+    /// surface draw in the bitmap again.
+    void take_back();
+
     canvas::Image* const bitmap;  ///< empty in the index8 format
     bool owns_bitmap = true;      ///< false once a client has taken it over, to delete it himself
     std::array<canvas::Color, VL_Palette::size> color_table;
@@ -70,8 +90,11 @@ private:
     GDI_DIB_Image_Data(int width, int height, VL_Image_Format format, int stride,
                        const canvas::Image& pixels);
 
+    void pixelsChanging(canvas::ImageSurface&) override { take_back(); }
+
     canvas::ImageSurface* m_selected_into = nullptr;
     canvas::Image m_old_bitmap;
+    canvas::ImageSurface* m_lent_to = nullptr;  ///< the window whose pixels hold the picture
 };
 
 /// A frame buffer of palette indices in plain memory, for a device whose surface cannot share a

@@ -17,6 +17,7 @@ void add_renderer_options(VL_Option_Table& table) {
     table.add({background_palette, VL_Option_Enum::local, false});
     table.add({gdi_compatible, VL_Option_Enum::local, true});
     table.add({frame_buffer_handle, VL_Option_Enum::global, 0L});
+    table.add({whole_picture_next, VL_Option_Enum::local, false});
 }
 
 canvas::Surface* context_of(const VL_Renderer_Data& renderer) {
@@ -30,10 +31,12 @@ GDI_Renderer_Data::GDI_Renderer_Data(const VL_Renderer_Data* below) : VL_Rendere
     add_renderer_options(user_options);
     add_renderer_options(current_options);
     m_handle_option = current_options.find(frame_buffer_handle);
+    m_whole_picture_option = user_options.find(whole_picture_next);
 
     // An inherited routine would draw on the renderer below, where the next update wipes it out.
     set_standard_actions();
     GDI_Actions<GDI_Renderer_Data>::install_primitives(*this);
+    set_action(clear_drawing_buffer, VD_GDI_Clear_Offscreen_Drawing_Buffer);
 }
 
 GDI_Renderer_Data::~GDI_Renderer_Data() {
@@ -127,14 +130,43 @@ void GDI_Renderer_Data::VD_GDI_Display_Offscreen_Frame_Buffer(const VL_Renderer_
     const auto& self = static_cast<const GDI_Renderer_Data&>(*renderer);
     if (!image->data || image->data != self.m_frame_buffer.data) return;
     self.gdi.flush();
+    GDI_DIB_Image_Data* buffer = GDI_DIB_Image_Data::of(*image);
 
     canvas::Surface* target = self.context_below();
     if (!target) {
+        // The standard routine reads the bitmap.
+        buffer->take_back();
         display_frame_buffer.invoke(VD_Standard_Routines()[display_frame_buffer], self.below.data,
                                     first, second, image, x, y);
         return;
     }
+    const auto* window = dynamic_cast<const canvas::ImageSurface*>(target);
+    if (window && buffer->is_in_place(*window, self.gdi.flip_base, *first, *second, {x, y})) {
+        return;
+    }
+    buffer->take_back();
     const canvas::StateGuard guard(*target);
     target->state().clip.reset();
-    GDI_DIB_Image_Data::of(*image)->show(*target, self.gdi.flip_base, *first, *second, {x, y});
+    buffer->show(*target, self.gdi.flip_base, *first, *second, {x, y});
+}
+
+void GDI_Renderer_Data::VD_GDI_Clear_Offscreen_Drawing_Buffer(const VL_Renderer_Data* renderer,
+                                                              const VL_Rendition* rendition) {
+    const auto& self = static_cast<const GDI_Renderer_Data&>(*renderer);
+    if (!self.gdi.context) return;
+    self.gdi.flush();
+    self.lend_for(*rendition);
+    GDI_Actions<GDI_Renderer_Data>::clear(self, *rendition);
+}
+
+void GDI_Renderer_Data::lend_for(const VL_Rendition& clear) const {
+    GDI_DIB_Image_Data* buffer = GDI_DIB_Image_Data::of(m_frame_buffer);
+    if (!buffer || !m_whole_picture_option->value.as_boolean()) return;
+    if (clear.face().face_pattern != VL_Face_Patterns::solid) return;
+    const canvas::Rect cleared = GDI_Flipped(clear.transform().hard_clip, gdi.flip_base);
+    const canvas::Rect window{0, 0, buffer->width, buffer->height};
+    if (cleared.intersected(window) != window) return;
+    if (auto* below_window = dynamic_cast<canvas::ImageSurface*>(context_below())) {
+        buffer->lend_to(*below_window);
+    }
 }

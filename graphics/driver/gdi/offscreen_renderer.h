@@ -9,6 +9,10 @@
 ///
 /// A client's own "Context ID" must be the address of a canvas::ImageSurface; with
 /// "Delete Context ID" the renderer deletes it.
+///
+/// While the user's "Whole Picture Next" is set, a clear of the whole window lends the frame
+/// buffer's picture to the pixels of the context below, where it is drawn and shown in place, as
+/// GDI_DIB_Image_Data tells.
 class GDI_Renderer_Data : public VL_Renderer_Data {
 public:
     explicit GDI_Renderer_Data(const VL_Renderer_Data* below);
@@ -28,6 +32,12 @@ private:
     static void VD_GDI_Display_Offscreen_Frame_Buffer(const VL_Renderer_Data* renderer,
                                                       const VL_Point* first, const VL_Point* second,
                                                       const VL_Shared_Image* image, int x, int y);
+    static void VD_GDI_Clear_Offscreen_Drawing_Buffer(const VL_Renderer_Data* renderer,
+                                                      const VL_Rendition* rendition);
+
+    /// Where the client asks for it and the clear covers the frame buffer's whole window with
+    /// one colour, the picture goes to the pixels of the context below.
+    void lend_for(const VL_Rendition& clear) const;
 
     void choose_context();
     void select_frame_buffer() const;
@@ -36,5 +46,6 @@ private:
     canvas::Surface* context_below() const;
 
     VL_Option* m_handle_option;
+    const VL_Option* m_whole_picture_option;
     mutable GDI_Frame_Buffer m_frame_buffer;
 };

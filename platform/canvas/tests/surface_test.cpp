@@ -570,6 +570,98 @@ TEST(Surface, TellsWhatWaitsThatTheSurfaceIsGone) {
     EXPECT_EQ(line.drawn, 0);
 }
 
+/// Keeps the pixels of the surface that it watches as they were when it heard of a change.
+class PixelKeeper : public PixelWatcher {
+public:
+    void pixelsChanging(ImageSurface& surface) override {
+        ++told;
+        kept = surface.image().copy(surface.bounds());
+    }
+
+    int told = 0;
+    Image kept;
+};
+
+TEST(Surface, TellsItsWatcherOnceBeforeItsPixelsFirstChange) {
+    const Brush grey{rgb(128, 128, 128)};
+    PixelKeeper other;
+    const struct {
+        const char* what;
+        std::function<void(std::unique_ptr<ImageSurface>&)> change;
+    } changes[] = {
+        {"a fill",
+         [&](auto& surface) {
+             surface->fillRect({1, 0, 3, 3}, grey);
+         }},
+        {"a pixel",
+         [&](auto& surface) {
+             surface->setPixel({2, 1}, grey.color);
+         }},
+        {"a line",
+         [&](auto& surface) {
+             surface->state().pen = {grey.color};
+             surface->polyline(Figure{{1, 1}, {3, 1}});
+         }},
+        {"a wide line",
+         [&](auto& surface) {
+             surface->state().pen = {.color = grey.color, .width = 3};
+             surface->polyline(Figure{{1, 1}, {3, 1}});
+         }},
+        {"a polygon",
+         [&](auto& surface) {
+             surface->polygon(Figure{{0, 0}, {3, 0}, {3, 3}});
+         }},
+        {"pixels",
+         [&](auto& surface) {
+             surface->drawPixels(Point{1, 1}, Image(1, 1, grey.color).rows());
+         }},
+        {"a text",
+         [&](auto& surface) {
+             surface->text({0, 2}, u"W");
+         }},
+        {"its own writing", [&](auto& surface) { surface->imageToChange().row(1)[1] = kBlack; }},
+        {"other pixels", [&](auto& surface) { surface->setImage(Image(4, 3, kBlack)); }},
+        {"another surface's pixels", [&](auto& surface) { *surface = whiteSurface(2, 2); }},
+        {"its end", [&](auto& surface) { surface.reset(); }},
+        {"another watcher", [&](auto& surface) { surface->setWatcher(other); }},
+    };
+    for (const auto& [what, change] : changes) {
+        auto surface = std::make_unique<ImageSurface>(Image(4, 3, kWhite));
+        surface->fillRect({0, 0, 1, 1}, {kBlack});
+        PixelKeeper keeper;
+        surface->setWatcher(keeper);
+        // Reading the pixels leaves them as they are.
+        surface->image();
+        surface->readPixels(surface->bounds());
+        const ImageSurface copy = *surface;
+        EXPECT_EQ(keeper.told, 0) << what;
+
+        change(surface);
+        EXPECT_EQ(keeper.told, 1) << what;
+        EXPECT_THAT(pictureOf(keeper.kept), ElementsAre("#...", "....", "....")) << what;
+        if (!surface) continue;
+        surface->fillRect({0, 0, 4, 3}, grey);
+        EXPECT_EQ(keeper.told, 1) << what;
+    }
+}
+
+TEST(Surface, TellsNoWatcherThatLeftOrWatchesAnother) {
+    ImageSurface surface = whiteSurface(4, 3);
+    PixelKeeper left;
+    surface.setWatcher(left);
+    surface.releaseWatcher(left);
+    PixelKeeper watching;
+    surface.setWatcher(watching);
+    surface.setWatcher(watching);
+    surface.releaseWatcher(left);
+    ImageSurface copy = surface;
+    copy.fillRect({0, 0, 1, 1}, {kBlack});
+    EXPECT_EQ(watching.told, 0);
+    surface.fillRect({0, 0, 1, 1}, {kBlack});
+    EXPECT_EQ(left.told, 0);
+    EXPECT_EQ(watching.told, 1);
+}
+
 TEST(Recording, KeepsWhatIsInItsAreaAsVectors) {
     Recording recording({10, 10, 110, 60});
     Surface& surface = recording.surface();

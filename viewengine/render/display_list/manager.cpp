@@ -56,6 +56,7 @@ DLManager::DLManager(DevContext* window, DevContext* output) {
 void DLManager::buildStack() {
     m_device = required(create<VL_Device_Data>(kDriverModule, "VD_Device"), CStatus::noDriver);
     m_renderer = rendererOver(m_device, kDriverModule, CStatus::noDriver);
+    m_frameRenderer = m_renderer;
     m_renderer = rendererOver(m_renderer, "quellon5.vpk", CStatus::noRenderer);
     m_renderer = rendererOver(m_renderer, "brindor5.vpk", CStatus::noRenderer);
 }
@@ -109,8 +110,17 @@ void DLManager::clear() {
     m_renderer->call(VL_Action_Index::clear_drawing_buffer, &whole);
 }
 
-void DLManager::drawLists() {
+void DLManager::clearForWholePicture() {
+    VL_Option* wholePicture =
+        m_frameRenderer->user_options.find(VL_Surface_Option::whole_picture_next);
+    if (wholePicture) wholePicture->set(true);
     clear();
+    if (wholePicture) wholePicture->set(false);
+}
+
+void DLManager::drawLists() {
+    // Nothing between this clear and the update at the end reads the window or shows it.
+    clearForWholePicture();
     // Paper space comes last, and so covers its viewports.
     DLSpace* last = shownSpace();
     for (const auto& [number, space] : currentList().spaces) {

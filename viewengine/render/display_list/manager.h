@@ -37,6 +37,7 @@ public:
     /// Shows an open picture, and ends it.
     void finishPicture();
     void clear();
+    /// Clears and draws every display list of the current list, and shows the picture.
     void drawLists();
 
     const VL_Renderer& renderer() const { return m_renderer; }
@@ -88,12 +89,17 @@ private:
     const SpaceList& currentList() const { return m_tilemode ? m_model : m_paper; }
     void buildStack();
     void establish();
+    /// The clear of a picture that is drawn and shown at once: the frame renderer may draw it
+    /// straight in the window's pixels.
+    void clearForWholePicture();
     void followPaperWindow();
     void pickIn(DLSpace& space, const DL::Bounds& pixels, std::size_t capacity,
                 std::vector<Hit>& hits);
 
     VL_Device m_device;
     VL_Renderer m_renderer;
+    /// The driver's off-screen renderer over the device, which keeps the frame buffer.
+    VL_Renderer m_frameRenderer;
     VL_Pointer<VL_Selector_Data> m_selector;
     VL_Font_Engine m_fontEngine;
     mutable VL_Font m_font;

@@ -719,5 +719,41 @@ TEST_F(DisplayList, AZoomedReplayMatchesADrawAtThatZoom) {
     devFree(plain);
 }
 
+TEST_F(DisplayList, AReplayIsShownAgainOverWhatWasDrawnOnTheWindowSince) {
+    addSmallPlan(dwg);
+    populate();
+    const auto shown = [&] { return surface.readPixels(surface.bounds()); };
+    const auto same = [](const canvas::Image& one, const canvas::Image& other) {
+        const std::size_t count = std::size_t(one.width()) * one.height();
+        return std::equal(one.row(0), one.row(0) + count, other.row(0));
+    };
+    const Rect2 near{60, 150, 260, 250};
+    const Rect2 whole{0, 0, kLast, kLast};
+    show(near);
+    const canvas::Image nearPicture = shown();
+    show(whole);
+    const canvas::Image wholePicture = shown();
+    ASSERT_FALSE(same(nearPicture, wholePicture));
+
+    // As a rubber band, a marker or a redline draws on the window between pictures.
+    surface.fillRect({10, 10, 200, 120}, {canvas::rgb(255, 0, 0)});
+    devFlush(dev);
+    EXPECT_TRUE(same(shown(), wholePicture));
+    show(near);
+    EXPECT_TRUE(same(shown(), nearPicture));
+    surface.invertRect({0, 0, kLast + 1, 40});
+    show(near);
+    EXPECT_TRUE(same(shown(), nearPicture));
+    surface.invertRect({100, 100, 300, 300});
+    devFlush(dev);
+    EXPECT_TRUE(same(shown(), nearPicture));
+    // A window given pixels of its own, as when it is drawn anew, shows the picture on them.
+    surface.setImage(canvas::Image(kLast + 1, kLast + 1, canvas::kWhite));
+    devFlush(dev);
+    EXPECT_TRUE(same(shown(), nearPicture));
+    show(whole);
+    EXPECT_TRUE(same(shown(), wholePicture));
+}
+
 }  // namespace
 }  // namespace test

@@ -467,6 +467,173 @@ TEST(Driver, GivesAClientsContextItsOwnPixelsBackWhenTheFrameBufferGoes) {
     EXPECT_EQ(client.image().row(0), own_pixels);
 }
 
+/// One text for each row of what the window holds now, top first: a dot for white, r for red, #
+/// for black and ? for the rest.
+std::vector<std::string> window_picture(const canvas::ImageSurface& window) {
+    const canvas::Image& image = window.image();
+    std::vector<std::string> rows(image.height());
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const canvas::Color pixel = image.at(x, y);
+            const bool is_red = pixel == canvas::rgb(255, 0, 0);
+            rows[y] += pixel == canvas::kWhite   ? '.'
+                       : pixel == canvas::kBlack ? '#'
+                       : is_red                  ? 'r'
+                                                 : '?';
+        }
+    }
+    return rows;
+}
+
+/// The off-screen renderer that keeps the frame buffer of the viewer's own stack.
+VL_Renderer_Data& offscreen_of(Window_Stack& stack) {
+    return *stack.top->below->below.data;
+}
+
+/// Clears as a client does who draws and shows the whole picture at once: where `whole` is set,
+/// the renderer may draw that picture in the window's pixels.
+void clear_whole(Window_Stack& stack, bool whole) {
+    VL_Option& next = *offscreen_of(stack).user_options.find("Whole Picture Next");
+    next.set(whole);
+    stack.top->call(clear_drawing_buffer, &stack.rendition);
+    next.set(false);
+}
+
+TEST(Driver, APictureDrawnInTheWindowsPixelsShowsAsOneCopiedThereFromTheFrameBuffer) {
+    const canvas::Color red = canvas::rgb(255, 0, 0);
+    const auto whole_picture = [](VL_DCI_Point from, VL_DCI_Point to) {
+        return [=](Window_Stack& stack, bool whole) {
+            clear_whole(stack, whole);
+            draw_line(stack, from, to);
+            VelithUpdate(stack.top);
+        };
+    };
+    // Each step ends where the window may be read: a picture is shown whole before that. The
+    // lines reach every row and the window's first and last pixels.
+    const struct {
+        const char* what;
+        std::function<void(Window_Stack&, bool)> step;
+    } steps[] = {
+        {"a whole picture", whole_picture({0, 4, 0}, {8, 4, 0})},
+        {"a line drawn after it, shown in part",
+         [](Window_Stack& stack, bool) {
+             draw_line(stack, {0, 0, 0}, {8, 0, 0});
+             VelithUpdate(stack.top, {2, 4, 0, 3});
+         }},
+        {"shown whole", [](Window_Stack& stack, bool) { VelithUpdate(stack.top); }},
+        {"a whole picture across", whole_picture({0, 5, 0}, {8, -3, 0})},
+        {"shown again", [](Window_Stack& stack, bool) { VelithUpdate(stack.top); }},
+        {"inverted on the window",
+         [](Window_Stack& stack, bool) {
+             stack.window.invertRect({1, 0, 4, 3});
+         }},
+        {"shown over that", [](Window_Stack& stack, bool) { VelithUpdate(stack.top); }},
+        {"the next whole picture", whole_picture({0, 0, 0}, {0, 5, 0})},
+        {"the one after it", whole_picture({7, 0, 0}, {7, 5, 0})},
+        {"a pixel set in the window's image",
+         [&](Window_Stack& stack, bool) { stack.window.imageToChange().row(4)[0] = red; }},
+        {"shown over it", [](Window_Stack& stack, bool) { VelithUpdate(stack.top); }},
+        {"a whole picture down", whole_picture({0, -1, 0}, {8, 7, 0})},
+        {"shown while another device's line waits for the window",
+         [](Window_Stack& stack, bool) {
+             VL_Renderer other = VD_Create_Renderer(Window_Stack::module("gdidrv5.vpk").data, {});
+             VelithConnect(other, &stack.window, &stack.window);
+             VelithEstablish(other);
+             const VL_Rendition rendition(other);
+             VelithBeginPicture(other);
+             const VL_DCI_Point ends[] = {{0, 2, 0}, {8, 2, 0}};
+             other->call(draw_2di_polyline, &rendition, 2, ends);
+             VelithUpdate(stack.top);
+             VelithEndPicture(other);
+             VelithDestroyStack(other);
+         }},
+        {"the window given other pixels",
+         [](Window_Stack& stack, bool) { stack.window.setImage(canvas::Image(8, 5, red)); }},
+        {"shown on them", [](Window_Stack& stack, bool) { VelithUpdate(stack.top); }},
+        {"a whole picture drawn over a mark on the window",
+         [](Window_Stack& stack, bool whole) {
+             clear_whole(stack, whole);
+             stack.window.fillRect({5, 0, 8, 2}, {red});
+             draw_line(stack, {0, 4, 0}, {8, 0, 0});
+             VelithUpdate(stack.top);
+         }},
+        {"a picture whose clear leaves the corner",
+         [](Window_Stack& stack, bool whole) {
+             stack.window.fillRect({0, 4, 1, 5}, {red});
+             stack.rendition.set_hard_clip({1, 7, 0, 4});
+             clear_whole(stack, whole);
+             stack.rendition.set_hard_clip({0, 7, 0, 4});
+             draw_line(stack, {0, 2, 0}, {8, 2, 0});
+             VelithUpdate(stack.top);
+         }},
+        {"a whole picture after the stack is established again",
+         [&](Window_Stack& stack, bool whole) {
+             VelithEndPicture(stack.top);
+             VelithEstablish(stack.top);
+             VelithBeginPicture(stack.top);
+             whole_picture({1, 0, 0}, {6, 5, 0})(stack, whole);
+         }},
+        {"a line drawn after it, shown whole",
+         [](Window_Stack& stack, bool) {
+             draw_line(stack, {0, 4, 0}, {8, 4, 0});
+             VelithUpdate(stack.top);
+         }},
+    };
+    std::vector<std::vector<std::string>> copied;
+    for (const bool whole : {false, true}) {
+        Window_Stack stack(8, 5);
+        for (std::size_t i = 0; i < std::size(steps); ++i) {
+            steps[i].step(stack, whole);
+            const std::vector<std::string> shown = window_picture(stack.window);
+            if (!whole) {
+                copied.push_back(shown);
+            } else {
+                EXPECT_EQ(shown, copied[i]) << steps[i].what;
+            }
+        }
+    }
+}
+
+TEST(Driver, DrawsAWholePictureInTheWindowsPixelsAndGivesItBackToTheFrameBuffer) {
+    Window_Stack stack(8, 5);
+    VL_Renderer_Data& offscreen = offscreen_of(stack);
+    const auto* bitmap = reinterpret_cast<const canvas::Image*>(
+        offscreen.current_options.find("GDI Frame Buffer Handle")->value.as_long());
+    ASSERT_NE(bitmap, nullptr);
+    clear_whole(stack, true);
+    draw_line(stack, {0, 1, 0}, {7, 1, 0});
+    VelithUpdate(stack.top);
+    // Nothing was drawn in the bitmap, and nothing copied to the window.
+    EXPECT_EQ(stack.window.image().at(1, 3), canvas::kBlack);
+    EXPECT_EQ(bitmap->at(1, 3), canvas::kWhite);
+
+    stack.window.invertRect({0, 0, 1, 1});
+    EXPECT_EQ(bitmap->at(1, 3), canvas::kBlack);
+    EXPECT_EQ(bitmap->at(0, 0), canvas::kWhite);
+
+    // A window that goes while it holds the picture gives it back first.
+    auto window = std::make_unique<canvas::ImageSurface>(canvas::Image(8, 5, canvas::kWhite),
+                                                         canvas::SurfaceKind::Window);
+    const auto connect = [&](canvas::ImageSurface& to) {
+        VelithEndPicture(stack.top);
+        VelithConnect(stack.top, &to, &to);
+        VelithEstablish(stack.top);
+        VelithBeginPicture(stack.top);
+    };
+    connect(*window);
+    clear_whole(stack, true);
+    draw_line(stack, {0, 2, 0}, {7, 2, 0});
+    VelithUpdate(stack.top);
+    EXPECT_EQ(bitmap->at(1, 2), canvas::kWhite);
+    VelithEndPicture(stack.top);
+    window.reset();
+    EXPECT_EQ(bitmap->at(1, 2), canvas::kBlack);
+    VelithConnect(stack.top, &stack.window, &stack.window);
+    VelithEstablish(stack.top);
+    VelithBeginPicture(stack.top);
+    EXPECT_EQ(stack.picture()[2], "#######.");
+}
+
 TEST(Driver, ExclusiveOrShowsTheColourAndUndoesItself) {
     Window_Stack stack(8, 2);
     stack.rendition.set_color({255, 0, 0});
