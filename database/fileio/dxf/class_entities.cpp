@@ -25,8 +25,8 @@ bool needsModeler(const KxRxClass& rxClass) {
 }  // namespace
 
 bool KxDbDxfClassEntityReader::kxdbDxfReadClassEntity(bool hasRelease12Form) {
-    const std::string name =
-        m_state.group.text == "OZRA_ZOMBIE_ENTITY" ? "OZRA_PROXY_ENTITY" : m_state.group.text;
+    const std::string name = m_state.group.text == "OZRA_ZOMBIE_ENTITY" ? "OZRA_PROXY_ENTITY"
+                                                                        : m_state.group.text.kept();
     KxRxClass* rxClass = nullptr;
     if (!findClass(name, rxClass)) return false;
     const VertexWidths widths = name == "VERTEX" ? widthsToInherit() : VertexWidths();

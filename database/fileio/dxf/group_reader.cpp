@@ -187,10 +187,22 @@ bool kxdbDxfIsBinary(KxDxfReadStream& stream, bool& hasTwoByteCodes) {
     return true;
 }
 
+namespace {
+
+bool isSmallLetter(char character) {
+    return character >= 'a' && character <= 'z';
+}
+
+}  // namespace
+
 void kxdbAsciiUpper(std::string& text) {
     for (char& character : text) {
-        if (character >= 'a' && character <= 'z') character += 'A' - 'a';
+        if (isSmallLetter(character)) character += 'A' - 'a';
     }
+}
+
+void kxdbAsciiUpper(KxDbDxfGroupText& text) {
+    if (std::ranges::any_of(text.view(), isSmallLetter)) kxdbAsciiUpper(text.kept());
 }
 
 KxDbDxfReaderOps::KxDbDxfReaderOps(KxDxfReadStream& stream)
@@ -302,10 +314,16 @@ void KxDbDxfReaderOps::restartWindow(const Position& start) {
 }
 
 void KxDbDxfReaderOps::ownWindowTexts() {
+    group.text.keep();
     for (size_t at = 0; at < m_used; ++at) {
         Token& token = m_window[at];
         if (token.slot == Slot::kText && !token.isOwned) token.owned().assign(token.bufferedText);
     }
+}
+
+std::string& KxDbDxfReaderOps::textToWrite(Token& token) const {
+    if (group.text.data() == token.ownText.data()) group.text.keep();
+    return token.owned();
 }
 
 void KxDbDxfReaderOps::ownWindowTextsIfNearEnd(size_t count) {
@@ -315,7 +333,7 @@ void KxDbDxfReaderOps::ownWindowTextsIfNearEnd(size_t count) {
 inline void KxDbDxfReaderOps::deliver(const Token& token) {
     group.code = token.code;
     if (token.slot == Slot::kText) {
-        group.text = token.text();
+        group.text.view(token.text());
         return;
     }
     // Every other slot puts a real and an integer, each where the group keeps it or where nothing
@@ -354,7 +372,11 @@ bool KxDbDxfReaderOps::parseNext() {
     if (m_hasFailed) return false;
     const bool startsObject = m_used > 0 && m_window[m_used - 1].code == KxDb::kDxfObjectType;
     if (startsObject || m_used == kMaxWindow) restartWindow(tell());
-    if (m_used == m_window.size()) m_window.emplace_back();
+    if (m_used == m_window.size()) {
+        // A longer window may move the tokens' texts, where the group's text may lie.
+        group.text.keep();
+        m_window.emplace_back();
+    }
 
     Token& token = m_window[m_used];
     m_hasFailed = !parseToken(token);
@@ -371,6 +393,8 @@ void KxDbDxfReaderOps::seek(const Position& position) {
     while (m_next < m_used) {
         if (m_window[m_next++].end.offset == position.offset) return;
     }
+    // Where the stream moves, it fills its buffer again.
+    group.text.keep();
     m_stream.seek(position.offset);
     m_counter = position.counter;
     m_hasFailed = false;
@@ -408,7 +432,8 @@ void KxDbDxfReaderOps::reportWarningPosition() const {
 }
 
 bool KxDbDxfReaderOps::chunkBytes(std::string& bytes) const {
-    bytes = m_isBinary ? group.text : "";
+    bytes.clear();
+    if (m_isBinary) bytes = group.text.view();
     for (size_t at = 0; !m_isBinary && at < group.text.size(); at += 2) {
         const char digits[] = {group.text[at],
                                at + 1 < group.text.size() ? group.text[at + 1] : '0'};
@@ -503,14 +528,14 @@ bool KxDbDxfReaderOps::decodeText(std::string_view line, bool isBuffered, Token&
         if (isBuffered) {
             token.takeBuffered(line);
         } else {
-            token.owned() = line;
+            textToWrite(token) = line;
         }
         return true;
     }
     // A line ends at a zero byte, wherever it lies, as the line that the stream copies out does.
     line = line.substr(0, line.find('\0'));
 
-    std::string& text = token.owned();
+    std::string& text = textToWrite(token);
     text.clear();
     for (size_t at = 0; at < line.size(); ++at) {
         const bool isLast = at + 1 == line.size();
@@ -565,7 +590,7 @@ bool KxDbDxfReaderOps::readBinaryText(Token& token) {
             kxdbDxfReport(KxDxf::kChunkTooLong, kMaxChunkLength);
         }
         if (length == KxDxfReadStream::kEnd || length > kMaxChunkLength) return false;
-        std::string& bytes = token.owned();
+        std::string& bytes = textToWrite(token);
         bytes.resize(length);
         return m_stream.read(bytes.data(), length) == bytes.size();
     }

@@ -12,6 +12,76 @@
 /// What a binary DXF file starts with.
 inline constexpr std::string_view kBinaryDxfSentinel{"Tessary Binary DXF\r\n\x1A\0", 22};
 
+/// The text of the group that was read last. The reader hands it over as the bytes where they lie,
+/// in its buffer or in a text of its own, and keeps a copy of them before it moves them; whoever
+/// asks for a string or a copy of the group gets a string of its own.
+class KxDbDxfGroupText {
+public:
+    KxDbDxfGroupText() = default;
+    /// A copy keeps its own bytes, whatever the reader does next.
+    KxDbDxfGroupText(const KxDbDxfGroupText& other) : m_kept(other.view()), m_isKept(true) {}
+    KxDbDxfGroupText& operator=(const KxDbDxfGroupText& other) {
+        if (this != &other) assign(other.view());
+        return *this;
+    }
+    KxDbDxfGroupText& operator=(std::string_view text) {
+        assign(text);
+        return *this;
+    }
+
+    /// Views bytes that stay where they are until `keep` is called.
+    void view(std::string_view bytes) {
+        m_view = bytes;
+        m_isKept = false;
+    }
+    /// Copies the bytes viewed into a string of its own.
+    void keep() const {
+        if (m_isKept) return;
+        m_kept.assign(m_view);
+        m_isKept = true;
+    }
+
+    std::string_view view() const { return m_isKept ? std::string_view(m_kept) : m_view; }
+    operator std::string_view() const { return view(); }
+    const std::string& kept() const {
+        keep();
+        return m_kept;
+    }
+    /// The text as a string that may be changed in place.
+    std::string& kept() {
+        keep();
+        return m_kept;
+    }
+    operator const std::string&() const { return kept(); }
+    operator std::string&() { return kept(); }
+
+    const char* c_str() const { return kept().c_str(); }
+    const char* data() const { return view().data(); }
+    size_t size() const { return view().size(); }
+    bool empty() const { return view().empty(); }
+    char operator[](size_t at) const { return view()[at]; }
+    bool starts_with(char first) const { return view().starts_with(first); }
+    bool starts_with(std::string_view first) const { return view().starts_with(first); }
+    /// As a string's, a string of its own.
+    std::string substr(size_t at, size_t count = std::string_view::npos) const {
+        return std::string(view().substr(at, count));
+    }
+
+    friend bool operator==(const KxDbDxfGroupText& text, std::string_view other) {
+        return text.view() == other;
+    }
+
+private:
+    void assign(std::string_view text) {
+        m_kept.assign(text);
+        m_isKept = true;
+    }
+
+    std::string_view m_view;
+    mutable std::string m_kept;
+    mutable bool m_isKept = true;
+};
+
 /// The group that was read last. A read fills the one slot that the code stands for.
 struct KxDbDxfGroup {
     bool is(int otherCode, std::string_view otherText) const {
@@ -21,7 +91,7 @@ struct KxDbDxfGroup {
     bool begins(std::string_view type) const { return is(KxDb::kDxfObjectType, type); }
 
     int32_t code = KxDb::kDxfNoItem;
-    std::string text;  ///< Also the bytes of a chunk in a binary file.
+    KxDbDxfGroupText text;  ///< Also the bytes of a chunk in a binary file.
     double x = 0;
     double y = 0;
     double z = 0;      ///< Also every other real.
@@ -123,6 +193,9 @@ private:
     void ownWindowTexts();
     /// The same where the stream has fewer than `count` bytes buffered.
     void ownWindowTextsIfNearEnd(size_t count);
+    /// The token's own text, to be written in place. Where the group's text lies there, the
+    /// group keeps a copy first.
+    std::string& textToWrite(Token& token) const;
     Position reportedPosition() const;
 
     bool readLine(std::string_view& line);
@@ -158,3 +231,5 @@ bool kxdbDxfIsBinary(KxDxfReadStream& stream, bool& hasTwoByteCodes);
 
 /// Turns a to z into capitals, and nothing else.
 void kxdbAsciiUpper(std::string& text);
+/// The same for a group's text, which is copied only where it holds a small letter.
+void kxdbAsciiUpper(KxDbDxfGroupText& text);

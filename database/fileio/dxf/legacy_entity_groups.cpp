@@ -181,7 +181,7 @@ bool KxDbDxfLegacyEntityReader::takeHandle() {
 }
 
 void KxDbDxfLegacyEntityReader::takeListControl() {
-    const std::string& text = m_group.text;
+    const std::string_view text = m_group.text;
     if (text == "}") {
         m_given.inDictionaryList = m_given.inReactorList = m_given.inApplicationList = false;
     } else if (text == "{OZRA_XDICTIONARY") {
@@ -191,7 +191,7 @@ void KxDbDxfLegacyEntityReader::takeListControl() {
     } else if (text.starts_with('{')) {
         m_given.inApplicationList = true;
         kxdbDxfNotePassedOver(m_state, BaseDxfInFiler::PassedOver::kApplicationList,
-                              text.substr(1));
+                              std::string(text.substr(1)));
     }
 }
 

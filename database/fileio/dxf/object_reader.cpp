@@ -118,7 +118,7 @@ bool kxdbDxfLacksSubclassMarkers(KxDbDxfReadState& state, KxDxf::Message howRead
     const KxDbDxfReaderOps::PeekResult marker = state.reader.peekGroupCode(KxDb::kDxfSubclass);
     state.group = entityType;
     if (marker != KxDbDxfReaderOps::kAbsent) return false;
-    if (state.reader.isFirstOfKind("unmarked " + entityType.text))
+    if (state.reader.isFirstOfKind("unmarked " + entityType.text.kept()))
         kxdbDxfReport(howRead, entityType.text.c_str());
     return true;
 }

@@ -81,7 +81,7 @@ private:
 /// The entity at hand straight from its groups, where its class and form allow.
 Road readPlainEntity(KxDbDxfReadState& state, KxDbDxfLegacyEntityReader& legacyRoad,
                      KxDbDxfClassEntityReader& classRoad) {
-    const std::string& type = state.group.text;
+    const std::string_view type = state.group.text;
     if (type == "ENDSEC") return Road::kNotPlain;
     if (!state.isRelease12()) return classRoad.readPlainEntity();
     return legacyRoad.readPlainEntity(kxdbLegacyTypeFromName(type));

@@ -334,7 +334,8 @@ TEST_F(DxfReader, GroupCodesAreReadInEveryFormOfANumber) {
     EXPECT_EQ(codes, (std::vector{8, 8, 8, 8, 8, -1, 1071})) << "10000 is of no class";
 }
 
-/// What a text file's groups give, and where the reader stands after each, as one line of text.
+/// What a text file's groups give, and where the reader stands after each, as one line of text;
+/// last, the text that the group holds after the read that found no group.
 std::vector<std::string> describeTextGroups(const std::string& path, int bufferSize) {
     KxDxfReadStream stream(path.c_str(), bufferSize);
     KxDbDxfReaderOps reader(stream);
@@ -343,12 +344,13 @@ std::vector<std::string> describeTextGroups(const std::string& path, int bufferS
         const KxDbDxfGroup& group = reader.group;
         std::ostringstream description;
         description.precision(17);
-        description << group.code << " [" << group.text << "] " << group.x << ' ' << group.y << ' '
-                    << group.z << ' ' << group.angle << ' ' << group.shortValue << ' '
+        description << group.code << " [" << group.text.view() << "] " << group.x << ' ' << group.y
+                    << ' ' << group.z << ' ' << group.angle << ' ' << group.shortValue << ' '
                     << group.longValue << " at " << reader.tell().offset << " line "
                     << reader.tell().counter;
         groups.push_back(description.str());
     }
+    groups.push_back("left [" + reader.group.text.kept() + "]");
     return groups;
 }
 
@@ -361,7 +363,7 @@ TEST_F(DxfReader, TextGroupsAreTheSameWhereverTheBufferEnds) {
         "00008\nWALL\n40\n1e999\n8\nNEVER\n";
     const std::string path = writeFile("numbers.dxf", lines);
     const std::vector<std::string> whole = describeTextGroups(path, 1 << 16);
-    ASSERT_EQ(whole.size(), 13u) << "the read stops at the real that no double holds";
+    ASSERT_EQ(whole.size(), 13u + 1) << "the read stops at the real that no double holds";
     // A group fills its own slot; the others keep what came before.
     EXPECT_EQ(whole[3], "30 [LINE] 0.5 2.25 -300 0 0 0 at 44 line 8");
     EXPECT_EQ(whole[5], "40 [LINE] 0.5 2.25 9.9998886718268301e-321 0 7 0 at 76 line 14")
@@ -399,6 +401,8 @@ TEST_F(DxfReader, GroupsReadWhereTheyLieAreTheSameReadLineByLine) {
         "20\n1e-400\n10\nin\n1\nW\n",
         "10\nno number\n1\nW\n",
         "40\n-i\n1\nW\n",
+        // A text of its own that the next object's first group, which fails, is read into.
+        "0\nA^J\n1\n^\n1\nB\n",
     };
     for (const std::string& lines : files) {
         const std::string path = writeFile("quick.dxf", lines);
@@ -588,7 +592,7 @@ TEST_F(DxfReader, BinaryTextsAreTheSameWhereverTheBufferEnds) {
 std::vector<std::string> textsToTheEnd(KxDbDxfReaderOps& reader) {
     std::vector<std::string> texts;
     while (reader.readGroup()) {
-        texts.push_back(std::to_string(reader.group.code) + "=" + reader.group.text);
+        texts.push_back(std::to_string(reader.group.code) + "=" + reader.group.text.kept());
     }
     return texts;
 }
@@ -742,7 +746,9 @@ std::string randomGroupsFile(std::mt19937& random, bool isBinary, const char* li
 }
 
 /// What the reader gives when it is asked, by a walk of reads, looks ahead, steps back and seeks
-/// that `seed` chooses: each answer with the group and the place, one line each.
+/// that `seed` chooses: each answer with the group and the place, one line each. The walk also
+/// copies the group and upper-cases its text now and then: a copy keeps the text that it was
+/// given, and a read that fails leaves the text as it was.
 std::vector<std::string> walkGroups(const std::string& path, int bufferSize, unsigned seed) {
     constexpr int kSteps = 2000;
     constexpr int kPeekedCodes[] = {0, 1, 5, 10, 50, 70, 90, 310};
@@ -752,8 +758,11 @@ std::vector<std::string> walkGroups(const std::string& path, int bufferSize, uns
     std::vector<KxDbDxfReaderOps::Position> told;
     std::vector<std::string> answers;
     bool hasRead = false;
+    KxDbDxfGroup copy;
+    std::string copiedText;
     for (int step = 0; step < kSteps; ++step) {
         std::string answer;
+        const std::string textBefore(reader.group.text.view());
         const unsigned kind = random() % 10;
         if (kind == 0) {
             const int code = kPeekedCodes[random() % std::size(kPeekedCodes)];
@@ -768,14 +777,29 @@ std::vector<std::string> walkGroups(const std::string& path, int bufferSize, uns
         } else if (kind == 3 && hasRead) {
             reader.unreadGroup();
             answer = "unread";
+        } else if (kind == 4) {
+            copy = reader.group;
+            copiedText = textBefore;
+            answer = "copy";
+        } else if (kind == 5) {
+            kxdbAsciiUpper(reader.group.text);
+            answer = "upper";
         } else {
             answer = reader.readGroup() ? "read" : "failed";
         }
         hasRead = answer == "read";
+        if (answer == "failed" && reader.group.text.view() != textBefore) {
+            ADD_FAILURE() << "a failed read changed the text at step " << step;
+            return answers;
+        }
+        if (copy.text.view() != copiedText) {
+            ADD_FAILURE() << "a copy of the group changed at step " << step;
+            return answers;
+        }
         const KxDbDxfGroup& group = reader.group;
         std::ostringstream line;
         line.precision(17);
-        line << answer << ' ' << group.code << " [" << group.text << "] " << group.x << ' '
+        line << answer << ' ' << group.code << " [" << group.text.view() << "] " << group.x << ' '
              << group.y << ' ' << group.z << ' ' << group.angle << ' ' << group.shortValue << ' '
              << group.longValue << " at " << reader.tell().offset << " line "
              << reader.tell().counter;
