@@ -145,6 +145,13 @@ public:
     /// The quick pair for the library's own walkers: no erased test and no hooks.
     Ozra::ErrorStatus openForRead();
     Ozra::ErrorStatus closeForRead();
+    /// One reader and the read state added as a read open adds them, for an object of a class
+    /// without hooks of its own that nobody has open but for reading, is not erased and is neither
+    /// new, nor cancelling, nor with its ids in flux. False, with nothing changed, for any other.
+    bool takeReadInPlace();
+    /// Takes off a reader as the close of a read open does, where the object is open for read
+    /// alone. False, with nothing changed, for any other state.
+    bool endReadInPlace();
     Ozra::ErrorStatus close();
     Ozra::ErrorStatus cancel();
     Ozra::ErrorStatus upgradeOpen(bool nested = false);

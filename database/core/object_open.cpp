@@ -98,6 +98,23 @@ Ozra::ErrorStatus KxDbImpObject::openForRead() {
     return addReader(countsForTransaction ? kOpenForRead | kTransactionReadCounted : kOpenForRead);
 }
 
+bool KxDbImpObject::takeReadInPlace() {
+    // What makes an open or a close do more than count a reader, or refuse.
+    constexpr uint32_t kWholeRoadStates = kNewObject | kCancelling | kInNestedOpen | kIdsInFlux;
+    if (!m_stub || isErased() || !isEntity() || hasState(kWholeRoadStates)) return false;
+    const uint32_t state = openState();
+    if (state != 0 && state != kOpenForRead) return false;
+    return addReader(kOpenForRead) == Ozra::eOk;
+}
+
+bool KxDbImpObject::endReadInPlace() {
+    if (!m_stub || openState() != kOpenForRead || m_stub->readers() == 0) return false;
+    if (hasState(kIdsInFlux)) return false;
+    removeReader(kOpenState);
+    tidyExtendedData();
+    return true;
+}
+
 Ozra::ErrorStatus KxDbImpObject::openForWriteOrNotify(KxDb::OpenMode mode) {
     if (hasState(kOpenForNotify)) return Ozra::eWasOpenForNotify;
     if (hasState(kNotifying)) return Ozra::eWasNotifying;

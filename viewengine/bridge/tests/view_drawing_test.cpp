@@ -8,6 +8,8 @@
 #include "database/include/dictionary.h"
 #include "database/include/header_access.h"
 #include "database/include/mtext.h"
+#include "database/include/reactors.h"
+#include "database/include/read_peek.h"
 #include "database/include/sortents_table.h"
 #include "viewengine/bridge/database_access.h"
 #include "viewengine/bridge/entity_ids.h"
@@ -401,6 +403,174 @@ TEST_F(ViewDrawing, APictureDrawnWhileAnotherIsDrawnLeavesThatOneAsItWouldBe) {
     EXPECT_EQ(g_drawingOfTheHandler, nullptr);
     expectSameStrokes(around, alone);
     expectSameStrokes(g_strokesOfTheHandler, otherAlone);
+}
+
+/// Hears everything that an entity tells, in order.
+struct EntityListener : KxDbEntityReactor {
+    void cancelled(const KxDbObject*) override { log += "cancelled "; }
+    void erased(const KxDbObject*, bool erasing) override { log += erasing ? "erased " : "back "; }
+    void openedForModify(const KxDbObject*) override { log += "opened "; }
+    void modified(const KxDbObject*) override { log += "modified "; }
+    void objectClosed(KxDbObjectId) override { log += "closed "; }
+    void modifiedGraphics(const KxDbEntity*) override { log += "graphics "; }
+
+    std::string log;
+};
+
+std::vector<KxDbObjectId> modelSpaceEntityIds(const Drawing& dwg) {
+    std::vector<KxDbObjectId> ids;
+    const auto space = tarvos::openBlock(*dwg.get(), tarvos::kModelSpaceName);
+    tarvos::forEachEntityId(*space, [&](KxDbObjectId id) {
+        ids.push_back(id);
+        return DWG_OK;
+    });
+    return ids;
+}
+
+/// What anyone could tell of an entity's opens without opening it.
+std::string openStateOf(const KxDbObject& object) {
+    const bool states[] = {object.isReadEnabled(),   object.isWriteEnabled(),
+                           object.isNotifyEnabled(), object.isNotifying(),
+                           object.isReallyClosing(), object.isErased(),
+                           object.isModified(),      object.isNewObject()};
+    std::string seen;
+    for (const bool state : states) seen += state ? '1' : '0';
+    return seen;
+}
+
+/// The entities of the picture that the hook below looks at, and what it found.
+std::vector<KxDbObjectId> g_idsOfTheHook;
+std::string g_seenByTheHook;
+
+/// Opens every entity of the drawing and notes the answers: the entity that the walk holds is
+/// found open for read.
+void openEveryEntity() {
+    for (const KxDbObjectId id : g_idsOfTheHook) {
+        KxDbOpened<KxDbEntity> read(id, KxDb::kForRead);
+        g_seenByTheHook += std::to_string(read.status()) + ",";
+        if (read) g_seenByTheHook += openStateOf(*read) + ",";
+        read.close();
+        g_seenByTheHook += std::to_string(KxDbOpened<>(id, KxDb::kForWrite).status()) + " ";
+    }
+}
+
+void drawTheSamePicture() {
+    drawAnotherPicture();
+}
+
+/// What the device runs as an entity that the walk holds changes its colour.
+void (*g_hookOfTheDevice)() = nullptr;
+void (*g_setColourOfTheDevice)(DevRecord*, int) = nullptr;
+
+void setColourAndRunTheHook(DevRecord* dev, int colour) {
+    if (g_hookOfTheDevice) g_hookOfTheDevice();
+    g_setColourOfTheDevice(dev, colour);
+}
+
+TEST_F(ViewDrawing, EntitiesReadInPlaceDrawAndAreLeftAsTheWholeRoadLeavesThem) {
+    // Classes that read in place and others, loose and in a block, more than one poll apart.
+    std::string groups = "0=INSERT 8=0 2=B1 62=4 10=50 20=50 41=2 42=2 ";
+    for (int i = 0; i < 40; ++i) {
+        const std::string y = std::to_string(i);
+        groups += "0=LINE 8=0 62=" + std::to_string(1 + i % 6) + (i % 3 ? "" : " 6=DASHED") +
+                  " 10=0 20=" + y + " 11=100 21=" + std::to_string(90 - i) + " ";
+        groups += "0=CIRCLE 8=0 10=" + y + " 20=20 40=" + std::to_string(1 + i % 4) + " ";
+        groups += "0=ARC 8=0 62=3 10=30 20=" + y + " 40=5 50=10 51=200 ";
+        groups += "0=POINT 8=0 10=" + y + " 20=7 ";
+        groups += "0=TEXT 8=0 62=2 10=" + y + " 20=60 40=2 1=T" + y + " ";
+    }
+
+    using Hold = std::function<std::shared_ptr<void>(KxDbObjectId, size_t)>;
+    const auto everyOther = [](KxDb::OpenMode mode) {
+        return Hold([mode](KxDbObjectId id, size_t index) -> std::shared_ptr<void> {
+            if (index % 2) return nullptr;
+            return std::make_shared<KxDbOpened<>>(id, mode);
+        });
+    };
+    const struct {
+        const char* name;
+        Hold hold;
+        void (*hook)();
+    } cases[] = {
+        {"nothing held", nullptr, nullptr},
+        {"every other entity open for read", everyOther(KxDb::kForRead), nullptr},
+        {"every other entity open for write", everyOther(KxDb::kForWrite), nullptr},
+        {"every other entity open for notify", everyOther(KxDb::kForNotify), nullptr},
+        {"every other entity erased",
+         [](KxDbObjectId id, size_t index) {
+             if (index % 2 == 0) KxDbOpened<>(id, KxDb::kForWrite)->erase();
+             return std::shared_ptr<void>();
+         },
+         nullptr},
+        {"each entity opened while one is drawn", nullptr, openEveryEntity},
+        {"the same drawing drawn while one of its entities is drawn", nullptr, drawTheSamePicture},
+    };
+    for (const auto& [name, hold, hook] : cases) {
+        const Drawing dwg = loadDxf(groups);
+        ASSERT_TRUE(dwg);
+        const std::vector<KxDbObjectId> ids = modelSpaceEntityIds(dwg);
+        ASSERT_GT(ids.size(), 200u);
+        std::vector<KxDbObject*> objects;
+        std::vector<EntityListener> listeners(ids.size());
+        for (size_t index = 0; index < ids.size(); ++index) {
+            const KxDbOpened<> watched(ids[index], KxDb::kForNotify);
+            watched->addReactor(&listeners[index]);
+            objects.push_back(watched.get());
+        }
+        std::vector<std::shared_ptr<void>> held;
+        for (size_t index = 0; hold && index < ids.size(); ++index) {
+            held.push_back(hold(ids[index], index));
+        }
+        for (EntityListener& listener : listeners) listener.log.clear();
+
+        struct Picture {
+            std::vector<Stroke> strokes;
+            std::vector<Stroke> inside;
+            std::string hookSaw;
+            std::vector<std::string> states;
+            std::vector<std::string> heard;
+        };
+        const auto picture = [&](bool inPlace) {
+            kxdbSetReadsInPlace(inPlace);
+            g_idsOfTheHook = ids;
+            g_seenByTheHook.clear();
+            g_drawingOfTheHandler = &dwg;
+            g_strokesOfTheHandler.clear();
+            Picture drawn;
+            drawn.strokes = strokesOf(dwg, DWG_OK, [&](ViewRecord* view) {
+                g_setColourOfTheDevice =
+                    std::exchange(view->dev->ops.setColor, setColourAndRunTheHook);
+                g_hookOfTheDevice = hook;
+            });
+            g_hookOfTheDevice = nullptr;
+            kxdbSetReadsInPlace(true);
+            drawn.inside = std::move(g_strokesOfTheHandler);
+            drawn.hookSaw = g_seenByTheHook;
+            for (size_t index = 0; index < ids.size(); ++index) {
+                drawn.states.push_back(openStateOf(*objects[index]));
+                drawn.heard.push_back(std::exchange(listeners[index].log, {}));
+            }
+            return drawn;
+        };
+        const Picture whole = picture(false);
+        const Picture inPlace = picture(true);
+        SCOPED_TRACE(name);
+        ASSERT_FALSE(whole.strokes.empty());
+        expectSameStrokes(inPlace.strokes, whole.strokes);
+        expectSameStrokes(inPlace.inside, whole.inside);
+        EXPECT_EQ(inPlace.hookSaw, whole.hookSaw);
+        if (hook) {
+            EXPECT_FALSE(whole.hookSaw.empty() && whole.inside.empty());
+        }
+        EXPECT_EQ(inPlace.states, whole.states);
+        EXPECT_EQ(inPlace.heard, whole.heard);
+
+        held.clear();
+        g_drawingOfTheHandler = nullptr;
+        for (size_t index = 0; index < ids.size(); ++index) {
+            KxDbOpened<>(ids[index], KxDb::kForNotify, true)->removeReactor(&listeners[index]);
+        }
+    }
 }
 
 TEST_F(ViewDrawing, HatchLayersHideInModelSpaceAndTheBlockListHidesBlocks) {

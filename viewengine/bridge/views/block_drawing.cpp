@@ -8,6 +8,7 @@
 #include "database/include/block_reference.h"
 #include "database/include/line.h"
 #include "database/include/minsert_block.h"
+#include "database/include/read_peek.h"
 #include "database/include/viewport.h"
 #include "viewengine/bridge/bridge_data.h"
 #include "viewengine/bridge/bridge_state.h"
@@ -282,9 +283,9 @@ int drawPlainLine(ViewRecord& view, const DwgPlainLine& line, bool paperSpace) {
 /// The picture's converters are null outside a picture's walk.
 int drawEntity(ViewRecord& view, KxDbObjectId id, bool paperSpace, PictureConverters* picture) {
     if (const int answer = pollBridgeAbortHandler(view.dev)) return answer;
-    KxDbOpened<KxDbEntity> entity(id, KxDb::kForRead);
+    KxDbReadPeek entity(id);
     if (!entity) return DWG_OK;
-    const KxRxClass* type = entity->isA();
+    const KxRxClass* type = entity.type();
     const EntityKind kind = kindOf(type);
     if (isHidden(view, *entity, kind, picture)) return DWG_OK;
 
