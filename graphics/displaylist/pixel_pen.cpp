@@ -1,5 +1,12 @@
 #include "graphics/displaylist/pixel_pen.h"
 
+#include <cstddef>
+#include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 using namespace VL_Action_Index;
 
 namespace DL {
@@ -97,10 +104,69 @@ void PixelPen::stroke_mapped(const VL_Rendition& rendition, std::span<const Poin
     draw_pixels(rendition);
 }
 
+#if defined(__SSE2__)
+namespace {
+
+static_assert(sizeof(Point) == 2 * sizeof(std::int32_t));
+static_assert(offsetof(VL_DCI_Point, y) == offsetof(VL_DCI_Point, x) + sizeof(std::int32_t));
+
+/// Maps each point and rounds it into `pixels` as `round_off_mapped` does, leaving out each that
+/// repeats the one before, with a point's x and y side by side: each goes through the very
+/// operations of the mapping and of `nearest`, so the bits are the same. Answers how many were
+/// kept, or nothing at the first point beyond the reach. Each pixel is written, and a repeat is
+/// written over by the next: whether a fine curve's next pixel repeats comes in no order that a
+/// branch could foresee.
+std::optional<std::size_t> round_mapped_side_by_side(std::span<const Point> points,
+                                                     const Mapping& mapping, VL_DCI_Point* pixels) {
+    constexpr double bias = double(std::int64_t(1) << 31);
+    constexpr int both_within = 0b11;
+    const __m128d scale = _mm_set_pd(mapping.scale.y, mapping.scale.x);
+    const __m128d offset = _mm_set_pd(mapping.offset.y, mapping.offset.x);
+    const __m128d sign_bits = _mm_set1_pd(-0.0);
+    const __m128d reach = _mm_set1_pd(PixelPen::reach);
+    const __m128d biased_half = _mm_set1_pd(bias + 0.5);
+    const __m128d biased = _mm_set1_pd(bias);
+    std::size_t kept = 0;
+    std::int64_t last = 0;
+    for (const Point& point : points) {
+        const __m128i whole = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&point));
+        const __m128d place = _mm_add_pd(_mm_mul_pd(_mm_cvtepi32_pd(whole), scale), offset);
+        // Not a number is never within.
+        const __m128d size = _mm_andnot_pd(sign_bits, place);
+        if (_mm_movemask_pd(_mm_cmple_pd(size, reach)) != both_within) return std::nullopt;
+        // `nearest` cuts value + (bias + 0.5) towards zero and takes the bias off again. Within the
+        // reach that sum lies between half the bias and twice it, so taking the bias off first is
+        // exact, and the floor of what is left is the same number.
+        const __m128d lifted = _mm_sub_pd(_mm_add_pd(place, biased_half), biased);
+        const __m128i cut = _mm_cvttpd_epi32(lifted);
+        const __m128d below = _mm_cmplt_pd(lifted, _mm_cvtepi32_pd(cut));
+        const __m128i one_below =
+            _mm_shuffle_epi32(_mm_castpd_si128(below), _MM_SHUFFLE(3, 2, 2, 0));
+        const __m128i rounded = _mm_add_epi32(cut, one_below);
+        const std::int64_t pair = _mm_cvtsi128_si64(rounded);
+        const bool repeats = (kept > 0) & (pair == last);
+        VL_DCI_Point& pixel = pixels[kept];
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(&pixel.x), rounded);
+        pixel.z = 0;
+        kept += repeats ? 0 : 1;
+        last = pair;
+    }
+    return kept;
+}
+
+}  // namespace
+#endif
+
 /// As `round_off_points` of the mapped points, mapping each once; false, with the pixels left
 /// unfinished, at the first point beyond the pen's reach.
 bool PixelPen::round_off_mapped(std::span<const Point> points, const Mapping& mapping) {
     m_pixels.resize(points.size());
+#if defined(__SSE2__)
+    const std::optional<std::size_t> kept =
+        round_mapped_side_by_side(points, mapping, m_pixels.data());
+    if (!kept) return false;
+    m_pixels.resize(*kept);
+#else
     std::size_t kept = 0;
     for (const Point point : points) {
         const Place place = mapping(point);
@@ -108,6 +174,7 @@ bool PixelPen::round_off_mapped(std::span<const Point> points, const Mapping& ma
         keep_pixel(kept, nearest(place.x), nearest(place.y));
     }
     m_pixels.resize(kept);
+#endif
     return true;
 }
 

@@ -806,7 +806,7 @@ TEST(PixelPenTest, ContoursDrawnWhereTheyLieDrawAsTheirFigureDoes) {
 }
 
 TEST(PixelPenTest, PointsStrokedThroughAMappingDrawAsTheirMappedFigureDoes) {
-    const std::vector<std::vector<Point>> cases = {
+    std::vector<std::vector<Point>> cases = {
         {{0, 0}, {10, 3}, {11, 3}, {-25, 75}},
         {{5, 5}, {5, 6}, {6, 5}},
         {{3, 3}},
@@ -816,13 +816,18 @@ TEST(PixelPenTest, PointsStrokedThroughAMappingDrawAsTheirMappedFigureDoes) {
         {{scalarMaximum, scalarMaximum}, {scalarMinimum, scalarMinimum}},
         {{2, 2}, {40, 50}, {2, scalarMaximum}, {70, 10}},
     };
+    // Points in a row that a mapping of halves and quarters takes onto every fraction, negative
+    // and positive, and onto the edges of pixels.
+    std::mt19937 random(20270101);
+    std::vector<Point>& scattered = cases.emplace_back();
+    for (int point = 0; point < 3000; ++point) {
+        scattered.push_back({Scalar(random() % 4001) - 2000, Scalar(random() % 4001) - 2000});
+    }
     // Fractional and mirrored mappings, one that gathers points on a pixel, and one that takes
     // most of them past the pen's reach.
-    const Mapping mappings[] = {{{1, 1}, {0, 0}},
-                                {{0.37, -0.61}, {3.2, 900.5}},
-                                {{0.001, 0.001}, {0.5, 0.5}},
-                                {{-1, 1}, {-0.5, 2.5}},
-                                {{1e7, 1e7}, {0, 0}}};
+    const Mapping mappings[] = {
+        {{1, 1}, {0, 0}},       {{0.37, -0.61}, {3.2, 900.5}},  {{0.001, 0.001}, {0.5, 0.5}},
+        {{-1, 1}, {-0.5, 2.5}}, {{0.25, -0.5}, {-100.25, 7.5}}, {{1e7, 1e7}, {0, 0}}};
     const VL_Pointer<Notebook> notebook = new Notebook;
     const VL_Rendition rendition;
     PixelPen pen(notebook.data);
