@@ -106,6 +106,7 @@ private:
     /// `drawPolyline` would in its turn, in one pass: the pixels of all rounded and the points of
     /// all filed together.
     void drawGathered();
+    void forgetGathered();
     /// Files the gathered polylines as `drawPolyline` files each, with one call into the list
     /// where every point lies within its range.
     void fileGathered(DLSpace& space);

@@ -347,9 +347,19 @@ void DLDevice::gather(std::span<const Vec2> points) {
 
 void DLDevice::drawGathered() {
     if (m_gatheredCounts.empty()) return;
-    m_pen.stroke_runs(beginDrawing(), std::span<const std::uint32_t>(m_gatheredCounts),
-                      std::span<const Vec2>(m_gatheredPoints));
-    if (DLSpace* space = filingSpace()) fileGathered(*space);
+    try {
+        m_pen.stroke_runs(beginDrawing(), std::span<const std::uint32_t>(m_gatheredCounts),
+                          std::span<const Vec2>(m_gatheredPoints));
+        if (DLSpace* space = filingSpace()) fileGathered(*space);
+    } catch (...) {
+        // A failure leaves nothing waiting, to be drawn again by the next call.
+        forgetGathered();
+        throw;
+    }
+    forgetGathered();
+}
+
+void DLDevice::forgetGathered() {
     m_gatheredPoints.clear();
     m_gatheredCounts.clear();
 }
