@@ -411,7 +411,7 @@ bool readTable(KxDbDxfReadState& state) {
                 return table ? readEntries(state, *table) : kxdbDxfFail(KxDxf::kTableLacksName);
             case KxDb::kDxfName:
                 kxdbAsciiUpper(group.text);
-                table = std::ranges::find(kTables, group.text, &Table::name);
+                table = std::ranges::find(kTables, group.text.view(), &Table::name);
                 if (table == std::end(kTables)) return skipTable(state);
                 break;
             case KxDb::kDxfHandle:
