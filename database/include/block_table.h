@@ -34,6 +34,9 @@ public:
     virtual ~KxDbBlockTableRecordIterator();
 
     void start(bool atBeginning = true, bool skipDeleted = true);
+    /// Walks `block` instead, which stays open while it is walked: the iterator then stands and
+    /// steps as a new one from `block.newIterator` would.
+    void reset(const KxDbBlockTableRecord& block, bool atBeginning = true, bool skipDeleted = true);
     bool done() const;
     void step(bool forward = true, bool skipDeleted = true);
 

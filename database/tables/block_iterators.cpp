@@ -7,9 +7,16 @@
 
 // Entities that are in no database yet have no ids to hand out, so their block looks empty.
 void KxDbImpBlockTableRecordIterator::start(bool atBeginning, bool skipErased) {
-    const KxDbEntitySpace& entities = m_block.imp()->entities();
+    const KxDbEntitySpace& entities = m_block->imp()->entities();
     m_walk.startOnMember(entities.isDatabaseResident() ? &entities : nullptr, !atBeginning,
                          skipErased);
+}
+
+void KxDbImpBlockTableRecordIterator::reset(const KxDbBlockTableRecord& block, bool atBeginning,
+                                            bool skipErased) {
+    m_block = &block;
+    m_walk = KxDbEntitySpaceIterator();
+    start(atBeginning, skipErased);
 }
 
 void KxDbImpBlockTableRecordIterator::step(bool forward, bool skipErased) {
@@ -36,7 +43,7 @@ Ozra::ErrorStatus KxDbImpBlockTableRecordIterator::seek(KxDbObjectId id) {
 
 Ozra::ErrorStatus KxDbImpBlockTableRecordIterator::seek(const KxDbEntity* entity) {
     if (!entity) return Ozra::eNullEntityPointer;
-    if (!entity->objectId() || entity->ownerId() != m_block.objectId()) return Ozra::eNotInBlock;
+    if (!entity->objectId() || entity->ownerId() != m_block->objectId()) return Ozra::eNotInBlock;
     m_walk.seek(entity->objectId());
     return Ozra::eOk;
 }
@@ -55,6 +62,11 @@ KxDbBlockTableRecordIterator::~KxDbBlockTableRecordIterator() = default;
 
 void KxDbBlockTableRecordIterator::start(bool atBeginning, bool skipDeleted) {
     m_walk->start(atBeginning, skipDeleted);
+}
+
+void KxDbBlockTableRecordIterator::reset(const KxDbBlockTableRecord& block, bool atBeginning,
+                                         bool skipDeleted) {
+    m_walk->reset(block, atBeginning, skipDeleted);
 }
 
 bool KxDbBlockTableRecordIterator::done() const {

@@ -169,12 +169,14 @@ private:
 /// What KxDbBlockTableRecordIterator forwards to.
 class KxDbImpBlockTableRecordIterator {
 public:
-    explicit KxDbImpBlockTableRecordIterator(const KxDbBlockTableRecord& block) : m_block(block) {}
+    explicit KxDbImpBlockTableRecordIterator(const KxDbBlockTableRecord& block) : m_block(&block) {}
 
     void start(bool atBeginning, bool skipErased);
+    /// Forgets the walk so far, and starts one of `block` as a new iterator would.
+    void reset(const KxDbBlockTableRecord& block, bool atBeginning, bool skipErased);
     void step(bool forward, bool skipErased);
     bool done() const { return m_walk.done(); }
-    const KxDbBlockTableRecord& block() const { return m_block; }
+    const KxDbBlockTableRecord& block() const { return *m_block; }
 
     Ozra::ErrorStatus getEntityId(KxDbObjectId& id) const;
     Ozra::ErrorStatus getEntity(KxDbEntity*& entity, KxDb::OpenMode mode, bool openErased) const;
@@ -182,7 +184,7 @@ public:
     Ozra::ErrorStatus seek(const KxDbEntity* entity);
 
 private:
-    const KxDbBlockTableRecord& m_block;
+    const KxDbBlockTableRecord* m_block;
     KxDbEntitySpaceIterator m_walk;
 };
 

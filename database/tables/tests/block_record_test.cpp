@@ -118,6 +118,57 @@ TEST_F(BlockRecord, AWalkSeesTheListAsItIsChangedUnderIt) {
               (Ids{added[0], ids[7], ids[6], ids[5], ids[4], ids[3], ids[1], ids[0]}));
 }
 
+TEST_F(BlockRecord, AnIteratorResetOnABlockWalksAsANewOneOfThatBlockWould) {
+    const Ids ids = append(*block, 4);
+    erase(ids[0]);
+    const KxDbOpened<KxDbBlockTableRecord> other(addBlock("other"), kForWrite);
+    const Ids others = append(*other, 3);
+    const KxDbOpened<KxDbBlockTableRecord> empty(addBlock("empty"), kForWrite);
+    KxDbBlockTableRecordIterator* made = nullptr;
+    ASSERT_EQ(other->newIterator(made), eOk);
+    const std::unique_ptr<KxDbBlockTableRecordIterator> kept(made);
+    kept->step();
+
+    const auto walkAgain = [&](const KxDbBlockTableRecord& target, bool forward, bool skipErased) {
+        kept->reset(target, forward, skipErased);
+        EXPECT_EQ(kept->blockTableRecord(), &target);
+        Ids ids;
+        for (; !kept->done() && ids.size() < 20; kept->step(forward, skipErased)) {
+            kept->getEntityId(ids.emplace_back());
+        }
+        return ids;
+    };
+    const struct {
+        const char* stage;
+        const KxDbBlockTableRecord& target;
+        bool forward;
+        bool skipErased;
+    } cases[] = {
+        {"another block, from partway through the first", *block, true, true},
+        {"backwards", *block, false, true},
+        {"erased ones too", *block, true, false},
+        {"an empty block", *empty, true, true},
+        {"the block it was made for", *other, true, true},
+    };
+    for (const auto& [stage, target, forward, skipErased] : cases) {
+        SCOPED_TRACE(stage);
+        EXPECT_EQ(walkAgain(target, forward, skipErased), entitiesOf(target, forward, skipErased));
+    }
+    EXPECT_EQ(walkAgain(*block, true, true), (Ids{ids[1], ids[2], ids[3]}));
+
+    // Entities erased and appended between walks are seen as a new walk sees them.
+    erase(others[0]);
+    const Ids added = append(*other, 1);
+    EXPECT_EQ(walkAgain(*other, true, true), (Ids{others[1], others[2], added[0]}));
+    EXPECT_EQ(walkAgain(*other, false, true), (Ids{added[0], others[2], others[1]}));
+
+    // A walk that ended where the links came round remembers nothing of it once reset.
+    kxdbPeekEntity(ids[3])->setNextEntityId(ids[1]);
+    EXPECT_EQ(walkAgain(*block, true, true), (Ids{ids[1], ids[2], ids[3]}));
+    kxdbPeekEntity(ids[3])->setNextEntityId({});
+    EXPECT_EQ(walkAgain(*block, true, true), entitiesOf(*block));
+}
+
 TEST_F(BlockRecord, ALinkIsKnownToLeadToAnIdAsItsIdTells) {
     const Ids ids = append(*block, 6);
     // Links to the stub beside the entity's own, stored links, none, and one into another block.

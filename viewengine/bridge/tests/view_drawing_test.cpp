@@ -7,6 +7,7 @@
 #include "database/include/block_table.h"
 #include "database/include/dictionary.h"
 #include "database/include/header_access.h"
+#include "database/include/line.h"
 #include "database/include/mtext.h"
 #include "database/include/reactors.h"
 #include "database/include/read_peek.h"
@@ -280,6 +281,75 @@ TEST_F(ViewDrawing, ABlocksSortTableOrdersEveryReferenceAndIsReadOnce) {
     // The order was taken when the block was first drawn.
     swapFirstTwoOfBlock(sorted, "B1");
     EXPECT_THAT(coloursOf(strokesOf(sorted)), ElementsAre(2, 1, 3, 2, 1, 3));
+}
+
+/// B1 holds red and yellow lines, B2 a reference to B1 and a blue line; model space references
+/// B2, then B1 scaled, mirrored and turned. `b1Lines` replaces B1's lines.
+std::string nestedBlockGroups(const std::string& b1Lines =
+                                  "0=LINE 8=0 62=1 10=0 20=0 11=1 21=1 "
+                                  "0=LINE 8=0 62=2 10=0 20=1 11=1 21=0 ") {
+    std::string groups = release12Groups(
+        "0=INSERT 8=0 2=B2 10=0 20=0 0=INSERT 8=0 2=B1 10=10 20=5 41=2 42=-1 50=30");
+    const std::string oneLine = "0=LINE 8=0 10=0 20=0 11=1 21=1 0=ENDBLK";
+    groups.replace(groups.find(oneLine), oneLine.size(),
+                   b1Lines +
+                       "0=ENDBLK 0=BLOCK 2=B2 70=0 10=0 20=0 0=INSERT 8=0 2=B1 10=3 20=0 "
+                       "0=LINE 8=0 62=5 10=0 20=0 11=2 21=0 0=ENDBLK");
+    return groups;
+}
+
+KxDbObjectId blockNamed(const Drawing& dwg, const char* name) {
+    const KxDbOpened<KxDbBlockTable> blocks(dwg.get()->database->blockTableId(), KxDb::kForRead);
+    KxDbObjectId id;
+    EXPECT_EQ(blocks->getAt(name, id), Ozra::eOk);
+    return id;
+}
+
+void expectSamePlaces(const std::vector<Stroke>& actual, const std::vector<Stroke>& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < actual.size(); ++i) {
+        EXPECT_EQ(actual[i].colour, expected[i].colour) << i;
+        EXPECT_EQ(actual[i].from, expected[i].from) << i;
+        EXPECT_EQ(actual[i].to, expected[i].to) << i;
+    }
+}
+
+TEST_F(ViewDrawing, EveryWalkOfABlockSeesItsEntitiesAsTheyAreAtThatPicture) {
+    const auto load = [&](const std::string& groups) {
+        return Drawing(dxfLoad(folder.write("nested.dxf", dxfText(groups)).c_str(), nullptr, 0));
+    };
+    const Drawing dwg = load(nestedBlockGroups());
+    ASSERT_TRUE(dwg);
+    EXPECT_THAT(coloursOf(strokesOf(dwg)), ElementsAre(1, 2, 5, 1, 2));
+
+    // B1's red line erased and a magenta one appended between pictures.
+    const KxDbObjectId b1 = blockNamed(dwg, "B1");
+    std::vector<KxDbObjectId> b1Lines;
+    tarvos::forEachEntityId(*KxDbOpened<KxDbBlockTableRecord>(b1, KxDb::kForRead),
+                            [&](KxDbObjectId id) {
+                                b1Lines.push_back(id);
+                                return DWG_OK;
+                            });
+    ASSERT_EQ(b1Lines.size(), 2u);
+    ASSERT_EQ(KxDbOpened<KxDbEntity>(b1Lines[0], KxDb::kForWrite)->erase(), Ozra::eOk);
+    {
+        const KxDbOpened<KxDbLine> added(new KxDbLine({0, 0, 0}, {0, 1, 0}));
+        added->setDatabaseDefaults(dwg.get()->database);
+        ASSERT_EQ(added->setLayer("0"), Ozra::eOk);
+        added->setColorIndex(6);
+        KxDbOpened<KxDbBlockTableRecord> block(b1, KxDb::kForWrite);
+        ASSERT_EQ(block->appendKxDbEntity(added.get()), Ozra::eOk);
+    }
+    const std::vector<Stroke> changed = strokesOf(dwg);
+    EXPECT_THAT(coloursOf(changed), ElementsAre(2, 6, 5, 2, 6));
+    const Drawing changedInTheFile = load(nestedBlockGroups(
+        "0=LINE 8=0 62=2 10=0 20=1 11=1 21=0 0=LINE 8=0 62=6 10=0 20=0 11=0 21=1 "));
+    ASSERT_TRUE(changedInTheFile);
+    expectSamePlaces(changed, strokesOf(changedInTheFile));
+
+    // Unerased, the red line is drawn again first in every walk.
+    ASSERT_EQ(KxDbOpened<KxDbEntity>(b1Lines[0], KxDb::kForWrite, true)->erase(false), Ozra::eOk);
+    EXPECT_THAT(coloursOf(strokesOf(dwg)), ElementsAre(1, 2, 6, 5, 1, 2, 6));
 }
 
 constexpr int kUserAbort = 1010;

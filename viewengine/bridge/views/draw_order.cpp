@@ -1,5 +1,7 @@
 #include "viewengine/bridge/views/draw_order.h"
 
+#include <new>
+
 #include "database/include/dictionary.h"
 #include "database/include/sortents_table.h"
 #include "viewengine/bridge/database_access.h"
@@ -25,6 +27,27 @@ void sortEntities(const KxDbBlockTableRecord& block, KxDbSortentsTable& table,
         return DWG_OK;
     });
     if (!set.lists.empty()) set.lists.front().sort();
+}
+
+/// The database iterators of walks that have ended, for the walks after them: each is reset on
+/// its next block, which then walks as it would with a new one. One is kept for each walk that
+/// ran at once.
+thread_local std::vector<std::unique_ptr<KxDbBlockTableRecordIterator>> t_spareIterators;
+
+std::unique_ptr<KxDbBlockTableRecordIterator> entityIteratorOf(const KxDbBlockTableRecord& block) {
+    if (t_spareIterators.empty()) return newEntityIterator(block);
+    std::unique_ptr<KxDbBlockTableRecordIterator> iterator = std::move(t_spareIterators.back());
+    t_spareIterators.pop_back();
+    iterator->reset(block);
+    return iterator;
+}
+
+void keepSpare(std::unique_ptr<KxDbBlockTableRecordIterator> iterator) noexcept {
+    try {
+        t_spareIterators.push_back(std::move(iterator));
+    } catch (const std::bad_alloc&) {
+        // Without room to keep it, it is deleted here, and the next walk makes its own.
+    }
 }
 
 }  // namespace
@@ -81,7 +104,11 @@ DrawOrderIterator::DrawOrderIterator(DwgRecord* dwg, const KxDbBlockTableRecord&
                                      const DwgBlockEntry* entry)
     : m_dwg(dwg) {
     if (entry && entry->drawOrder) m_list = entry->drawOrder->get(0);
-    if (!m_list) m_databaseOrder = newEntityIterator(block);
+    if (!m_list) m_databaseOrder = entityIteratorOf(block);
+}
+
+DrawOrderIterator::~DrawOrderIterator() {
+    if (m_databaseOrder) keepSpare(std::move(m_databaseOrder));
 }
 
 bool DrawOrderIterator::done() const {

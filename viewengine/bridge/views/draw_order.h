@@ -59,6 +59,9 @@ public:
     /// The same, for a block whose entry is found already (null for one the engine does not know).
     DrawOrderIterator(DwgRecord* dwg, const KxDbBlockTableRecord& block,
                       const DwgBlockEntry* entry);
+    DrawOrderIterator(const DrawOrderIterator&) = delete;
+    DrawOrderIterator& operator=(const DrawOrderIterator&) = delete;
+    ~DrawOrderIterator();
 
     bool done() const;
     /// The null id where the entity is gone.
