@@ -32,6 +32,52 @@ void setRow(Mat4& matrix, int row, const Vec3& v) {
     at(matrix, row, kZ) = v.z;
 }
 
+/// Each entry of the product summed from zero, term by term in the order of the inner index.
+/// Where two operands of one step are both not numbers, which of the two the processor hands on
+/// depends on how the compiled code orders them: this loop keeps the order the engine has always
+/// had for the products that hold one.
+[[gnu::noinline]] void multiplyTermByTerm(Mat4* dst, const Mat4* a, const Mat4* b) {
+    Mat4 product{};
+    for (int row = 0; row < kOrder; ++row) {
+        for (int column = 0; column < kOrder; ++column) {
+            for (int i = 0; i < kOrder; ++i)
+                at(product, row, column) += at(*a, row, i) * at(*b, i, column);
+        }
+    }
+    *dst = product;
+}
+
+/// The same sums, each from zero and term by term in the same order, written out so that the
+/// entries of a row are summed side by side. Without a NaN among the factors, every step gives
+/// the same bits whichever way round its operands stand (signed zeros and infinities included;
+/// a NaN made of them, as infinity times zero, is the one default NaN), so these are the bits of
+/// multiplyTermByTerm.
+void multiplyTermsAbreast(Mat4& product, const Mat4& a, const Mat4& b) {
+    for (int row = 0; row < kOrder; ++row) {
+        for (int column = 0; column < kOrder; ++column) {
+            double sum = 0.0;
+            sum = sum + at(a, row, 0) * at(b, 0, column);
+            sum = sum + at(a, row, 1) * at(b, 1, column);
+            sum = sum + at(a, row, 2) * at(b, 2, column);
+            sum = sum + at(a, row, 3) * at(b, 3, column);
+            at(product, row, column) = sum;
+        }
+    }
+}
+
+/// True where an entry is not a number, and also where infinities of both signs meet in the sums
+/// that find out: the entries are summed in halves, and a NaN carries through every sum.
+bool mayHoldNaN(const Mat4& matrix) {
+    constexpr int kHalf = 8;
+    constexpr int kQuarter = 4;
+    double halves[kHalf];
+    for (int i = 0; i < kHalf; ++i) halves[i] = matrix.m[i] + matrix.m[i + kHalf];
+    double quarters[kQuarter];
+    for (int i = 0; i < kQuarter; ++i) quarters[i] = halves[i] + halves[i + kQuarter];
+    const double whole = (quarters[0] + quarters[2]) + (quarters[1] + quarters[3]);
+    return std::isnan(whole);
+}
+
 /// The rotation that turns one axis towards another.
 Mat4 rotation(Axis from, Axis to, double cosine, double sine) {
     Mat4 result = kIdentity;
@@ -152,13 +198,10 @@ void mat4Copy(Mat4* dst, const Mat4* src) {
 }
 
 void mat4Multiply(Mat4* dst, const Mat4* a, const Mat4* b) {
-    Mat4 product{};
-    for (int row = 0; row < kOrder; ++row) {
-        for (int column = 0; column < kOrder; ++column) {
-            for (int i = 0; i < kOrder; ++i)
-                at(product, row, column) += at(*a, row, i) * at(*b, i, column);
-        }
-    }
+    Mat4 product;
+    multiplyTermsAbreast(product, *a, *b);
+    // A NaN among the factors makes one of the product's entries one.
+    if (mayHoldNaN(product)) multiplyTermByTerm(&product, a, b);
     *dst = product;
 }
 
