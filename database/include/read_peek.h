@@ -22,12 +22,13 @@ void kxdbSetReadsInPlace(bool allowed);
 /// state, only quicker where it can be.
 ///
 /// An entity in memory, not erased, of a class that reads in place, that nobody has open or that
-/// is open for read alone, and that is neither new, nor cancelling, nor with its ids in flux, is
-/// read in place: one reader and the read state are added, as the open would add them, and taken
-/// off again at the end as the close would, without the calls of the open and close between. The
-/// entity is open for read all the while, so whoever opens it meanwhile, a reactor, an abort
-/// handler's picture or the walk's own code, finds it as the open would leave it. Everything else,
-/// and an entity whose state was changed under the read, goes the whole road of open and close.
+/// is open for read alone, and that is neither new, nor cancelling, nor inside a nested open's
+/// hook, nor with its ids in flux, is read in place: one reader and the read state are added, as
+/// the open would add them, and taken off again at the end as the close would, without the calls of
+/// the open and close between. The entity is open for read all the while, so whoever opens it
+/// meanwhile, a reactor, an abort handler's picture or the walk's own code, finds it as the open
+/// would leave it. Everything else, and an entity whose state was changed under the read, goes the
+/// whole road of open and close.
 class KxDbReadPeek {
 public:
     explicit KxDbReadPeek(KxDbObjectId id);
