@@ -27,7 +27,7 @@ public:
     int draw(ViewRecord& view) const;
 
 private:
-    DwgEntRecord m_record;
+    DwgEntRecord m_record{};
     Vec3 m_start{};
     Vec3 m_end{};
     double m_linetypeScale = 1;

@@ -145,9 +145,10 @@ private:
     DwgRasterImageConverter* m_converter;
 };
 
-/// A picture converts its LINEs with one converter, which it makes for the first of them and gives
-/// each in turn, so that a LINE costs no converter of its own. Other classes get one each. It also
-/// keeps what every entity of the picture would look up alike.
+/// A picture draws its plain LINEs through one plain line, and converts its other LINEs with one
+/// converter, which it makes for the first of them and gives each in turn, so that a LINE costs no
+/// converter of its own. Other classes get one each. It also keeps what every entity of the
+/// picture would look up alike.
 class PictureConverters {
 public:
     /// Null while the line converter is drawing one already, or when memory fails.
