@@ -158,6 +158,14 @@ void GDI_DIB_Image_Data::take_back() {
     m_selected_into->setImage(*bitmap);
 }
 
+void GDI_DIB_Image_Data::take_back_for_clear() {
+    canvas::ImageSurface* window = std::exchange(m_lent_to, nullptr);
+    if (!window) return;
+    window->releaseWatcher(*this);
+    m_selected_into->releaseWatcher(*this);
+    m_selected_into->setImage(*bitmap);
+}
+
 VL_Shared_Image GDI_Memory_Image_Data::create(int width, int height, VL_Image_Format format) {
     if (format != VL_Image_Format::index8 || width > max_width) return {width, height, format};
     VL_Shared_Image image = new GDI_Memory_Image_Data(width, height, padded_to_eight(width));

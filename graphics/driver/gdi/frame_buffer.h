@@ -81,6 +81,9 @@ public:
     /// Copies the picture from the window's pixels into the bitmap, if it lies there, and has the
     /// surface draw in the bitmap again.
     void take_back();
+    /// Has the surface draw in the bitmap again, with no copy: for a caller who is about to
+    /// clear all of it. The window keeps the pixels that it shows.
+    void take_back_for_clear();
 
     canvas::Image* const bitmap;  ///< empty in the index8 format
     bool owns_bitmap = true;      ///< false once a client has taken it over, to delete it himself

@@ -161,12 +161,11 @@ void GDI_Renderer_Data::VD_GDI_Clear_Offscreen_Drawing_Buffer(const VL_Renderer_
 
 void GDI_Renderer_Data::lend_for(const VL_Rendition& clear) const {
     GDI_DIB_Image_Data* buffer = GDI_DIB_Image_Data::of(m_frame_buffer);
-    if (!buffer || !m_whole_picture_option->value.as_boolean()) return;
-    if (clear.face().face_pattern != VL_Face_Patterns::solid) return;
+    if (!buffer || clear.face().face_pattern != VL_Face_Patterns::solid) return;
     const canvas::Rect cleared = GDI_Flipped(clear.transform().hard_clip, gdi.flip_base);
     const canvas::Rect window{0, 0, buffer->width, buffer->height};
     if (cleared.intersected(window) != window) return;
-    if (auto* below_window = dynamic_cast<canvas::ImageSurface*>(context_below())) {
-        buffer->lend_to(*below_window);
-    }
+    auto* below_window = dynamic_cast<canvas::ImageSurface*>(context_below());
+    const bool lends = m_whole_picture_option->value.as_boolean() && below_window;
+    if (!lends || !buffer->lend_to(*below_window)) buffer->take_back_for_clear();
 }

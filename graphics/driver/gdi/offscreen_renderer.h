@@ -35,8 +35,9 @@ private:
     static void VD_GDI_Clear_Offscreen_Drawing_Buffer(const VL_Renderer_Data* renderer,
                                                       const VL_Rendition* rendition);
 
-    /// Where the client asks for it and the clear covers the frame buffer's whole window with
-    /// one colour, the picture goes to the pixels of the context below.
+    /// Where the clear covers the frame buffer's whole window with one colour: the picture goes
+    /// to the pixels of the context below where the client asks for it, and else to the bitmap,
+    /// which need not take back what the clear wipes out.
     void lend_for(const VL_Rendition& clear) const;
 
     void choose_context();

@@ -521,7 +521,18 @@ TEST(Driver, APictureDrawnInTheWindowsPixelsShowsAsOneCopiedThereFromTheFrameBuf
              VelithUpdate(stack.top, {2, 4, 0, 3});
          }},
         {"shown whole", [](Window_Stack& stack, bool) { VelithUpdate(stack.top); }},
-        {"a whole picture across", whole_picture({0, 5, 0}, {8, -3, 0})},
+        {"a picture cleared whole and drawn in the frame buffer",
+         [](Window_Stack& stack, bool) {
+             clear_whole(stack, false);
+             draw_line(stack, {4, 0, 0}, {4, 5, 0});
+             VelithUpdate(stack.top);
+         }},
+        {"a whole picture after a clear of the frame buffer",
+         [&](Window_Stack& stack, bool whole) {
+             whole_picture({1, 4, 0}, {8, 4, 0})(stack, whole);
+             clear_whole(stack, false);
+             whole_picture({0, 5, 0}, {8, -3, 0})(stack, whole);
+         }},
         {"shown again", [](Window_Stack& stack, bool) { VelithUpdate(stack.top); }},
         {"inverted on the window",
          [](Window_Stack& stack, bool) {
@@ -610,6 +621,16 @@ TEST(Driver, DrawsAWholePictureInTheWindowsPixelsAndGivesItBackToTheFrameBuffer)
     stack.window.invertRect({0, 0, 1, 1});
     EXPECT_EQ(bitmap->at(1, 3), canvas::kBlack);
     EXPECT_EQ(bitmap->at(0, 0), canvas::kWhite);
+
+    // A clear of the whole frame buffer for a picture of its own leaves the window as it is.
+    clear_whole(stack, true);
+    draw_line(stack, {0, 2, 0}, {8, 2, 0});
+    VelithUpdate(stack.top);
+    clear_whole(stack, false);
+    EXPECT_EQ(stack.window.image().at(1, 2), canvas::kBlack);
+    EXPECT_EQ(bitmap->at(1, 2), canvas::kWhite);
+    VelithUpdate(stack.top);
+    EXPECT_EQ(stack.window.image().at(1, 2), canvas::kWhite);
 
     // A window that goes while it holds the picture gives it back first.
     auto window = std::make_unique<canvas::ImageSurface>(canvas::Image(8, 5, canvas::kWhite),
