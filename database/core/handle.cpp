@@ -1,6 +1,7 @@
-#include "database/include/handle.h"
+#include "database/core/handle_text.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cstring>
@@ -12,6 +13,29 @@ namespace {
 
 constexpr int kBitsPerByte = 8;
 constexpr int kHexadecimal = 16;
+
+constexpr int kBitsPerDigit = 4;
+constexpr int kFirstLetterDigit = 10;  ///< the value of the digit 'A'
+/// What kDigitValues holds for a character that is no digit, and for the zero byte that ends a
+/// C string.
+constexpr int8_t kNotADigit = -1;
+constexpr int8_t kEndOfText = -2;
+constexpr std::size_t kByteValues = 256;
+
+constexpr std::array<int8_t, kByteValues> digitValues() {
+    std::array<int8_t, kByteValues> values{};
+    values.fill(kNotADigit);
+    values['\0'] = kEndOfText;
+    for (int digit = 0; digit < kFirstLetterDigit; ++digit) values['0' + digit] = int8_t(digit);
+    for (int letter = 0; letter < kHexadecimal - kFirstLetterDigit; ++letter) {
+        values['A' + letter] = int8_t(kFirstLetterDigit + letter);
+        values['a' + letter] = int8_t(kFirstLetterDigit + letter);
+    }
+    return values;
+}
+
+/// The value of each character as a hexadecimal digit.
+constexpr std::array<int8_t, kByteValues> kDigitValues = digitValues();
 
 void putBigEndian(uint64_t value, int count, uint8_t* bytes) {
     for (int i = 0; i < count; ++i) {
@@ -29,6 +53,21 @@ KxDbHandle::KxDbHandle(const char* text) {
     uint64_t value = 0;
     const char* end = digits.data() + digits.size();
     if (std::from_chars(digits.data(), end, value, kHexadecimal).ptr == end) m_value = value;
+}
+
+KxDbHandle kxdbHandleOfText(std::string_view text) {
+    std::size_t place = 0;
+    while (place < text.size() && text[place] == ' ') ++place;
+    uint64_t value = 0;
+    int digits = 0;
+    for (; place < text.size(); ++place) {
+        const int digit = kDigitValues[static_cast<unsigned char>(text[place])];
+        if (digit == kEndOfText) break;
+        ++digits;
+        if (digit == kNotADigit || digits >= KxDbHandle::kTextSize) return kNullHandle;
+        value = value << kBitsPerDigit | static_cast<uint64_t>(digit);
+    }
+    return KxDbHandle(value);
 }
 
 std::string KxDbHandle::text() const {

@@ -4,10 +4,13 @@
 #include <cstddef>
 #include <map>
 #include <random>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "database/core/handle_sort_list.h"
 #include "database/core/handle_table.h"
+#include "database/core/handle_text.h"
 #include "database/include/database.h"
 #include "database/include/extents.h"
 #include "database/include/status_text.h"
@@ -27,6 +30,57 @@ TEST(Handle, TextIsHexadecimalOrNothing) {
     for (const auto& [text, value] : cases) EXPECT_EQ(KxDbHandle(text).value(), value);
     EXPECT_EQ(KxDbHandle(0xA00000000).text(), "A00000000");
     EXPECT_EQ(kNullHandle.text(), "0");
+}
+
+// A text that is not terminated reads as the same characters read as a C string.
+TEST(Handle, TextWithItsLengthReadsAsTheSameCString) {
+    using namespace std::string_literals;
+    const std::string texts[] = {
+        "  1F",
+        "1f",
+        "1F ",
+        "G1",
+        "",
+        "   ",
+        "-1",
+        "+1",
+        "0x1F",
+        "1F\n",
+        "abcdef",
+        "ABCDEF",
+        "00000000000000001",
+        "0000000000000001",
+        "FFFFFFFFFFFFFFFF",
+        "1FFFFFFFFFFFFFFFF",
+        "        FFFFFFFFFFFFFFFF",
+        "\t1F",
+        "1F\0"s,
+        "1F\0G"s,
+        "\0"
+        "1F"s,
+        " \0 1"s,
+        "FFFFFFFFFFFFFFFF\0"
+        "1"s,
+        "FFFFFFFFFFFFFFFF1\0"s,
+        "@",
+        "`",
+        "/",
+        ":",
+        "g",
+        "Z",
+    };
+    for (const std::string& text : texts) {
+        EXPECT_EQ(kxdbHandleOfText(text), KxDbHandle(text.c_str())) << text;
+    }
+    // Every byte in every place of a short text.
+    for (int byte = 0; byte < 256; ++byte) {
+        for (const std::string& shape : {"?"s, "1?"s, "?1"s, " ?"s, "A?B"s}) {
+            std::string text = shape;
+            text[text.find('?')] = static_cast<char>(byte);
+            EXPECT_EQ(kxdbHandleOfText(text), KxDbHandle(text.c_str())) << byte;
+        }
+    }
+    EXPECT_EQ(kxdbHandleOfText(std::string_view("12345", 3)), KxDbHandle(0x123));
 }
 
 TEST(Handle, BytesAreSignificantOnesFirst) {

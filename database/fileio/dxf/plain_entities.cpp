@@ -28,6 +28,7 @@
 #include "database/core/angles.h"
 #include "database/core/entity_impl.h"
 #include "database/core/filers/read_drawing.h"
+#include "database/core/handle_text.h"
 #include "database/entities/arc_impl.h"
 #include "database/entities/block_reference_impl.h"
 #include "database/entities/line_impl.h"
@@ -499,7 +500,7 @@ private:
     }
 
     bool readHandle() {
-        m_groups.common.handle = KxDbHandle(m_group.text.c_str());
+        m_groups.common.handle = kxdbHandleOfText(m_group.text);
         return !m_groups.common.handle.isNull();
     }
 
