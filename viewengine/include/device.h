@@ -86,7 +86,8 @@ typedef struct DevImage {
 
 /// All that a renderer may ask of a device. Coordinates are device units. Only setFont,
 /// beginEntity, endEntity and filledContours can be null; devNew gives an empty strokes slot
-/// devStrokesAsMoves, and any other empty slot an idle operation.
+/// devStrokesAsMoves, an empty line slot devLineAsMoves, and any other empty slot an idle
+/// operation.
 typedef struct DevOps {
     void (*spare)(DevRecord*);
     void (*close)(DevRecord*);
@@ -156,6 +157,11 @@ typedef struct DevOps {
     /// points follow one run after the other; a run of one point is a move alone. A driver that
     /// answers it itself must answer exactly as those moves and lines would.
     void (*strokes)(DevRecord*, int runCount, const int* counts, const Vec2* points);
+    /// Draws one whole line, as this table's moveTo to `start` and its lineTo to `end` would, as
+    /// the last figure of its entity: the caller ends the entity next, so nothing goes on from
+    /// the line's end as a lineTo would. A driver that answers it itself must answer exactly as
+    /// those moves and the entity's end would, and may draw the line at once.
+    void (*line)(DevRecord*, Vec2 start, Vec2 end);
 } DevOps;
 
 enum DevSnapState {
@@ -238,6 +244,9 @@ int devSetLineTypeUse(DevRecord* dev, int value);
 
 /// Any device's strokes: the runs as the moves and lines of the device's table at this moment.
 void devStrokesAsMoves(DevRecord* dev, int runCount, const int* counts, const Vec2* points);
+/// Any device's whole line: the moveTo to its start and the lineTo to its end of the device's
+/// table at this moment.
+void devLineAsMoves(DevRecord* dev, Vec2 start, Vec2 end);
 
 /// A renderer tells what it is about to draw. Nothing happens unless the device is capturing.
 void devSnapCapturePoint(DevRecord* dev, const Vec3* point);

@@ -5,6 +5,7 @@
 #include "viewengine/bridge/converters/draw_state.h"
 #include "viewengine/bridge/converters/ltype_segment.h"
 #include "viewengine/bridge/database_values.h"
+#include "viewengine/bridge/views/figures.h"
 #include "viewengine/render/scoped_value.h"
 
 using namespace tarvos;
@@ -42,7 +43,13 @@ int DwgPlainLine::draw(ViewRecord& view) const {
     view.map->entityToPixel = view.map->worldToPixel;
     const DashPattern dashes(view, resolvedLinetype(view, m_record.header.linetype),
                              m_linetypeScale);
-    dwg13DrawThinSegment(&view, m_start, m_end, m_record.header.thickness, dashes);
+    const double thickness = m_record.header.thickness;
+    if (dashes.isOn() || dwg13IsThick(thickness)) {
+        dwg13DrawThinSegment(&view, m_start, m_end, thickness, dashes);
+    } else {
+        // The segment is the entity's one figure, which the bracket ends next.
+        dwg13CaptureWholeLine(&view, m_start, m_end);
+    }
     return DWG_OK;
 }
 

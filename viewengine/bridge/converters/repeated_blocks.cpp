@@ -270,6 +270,8 @@ struct DeviceWatch {
     static void strokes(DevRecord* dev, int runCount, const int* counts, const Vec2* points) {
         devStrokesAsMoves(dev, runCount, counts, points);
     }
+    // So does a whole line.
+    static void line(DevRecord* dev, Vec2 start, Vec2 end) { devLineAsMoves(dev, start, end); }
     static void point(DevRecord* dev, Vec2 point) {
         copies().noteMove(point, false, RepeatedBlocks::PointKind::dot);
         saved().point(dev, point);
@@ -397,6 +399,7 @@ void forEachWatched(DevOps& ops, DevOps& saved, Visit visit) {
     visit(ops.rawMoveTo, saved.rawMoveTo, DeviceWatch::rawMoveTo);
     visit(ops.rawLineTo, saved.rawLineTo, DeviceWatch::rawLineTo);
     visit(ops.strokes, saved.strokes, DeviceWatch::strokes);
+    visit(ops.line, saved.line, DeviceWatch::line);
     visit(ops.point, saved.point, DeviceWatch::point);
     visit(ops.polyline, saved.polyline, DeviceWatch::polyline);
     visit(ops.polygon, saved.polygon, DeviceWatch::polygon);

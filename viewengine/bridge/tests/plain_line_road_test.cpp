@@ -1,6 +1,8 @@
-// A picture draws a plain LINE straight from its entity, without the line converter. The list,
-// its pixels, a replay at another zoom, the picks from the list and by the walk, and the snaps must
-// be the ones that the converter gives, for lines of every kind.
+// A picture draws a plain LINE straight from its entity, without the line converter, and gives the
+// device its segment as one whole line. The list, its pixels, a replay at another zoom, the
+// picture on a window device, the pixel box that the view measures on either device, the picks
+// from the list and by the walk, and the snaps must be the ones that the converter gives, for
+// lines of every kind.
 
 #include <optional>
 #include <vector>
@@ -94,6 +96,9 @@ struct Pictures {
     std::vector<int> pickedByWalk;
     std::vector<std::optional<Vec3>> snaps;
     std::vector<std::string> links;
+    Rect2 listPixelBox{};    ///< measured through the display-list device
+    canvas::Image onWindow;  ///< drawn straight on a window device, as a print is
+    Rect2 windowPixelBox{};
 };
 
 class PlainLineRoadTest : public BridgeTest {
@@ -138,6 +143,7 @@ protected:
         VelithDLSetPopulate(view, 0);
         pictures.drawn = surface.image();
         pictures.list = filedList(dev);
+        EXPECT_EQ(viewDwgRecalcExtentsPix(view, &pictures.listPixelBox), DWG_OK);
 
         constexpr int kPickCapacity = 8;
         for (int x = 0; x < kWidth; x += 9) {
@@ -173,6 +179,9 @@ protected:
         ViewRecord* view = viewDwgNew(dwg.get(), dev, map);
         viewDwgSetPaperSpace(view, paperSpace);
         view->control.linetypes = 1;
+        EXPECT_EQ(viewDwgDraw(view), DWG_OK);
+        pictures.onWindow = surface.image();
+        EXPECT_EQ(viewDwgRecalcExtentsPix(view, &pictures.windowPixelBox), DWG_OK);
         for (int y = 20; y < kHeight; y += 37) {
             for (int x = 10; x < kWidth; x += 41) {
                 pictures.pickedByWalk.push_back(pickAt(view, {double(x), double(y)}));
@@ -214,6 +223,11 @@ protected:
     }
 };
 
+bool isSame(const Rect2& first, const Rect2& second) {
+    return first.x0 == second.x0 && first.y0 == second.y0 && first.x1 == second.x1 &&
+           first.y1 == second.y1;
+}
+
 bool isSame(const std::optional<Vec3>& first, const std::optional<Vec3>& second) {
     if (!first || !second) return first.has_value() == second.has_value();
     return first->x == second->x && first->y == second->y && first->z == second->z;
@@ -231,6 +245,10 @@ TEST_F(PlainLineRoadTest, PlainLinesGiveTheListPixelsPicksAndSnapsOfTheirConvert
         EXPECT_EQ(straight.list, converted.list);
         EXPECT_EQ(differingPixels(straight.drawn, converted.drawn), 0);
         EXPECT_EQ(differingPixels(straight.replayed, converted.replayed), 0);
+        EXPECT_EQ(differingPixels(straight.onWindow, converted.onWindow), 0);
+        EXPECT_GT(inkedPixels(converted.onWindow), 0);
+        EXPECT_TRUE(isSame(straight.listPixelBox, converted.listPixelBox));
+        EXPECT_TRUE(isSame(straight.windowPixelBox, converted.windowPixelBox));
         EXPECT_EQ(straight.pickedFromList, converted.pickedFromList);
         EXPECT_EQ(straight.pickedByWalk, converted.pickedByWalk);
         EXPECT_EQ(straight.links, converted.links);

@@ -69,6 +69,16 @@ Vec2 dwg13CaptureThinLineFrom(ViewRecord* view, const Vec3& start, Vec2 startPix
     return pixel;
 }
 
+void dwg13CaptureWholeLine(ViewRecord* view, const Vec3& start, const Vec3& end) {
+    DevRecord* dev = view->dev;
+    const bool isCapturing = dev->snap.state & DEV_SNAP_CAPTURING;
+    if (isCapturing || start == end) {
+        dwg13CaptureLine(view, start, end, 0, true);
+        return;
+    }
+    dev->ops.line(dev, dwg13PixelOf(*view, start), dwg13PixelOf(*view, end));
+}
+
 void dwg13CaptureQuad(ViewRecord* view, Vec3 c0, Vec3 c1, Vec3 c2, Vec3 c3, double thickness,
                       int edges, bool fill) {
     const Vec3 corners[kCornerCount] = {c0, c1, c2, c3};

@@ -17,6 +17,10 @@ Vec2 dwg13PixelOf(const ViewRecord& view, const Vec3& point);
 /// known already (the end of the segment before it), and answers the pixel of its end.
 Vec2 dwg13CaptureThinLineFrom(ViewRecord* view, const Vec3& start, Vec2 startPixel,
                               const Vec3& end);
+/// Draws a thin segment as `dwg13CaptureLine` does with `startNew`, as the last figure of its
+/// entity: where the device captures nothing for object snap and the ends are two points, it
+/// takes the segment as one whole line.
+void dwg13CaptureWholeLine(ViewRecord* view, const Vec3& start, const Vec3& end);
 /// Bit k of `edges` shows the side that starts at corner k. Only a whole one is filled.
 void dwg13CaptureQuad(ViewRecord* view, Vec3 c0, Vec3 c1, Vec3 c2, Vec3 c3, double thickness,
                       int edges, bool fill);

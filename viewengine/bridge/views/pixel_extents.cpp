@@ -57,8 +57,9 @@ int measure(ViewRecord* view) {
     DevOps& ops = view->dev->ops;
     ops.moveTo = notePoint;
     ops.lineTo = notePoint;
-    // A device that answers runs of strokes itself would take them past the notes.
+    // A device that answers runs of strokes or a whole line itself would take them past the notes.
     ops.strokes = devStrokesAsMoves;
+    ops.line = devLineAsMoves;
     ops.point = notePoint;
     ops.polyline = notePoints;
     ops.polygon = notePolygon;

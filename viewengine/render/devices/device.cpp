@@ -18,7 +18,7 @@ void idleIfEmpty(Slots&... slots) {
 }
 
 /// All but setFont, beginEntity, endEntity and filledContours, whose absence means something. An
-/// empty strokes slot answers with the table's moves and lines.
+/// empty strokes or line slot answers with the table's moves and lines.
 void fillEmptySlots(DevOps& ops) {
     idleIfEmpty(ops.spare, ops.close, ops.open, ops.clear, ops.begin, ops.end, ops.setLocal,
                 ops.setClip, ops.resetClip, ops.setPaletteEntry, ops.resetAttributes, ops.setColor,
@@ -31,6 +31,7 @@ void fillEmptySlots(DevOps& ops) {
                 ops.setTextAlign, ops.setTextSize, ops.setTextColor, ops.flush, ops.setWindowSize,
                 ops.drawImage, ops.setViewHandle, ops.setUserHandle, ops.dlExtra);
     if (!ops.strokes) ops.strokes = devStrokesAsMoves;
+    if (!ops.line) ops.line = devLineAsMoves;
 }
 
 void release(DevRecord* dev) {
@@ -154,6 +155,12 @@ void devStrokesAsMoves(DevRecord* dev, int runCount, const int* counts, const Ve
         dev->ops.moveTo(dev, *point);
         for (const Vec2* end = point + count; ++point != end;) dev->ops.lineTo(dev, *point);
     }
+}
+
+void devLineAsMoves(DevRecord* dev, Vec2 start, Vec2 end) {
+    if (!dev) return;
+    dev->ops.moveTo(dev, start);
+    dev->ops.lineTo(dev, end);
 }
 
 void devSnapCapturePoint(DevRecord* dev, const Vec3* point) {

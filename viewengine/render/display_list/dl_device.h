@@ -27,6 +27,8 @@ struct DLDevice {
     void flushLines();
     /// Each run as moveTo to its first point and lineTo to each point after it.
     void strokes(std::span<const int> counts, const Vec2* points);
+    /// A line as moveTo to its start, lineTo to its end and the end of its entity's figure.
+    void wholeLine(Vec2 start, Vec2 end);
 
     void polyline(std::span<const Vec2> points);
     void polygon(std::span<const Vec2> points, int fill);

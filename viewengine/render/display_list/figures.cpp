@@ -251,6 +251,33 @@ void DLDevice::strokeRuns(std::span<const int> counts, const Vec2* points) {
     }
 }
 
+void DLDevice::wholeLine(Vec2 start, Vec2 end) {
+    const bool isRunWaiting = m_lineBuffer.size() >= kPointsOfALine || m_isRunInPieces;
+    if (isRunWaiting || m_isGathering) {
+        moveTo(start);
+        lineTo(end);
+        flushLines();
+        return;
+    }
+    // No line waits: the move starts the run, at the buffer's point where that is the same, the
+    // line is the run's one piece, and the entity's end draws it alone.
+    const bool isAtBuffered = !m_lineBuffer.empty() && isSame(start, m_lineBuffer.back());
+    const Vec2 from = isAtBuffered ? m_lineBuffer.back() : start;
+    dev.attributes.position = end;
+    if (isSame(end, from)) {
+        m_lineBuffer.assign(1, from);
+        return;
+    }
+    try {
+        drawLine(from, end);
+    } catch (...) {
+        // The line still waits, as it would in the buffer.
+        m_lineBuffer.assign({from, end});
+        throw;
+    }
+    m_lineBuffer.assign(1, end);
+}
+
 bool DLDevice::isStrokeAlone(std::span<const Vec2> run, Vec2 next) const {
     if (run.size() < 2 || run.size() > kLineBufferSize) return false;
     if (!m_lineBuffer.empty() && isSame(run.front(), m_lineBuffer.back())) return false;

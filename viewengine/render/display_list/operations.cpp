@@ -184,6 +184,14 @@ void strokes(DevRecord* dev, int runCount, const int* counts, const Vec2* points
     self(dev).strokes(std::span(counts, std::size_t(runCount)), points);
 }
 
+void line(DevRecord* dev, Vec2 start, Vec2 end) {
+    if (isDashed(*dev)) {
+        devLineAsMoves(dev, start, end);
+        return;
+    }
+    self(dev).wholeLine(start, end);
+}
+
 void setLinetype(DevRecord* dev, const LtypePattern* pattern) {
     shared::setLinetype(dev, pattern);
     const bool dashed = isDashed(*dev);
@@ -326,6 +334,7 @@ void installDrawingOps(DevOps& ops) {
     ops.rawMoveTo = rawMoveTo;
     ops.rawLineTo = rawLineTo;
     ops.strokes = strokes;
+    ops.line = line;
     ops.point = [](DevRecord* dev, Vec2 point) { self(dev).dot(point); };
     ops.polyline = polyline;
     ops.polygon = polygon;

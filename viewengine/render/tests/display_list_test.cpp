@@ -587,6 +587,168 @@ TEST_F(DisplayList, RunsOfStrokesAreDrawnAndFiledAsTheirMovesAndLines) {
     }
 }
 
+/// What a walk gives the device around a whole line: a move, a line on from the pen, the line
+/// itself, or an entity's bracket, with the line as its last figure.
+struct LineStep {
+    enum Kind { move, lineOn, whole, begin, end } kind;
+    Vec2 first{};
+    Vec2 second{};
+};
+
+using LineSteps = std::vector<LineStep>;
+
+/// The steps of one entity whose one figure is the whole line from `start` to `end`.
+void addWholeLine(LineSteps& steps, Vec2 start, Vec2 end) {
+    steps.push_back({LineStep::begin});
+    steps.push_back({LineStep::whole, start, end});
+    steps.push_back({LineStep::end});
+}
+
+/// Gives the steps, the whole lines by the device's call or by its moves and lines.
+void giveSteps(DevRecord* dev, DwgRecord* dwg, const DwgEntRecord& entity, const LineSteps& steps,
+               bool byLineCall) {
+    const DevOps& ops = dev->ops;
+    for (const LineStep& step : steps) {
+        switch (step.kind) {
+            case LineStep::move:
+                ops.moveTo(dev, step.first);
+                break;
+            case LineStep::lineOn:
+                ops.lineTo(dev, step.first);
+                break;
+            case LineStep::whole:
+                if (byLineCall) {
+                    ops.line(dev, step.first, step.second);
+                } else {
+                    ops.moveTo(dev, step.first);
+                    ops.lineTo(dev, step.second);
+                }
+                break;
+            case LineStep::begin:
+                ops.beginEntity(dev, dwg, &entity);
+                break;
+            case LineStep::end:
+                ops.endEntity(dev);
+                break;
+        }
+    }
+}
+
+/// Lines end to end, each an entity, then a run on from the last one's end.
+LineSteps linesEndToEnd() {
+    LineSteps steps;
+    const std::vector<Vec2> points = arcPoints({200, 200}, 120, 0.1, 5, 40);
+    for (std::size_t i = 1; i < points.size(); ++i) addWholeLine(steps, points[i - 1], points[i]);
+    steps.push_back({LineStep::move, points.back()});
+    steps.push_back({LineStep::lineOn, {20, 20}});
+    steps.push_back({LineStep::lineOn, {20, 300}});
+    return steps;
+}
+
+/// A line whose ends are one pixel, which files nothing, then one from that pixel on.
+LineSteps onePixelThenOn() {
+    LineSteps steps;
+    addWholeLine(steps, {50, 50}, {50, 50});
+    addWholeLine(steps, {50, 50}, {90, 20});
+    return steps;
+}
+
+/// Lines anywhere from a little left of the window to near where the list's range ends, at
+/// fractions of a pixel, some from where the one before ended and some shorter than a pixel.
+LineSteps scatteredLines() {
+    constexpr int kLines = 400;
+    std::mt19937 random(20270102);
+    std::uniform_real_distribution<double> coordinate(-20, 985);
+    std::uniform_real_distribution<double> nudge(-0.4, 0.4);
+    LineSteps steps;
+    Vec2 last{0, 0};
+    for (int line = 0; line < kLines; ++line) {
+        Vec2 start{coordinate(random), coordinate(random)};
+        if (line % 3 == 0) start = last;
+        Vec2 end{coordinate(random), coordinate(random)};
+        if (line % 7 == 0) end = {start.x + nudge(random), start.y + nudge(random)};
+        addWholeLine(steps, start, end);
+        last = end;
+    }
+    return steps;
+}
+
+// A whole line given in one call lights the pixels, files the figures and replays as its move,
+// its line and its entity's end, whatever waits in the line buffer when it comes.
+TEST_F(DisplayList, WholeLinesAreDrawnAndFiledAsTheirMovesAndLines) {
+    constexpr double kFar = 1e13;
+    const auto lone = [](Vec2 start, Vec2 end) {
+        LineSteps steps;
+        addWholeLine(steps, start, end);
+        return steps;
+    };
+    const auto afterRun = [](std::vector<Vec2> run, Vec2 end) {
+        LineSteps steps{{LineStep::begin}, {LineStep::move, run.front()}};
+        for (const Vec2 point : run) steps.push_back({LineStep::lineOn, point});
+        steps.push_back({LineStep::whole, run.back(), end});
+        steps.push_back({LineStep::end});
+        return steps;
+    };
+    const struct {
+        const char* what;
+        LineSteps steps;
+        double width;
+        bool isDashed;
+    } cases[] = {
+        {"a lone line", lone({10, 10}, {200, 130}), 1, false},
+        {"a wide line", lone({10, 10}, {200, 130}), 3, false},
+        {"a dashed line", lone({10, 10}, {200, 130}), 1, true},
+        {"a line within one pixel", lone({80.2, 80.1}, {79.8, 79.9}), 1, false},
+        {"a line whose ends are one pixel, and one on from it", onePixelThenOn(), 1, false},
+        {"a line beyond the list's range", lone({10, 10}, {kFar, 20}), 1, false},
+        {"a line from where a waiting run ends", afterRun({{0, 0}, {50, 50}, {90, 40}}, {120, 160}),
+         1, false},
+        {"a line from a pen moved to where it starts",
+         {{LineStep::begin},
+          {LineStep::move, {30, 30}},
+          {LineStep::whole, {30, 30}, {60, 90}},
+          {LineStep::end}},
+         1,
+         false},
+        {"a line after a long run drawn in pieces",
+         afterRun(arcPoints({200, 200}, 150, 0, 2 * tarvos::kPi, 299), {10, 10}), 1, false},
+        {"lines end to end, and a run on from the last", linesEndToEnd(), 1, false},
+        {"lines of fractional points all over the list's range", scatteredLines(), 1, false},
+    };
+    const DwgEntRecord line = entity(DWG_ENT_POLYLINE);
+    const LtypePattern solid{};
+    LtypePattern dashes{};
+    dashes.count = 2;
+    dashes.lengths[0] = 4;
+    dashes.lengths[1] = -2;
+    for (const auto& [what, steps, width, isDashed] : cases) {
+        const auto drawnBy = [&](bool byLineCall) {
+            VelithDLSetValid(view, 0);
+            populate([&](const DevOps&) {
+                dev->ops.setViewHandle(dev, 0);
+                dev->ops.setLineWidth(dev, width, width);
+                dev->ops.setLinetype(dev, isDashed ? &dashes : &solid);
+                giveSteps(dev, dwg.get(), line, steps, byLineCall);
+            });
+            const canvas::Image drawn = surface.readPixels(surface.bounds());
+            const std::string filed = filedList(dev);
+            show({-20, -20, kLast / 2, kLast / 2});
+            const canvas::Image replayed = surface.readPixels(surface.bounds());
+            show({0, 0, kLast, kLast});
+            return std::tuple(drawn, filed, replayed);
+        };
+        const auto [movesDrawn, movesFiled, movesReplayed] = drawnBy(false);
+        const auto [lineDrawn, lineFiled, lineReplayed] = drawnBy(true);
+        EXPECT_FALSE(movesFiled.empty()) << what;
+        EXPECT_EQ(lineFiled, movesFiled) << what;
+        const auto isSame = [](const canvas::Image& first, const canvas::Image& second) {
+            return std::equal(first.row(0), first.row(kLast + 1), second.row(0));
+        };
+        EXPECT_TRUE(isSame(lineDrawn, movesDrawn)) << what;
+        EXPECT_TRUE(isSame(lineReplayed, movesReplayed)) << what;
+    }
+}
+
 /// An entity of the type that carries a link, in the drawing's extended data.
 struct LinkedEntity {
     uint8_t link[10] = {DWG_EED_APPLICATION, 0, 0, DWG_EED_TEXT, 5, 'a', '.', 'h', 't', 'm'};
@@ -644,6 +806,22 @@ TEST_F(LinkedDisplayList, ALinkedCircleCollectsTheOutlineOfItsPieces) {
     });
     EXPECT_GT(pieces.size(), run.size());
     EXPECT_TRUE(isSameOutline(pieces, lines));
+}
+
+// A linked line given whole collects the outline that its move and line collect.
+TEST_F(LinkedDisplayList, ALinkedWholeLineCollectsTheOutlineOfItsMoveAndLine) {
+    LinkedEntity line;
+    makeLinked(dwg.get(), line, entity(DWG_ENT_POLYLINE));
+    const Vec2 start{20, 30};
+    const Vec2 end{240, 170};
+    const std::vector<Vec2> whole =
+        outlineOf(line.record, [&](const DevOps& ops) { ops.line(dev, start, end); });
+    const std::vector<Vec2> moves = outlineOf(line.record, [&](const DevOps& ops) {
+        ops.moveTo(dev, start);
+        ops.lineTo(dev, end);
+    });
+    EXPECT_FALSE(moves.empty());
+    EXPECT_TRUE(isSameOutline(whole, moves));
 }
 
 // A figure that is given in the middle of a run of lines comes after the pieces of ten points
