@@ -1,3 +1,5 @@
+#include <bit>
+
 #include "database/vectorize/tests/font_files.h"
 #include "viewengine/model/tests/test_drawing.h"
 #include "viewengine/render/tests/recorder.h"
@@ -459,3 +461,173 @@ TEST_F(Text, MultiLineTextDrawsALongRunWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+/// A device that folds every move and line it is given, in order, into one number: a change of
+/// any coordinate's last bit, of a pen-up or of the order changes it.
+class StrokeDigest {
+public:
+    explicit StrokeDigest(bool isFlat) {
+        devGENLocal local{};
+        local.window = kWindow;
+        local.aspect = 1;
+        local.moveTo = [](DevRecord*, Vec2 point) { s_current->note(kMove, point); };
+        local.lineTo = [](DevRecord*, Vec2 point) { s_current->note(kLine, point); };
+        s_current = this;
+        dev = devGENNew(&local);
+        map = isFlat ? mapNew2D(&kWindow, devGetMap(dev)) : mapNew3D(nullptr, devGetMap(dev));
+        constexpr Rect2 kShown{-3.3, -7.1, 61.7, 40.9};
+        mapSetWindow(map, &kShown);
+    }
+
+    ~StrokeDigest() {
+        mapFree(map);
+        devFree(dev);
+    }
+
+    DevRecord* dev;
+    MapRecord* map;
+    uint64_t digest = kFirst;
+    int calls = 0;
+    static constexpr Rect2 kWindow{0, 0, 1399, 899};
+
+private:
+    static constexpr uint64_t kFirst = 14695981039346656037ull;
+    static constexpr uint64_t kPrime = 1099511628211ull;
+    static constexpr uint8_t kMove = 'M';
+    static constexpr uint8_t kLine = 'L';
+
+    void note(uint8_t kind, Vec2 point) {
+        ++calls;
+        fold(kind);
+        for (const double value : {point.x, point.y}) {
+            const auto bits = std::bit_cast<uint64_t>(value);
+            for (int byte = 0; byte < 8; ++byte) fold(uint8_t(bits >> (8 * byte)));
+        }
+    }
+
+    void fold(uint8_t byte) { digest = (digest ^ byte) * kPrime; }
+
+    static inline StrokeDigest* s_current;
+};
+
+/// Glyphs that reach every command of a shape: vectors at scales that leave fractions, pen-ups,
+/// lists of displacements, arcs of whole octants and of fractions, bulges alone and in lists,
+/// the stack, subshapes, commands for vertical text only, and the signs.
+Glyphs everyCommandGlyphs() {
+    Glyphs glyphs = {
+        {0, {6, 2, 0, 0}},
+        {' ', {2, 0x40, 0}},
+        {'?', {2, 0x14, 1, 0x34, 2, 0x12, 1, 0x01C, 2, 0x40, 0}},
+        {'A', {3, 3, 0x2C, 1, 0x38, 9, 3, 5, -2 & 0xFF, 7, 0, 0, 4, 3, 2, 8, 5, -1 & 0xFF, 0}},
+        {'B',
+         {9,  4, 6, 5,  -3 & 0xFF, 0, 0, 10,  3, 0x12, 10,         2, 0x94, 11, 30, 200, 0, 4, 0x23,
+          12, 5, 5, 60, 13,        4, 0, 127, 3, 3,    -90 & 0xFF, 0, 5,    0,  0,  0,   0}},
+        {'C', {5, 0x3A, 6, 7, 'A', 14, 8, 7, 7, 14, 0x30, 2, 8, 6, -1 & 0xFF, 0}},
+        {'D', {4, 5, 3, 7, 0x1E, 2, 0x10, 1, 0x0F, 3, 3, 12, 3, -3 & 0xFF, -40 & 0xFF, 0}},
+        {'E', {1, 0x4C, 2, 0x18, 1, 0x14, 0x1C, 2, 0x8A, 0}},
+        {0x100, {10, 2, 0x00, 2, 0x30, 0}},
+        {0x101, {0x20, 2, 0x1E, 1, 0x34, 2, 0x2C, 0}},
+        {0x102, {10, 3, 0x00, 0x4C, 0x3E, 2, 0x8A, 0}},
+    };
+    return glyphs;
+}
+
+}  // namespace
+
+// Every point that a text's characters reach the device with is the same double, in the same
+// order, with the same pen-ups, as it was before the interpreter's road was made cheaper: the
+// digests were taken from the road that mapped each point on its own.
+TEST_F(Text, StrokesReachTheDeviceAsTheyDidPointForPoint) {
+    const Glyphs big = {
+        {0, {3, 0, 0, 2}},
+        {0x8240, {9, 2, 1, 1, 3, -3 & 0xFF, 0, 0, 0}},
+        {0x8241, {7, 0, 0x82, 0x40, 2, 3, 4, 0, 0x14, 7, 0, 0x82, 0x40, 0, 0, -5 & 0xFF, 3, 0}}};
+    useFont(shapeFile(everyCommandGlyphs()), bigFont(big));
+    const auto text = [](const char* characters, auto change) {
+        return entity(DWG_ENT_TEXT, [&](DwgEntRecord& e) {
+            setText(e.text.text, characters);
+            e.text.insertion = {1.25, 2.5, 0};
+            e.text.height = 1.7;
+            change(e);
+        });
+    };
+    const auto plain = [](DwgEntRecord&) {};
+    DwgEntRecord texts[] = {
+        text("ABCDE", plain),
+        text("AB CD?xE", [](DwgEntRecord& e) { e.text.widthFactor = 0.63; }),
+        text("BDAC", [](DwgEntRecord& e) { e.text.oblique = 0.31; }),
+        text("CAB", [](DwgEntRecord& e) { e.text.rotation = 2.2; }),
+        text("DEAB", [](DwgEntRecord& e) { e.text.generation = DWG_TEXT_BACKWARD; }),
+        text("ABED", [](DwgEntRecord& e) { e.text.generation = DWG_TEXT_UPSIDE_DOWN; }),
+        text("BA",
+             [](DwgEntRecord& e) { e.text.generation = DWG_TEXT_BACKWARD | DWG_TEXT_UPSIDE_DOWN; }),
+        text("%%uAB%%oCD%%uE%%o", plain),
+        text("%%d%%p%%c%%%%65%%z\\U+0042", [](DwgEntRecord& e) { e.text.rotation = -0.4; }),
+        text("A\x82\x41"
+             "B\x82\x40\x82",
+             plain),
+        text("CCC",
+             [](DwgEntRecord& e) {
+                 e.text.horizontalAlignment = 1;
+                 e.text.verticalAlignment = 2;
+                 e.text.alignmentPoint = {20.5, 13.25, 0};
+             }),
+        text("EDA",
+             [](DwgEntRecord& e) {
+                 e.text.horizontalAlignment = 2;
+                 e.text.alignmentPoint = {30, 1, 0};
+             }),
+        text("ABBA",
+             [](DwgEntRecord& e) {
+                 e.text.horizontalAlignment = 3;
+                 e.text.alignmentPoint = {41.5, 9.75, 0};
+             }),
+        text("BAD",
+             [](DwgEntRecord& e) {
+                 e.text.horizontalAlignment = 4;
+                 e.text.alignmentPoint = {12, 30, 0};
+             }),
+        text("DEED",
+             [](DwgEntRecord& e) {
+                 e.text.horizontalAlignment = 5;
+                 e.text.alignmentPoint = {50.3, 20.1, 0};
+             }),
+        text("ACE",
+             [](DwgEntRecord& e) {
+                 e.text.horizontalAlignment = 2;
+                 e.text.verticalAlignment = 3;
+                 e.text.alignmentPoint = {25, 35, 0};
+             }),
+        text("CEBAD", [](DwgEntRecord& e) { e.header.thickness = 0.8; }),
+        text("ADE",
+             [](DwgEntRecord& e) {
+                 e.header.extrusion = {0.3, -0.2, 0.93};
+                 e.text.insertion.z = 1.5;
+             }),
+    };
+    const struct {
+        bool isFlat;
+        uint64_t digest;
+        int calls;
+    } maps[] = {
+        {true, 0xf4cb5c8026045fb2, 1448},
+        {false, 0x33861906bdd20638, 1649},
+    };
+    // Arcs and thick strokes take the chords and extrusion that the vectorizers hold now.
+    constexpr int kChords = 24;
+    constexpr int kExtrusionStep = 2;
+    dwgSetVecCircle(kChords);
+    const int extrusionBefore = dwgSetVecExtrusion(kExtrusionStep);
+    for (const auto& [isFlat, digest, calls] : maps) {
+        StrokeDigest device(isFlat);
+        ViewRecord* view = viewDwgNew(dwg.get(), device.dev, device.map);
+        device.dev->ops.setClip(device.dev, &StrokeDigest::kWindow);
+        for (DwgEntRecord& record : texts) viewEntRender(view, &record);
+        viewDwgFree(view);
+        EXPECT_EQ(device.digest, digest) << (isFlat ? "2D" : "3D") << std::hex << device.digest;
+        EXPECT_EQ(device.calls, calls) << (isFlat ? "2D" : "3D") << std::dec << device.calls;
+    }
+    dwgSetVecExtrusion(extrusionBefore);
+}

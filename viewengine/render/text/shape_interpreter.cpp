@@ -16,6 +16,7 @@
 
 using namespace platform::shape;
 using platform::ByteReader;
+using platform::ByteView;
 
 namespace tarvos {
 namespace {
@@ -53,9 +54,25 @@ Vec2 unitVector(double angle) {
     return {std::cos(angle), std::sin(angle)};
 }
 
-Vec2 readDisplacement(ByteReader& bytes) {
-    const double x = bytes.read<int8_t>();
-    return {x, double(bytes.read<int8_t>())};
+/// The two signed bytes of a displacement, as they are stored.
+struct Displacement {
+    int8_t x = 0;
+    int8_t y = 0;
+
+    bool isZero() const { return x == 0 && y == 0; }
+    Vec2 vector() const { return {double(x), double(y)}; }
+};
+
+/// A byte that is not there reads as 0.
+Displacement readDisplacement(ByteReader& bytes) {
+    constexpr size_t kSize = 2;
+    if (bytes.remaining() < kSize) {
+        const int8_t x = bytes.read<int8_t>();
+        return {x, bytes.read<int8_t>()};
+    }
+    const ByteView both = bytes.take(kSize);
+    if (both.empty()) return {};
+    return {static_cast<int8_t>(both[0]), static_cast<int8_t>(both[1])};
 }
 
 double readFactor(ByteReader& bytes, int unit) {
@@ -195,20 +212,22 @@ bool ShapeInterpreter::pop() {
 }
 
 bool ShapeInterpreter::drawSegments(Frame& frame, bool hasBulges, bool isList) {
-    // Nothing in a list of segments changes the scale.
+    // Nothing in a list of segments changes the scale, and each segment leaves the pen at its end.
     const double scale = scaleOf(frame);
+    Vec2 position = m_pen.position();
     do {
-        const Vec2 step = readDisplacement(frame.bytes);
-        if (isList && step == Vec2{}) return true;
-        const double bulge = hasBulges ? frame.bytes.read<int8_t>() * kBulgeUnit : 0;
+        const Displacement step = readDisplacement(frame.bytes);
+        if (isList && step.isZero()) return true;
+        const int bulge = hasBulges ? frame.bytes.read<int8_t>() : 0;
         if (frame.bytes.failed()) return false;
 
-        const Vec2 end = m_pen.position() + step * scale;
-        if (bulge == 0 || step == Vec2{}) {
+        const Vec2 end = position + step.vector() * scale;
+        if (bulge == 0 || step.isZero()) {
             m_pen.goTo(end);
-        } else if (!m_pen.bulgeTo(end, bulge)) {
+        } else if (!m_pen.bulgeTo(end, bulge * kBulgeUnit)) {
             return false;
         }
+        position = end;
     } while (isList);
     return true;
 }
@@ -243,7 +262,7 @@ ShapeInterpreter::Subshape ShapeInterpreter::readSubshape(Frame& frame) {
     if (!frame.font.isBig) return {bytes.read<uint8_t>()};
 
     Subshape subshape{.code = bytes.readBigEndian<uint16_t>(), .isPlaced = true};
-    subshape.origin = readDisplacement(bytes);
+    subshape.origin = readDisplacement(bytes).vector();
     subshape.factors.x = readFactor(bytes, frame.font.information.above);
     subshape.factors.y = readFactor(bytes, frame.font.information.width);
     return subshape;
@@ -265,9 +284,11 @@ bool ShapeInterpreter::drawSubshape(Frame& frame) {
         MapRecord& map = *m_view.map;
         const ScopedValue inPlane(map.windowToPixel, placement * map.windowToPixel);
         const ScopedValue inSpace(map.entityToPixel, placementInSpace * map.entityToPixel);
+        m_pen.followMap();
         m_pen.moveTo({});
         goesOn = viewShapeInterpret(subshape.code);
     }
+    m_pen.followMap();
     m_pen.moveTo(caller);
     return goesOn;
 }
@@ -295,7 +316,7 @@ void ShapeInterpreter::skipCommand(Frame& frame) {
             break;
         case kDisplacements:
         case kBulgeArcs:
-            while (readDisplacement(bytes) != Vec2{}) bytes.skip(command == kBulgeArcs ? 1 : 0);
+            while (!readDisplacement(bytes).isZero()) bytes.skip(command == kBulgeArcs ? 1 : 0);
             break;
     }
 }

@@ -7,16 +7,28 @@
 
 namespace tarvos {
 
+PlanePixels::PlanePixels(const ViewRecord& view) : m_view(&view), m_kind(Kind::Whole) {
+    using namespace map_entries;
+    if (isFlat(view)) {
+        m_kind = Kind::Flat;
+        m_windowToPixel = view.map->windowToPixel;
+        return;
+    }
+    const Mat4& m = view.map->entityToPixel;
+    const bool hasFiniteZRow =
+        std::isfinite(at(m, kZRow, kXColumn)) && std::isfinite(at(m, kZRow, kYColumn));
+    if (dividesByW(m) || !hasFiniteZRow) return;
+    m_kind = Kind::Plane;
+    m_x = {at(m, kXRow, kXColumn), at(m, kXRow, kYColumn)};
+    m_y = {at(m, kYRow, kXColumn), at(m, kYRow, kYColumn)};
+    m_translation = {at(m, kTranslationRow, kXColumn), at(m, kTranslationRow, kYColumn)};
+}
+
 ShapePen::ShapePen(ViewRecord& view, const DwgEntHeader& text)
-    : m_view(view), m_strokes(view.dev), m_header(text) {
+    : m_view(view), m_strokes(view.dev), m_header(text), m_plane(view) {
     // The map already holds the text's own extrusion.
     m_header.extrusion = kZAxis;
     if (isFlat(view)) m_header.thickness = 0;
-}
-
-Vec2 ShapePen::pixelOf(Vec2 point, double height) const {
-    if (height == 0) return localPlanePixel(m_view, point);
-    return localPixel(m_view, {point.x, point.y, height});
 }
 
 void ShapePen::moveTo(Vec2 point) {
@@ -24,16 +36,7 @@ void ShapePen::moveTo(Vec2 point) {
     m_strokes.moveTo(pixelOf(point, 0));
 }
 
-void ShapePen::goTo(Vec2 point) {
-    const Vec2 previous = std::exchange(m_position, point);
-    const Vec2 bottom = pixelOf(point, 0);
-    if (isDown) {
-        m_strokes.lineTo(bottom);
-    } else {
-        m_strokes.moveTo(bottom);
-    }
-    if (m_header.thickness == 0) return;
-
+void ShapePen::drawEdges(Vec2 previous, Vec2 point, Vec2 bottom) {
     m_strokes.lineTo(pixelOf(point, m_header.thickness));
     if (isDown) m_strokes.lineTo(pixelOf(previous, m_header.thickness));
     m_strokes.moveTo(bottom);

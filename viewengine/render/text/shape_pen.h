@@ -1,9 +1,37 @@
 #pragma once
 
+#include <utility>
+
 #include "viewengine/include/view.h"
 #include "viewengine/render/devices/stroke_runs.h"
+#include "viewengine/render/drawing/projection.h"
 
 namespace tarvos {
+
+/// The pixel of a point in the text's plane under the map as it stood when this was made: the very
+/// operations of `localPlanePixel`, its tests of the map made once rather than for every point.
+class PlanePixels {
+public:
+    explicit PlanePixels(const ViewRecord& view);
+
+    Vec2 of(Vec2 point) const {
+        if (m_kind == Kind::Flat) return point * m_windowToPixel;
+        if (m_kind == Kind::Whole) return localPixel(*m_view, {point.x, point.y, 0});
+        return {point.x * m_x.x + point.y * m_y.x + m_translation.x,
+                point.x * m_x.y + point.y * m_y.y + m_translation.y};
+    }
+
+private:
+    /// A 2D map; a 3D one whose x and y rows alone give the pixel; any other.
+    enum class Kind { Flat, Plane, Whole };
+
+    const ViewRecord* m_view;
+    Kind m_kind;
+    Mat2 m_windowToPixel{};
+    Vec2 m_x{};
+    Vec2 m_y{};
+    Vec2 m_translation{};
+};
 
 /// Draws the strokes of one text. Its points are in text units, which the view's map must carry to
 /// pixels. On a 3D map the strokes are extruded by the text's thickness. The moves and lines reach
@@ -17,7 +45,16 @@ public:
 
     void moveTo(Vec2 point);
     /// A line while the pen is down, and else a move.
-    void goTo(Vec2 point);
+    void goTo(Vec2 point) {
+        const Vec2 previous = std::exchange(m_position, point);
+        const Vec2 bottom = pixelOf(point, 0);
+        if (isDown) {
+            m_strokes.lineTo(bottom);
+        } else {
+            m_strokes.moveTo(bottom);
+        }
+        if (m_header.thickness != 0) drawEdges(previous, point, bottom);
+    }
     /// The edge that stands on the start of a thick character.
     void beginCharacter();
 
@@ -26,18 +63,27 @@ public:
     bool arcTo(const DwgArc& arc, Vec2 end);
     bool bulgeTo(Vec2 end, double bulge);
 
+    /// To be called whenever the view's map changes while the pen lives, before its next point.
+    void followMap() { m_plane = PlanePixels(m_view); }
+
     /// Gives the device the moves and lines made so far.
     void handOver() { m_strokes.handOver(); }
 
     bool isDown = true;
 
 private:
-    Vec2 pixelOf(Vec2 point, double height) const;
+    Vec2 pixelOf(Vec2 point, double height) const {
+        if (height == 0) return m_plane.of(point);
+        return localPixel(m_view, {point.x, point.y, height});
+    }
+    /// The edges that a thick text's step from `previous` to `point` stands on.
+    void drawEdges(Vec2 previous, Vec2 point, Vec2 bottom);
     bool playArc(const DwgArc& arc, double direction, Vec2 end);
 
     ViewRecord& m_view;
     StrokeRuns m_strokes;
     DwgEntHeader m_header;
+    PlanePixels m_plane;
     Vec2 m_position{};
 };
 
