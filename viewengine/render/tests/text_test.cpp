@@ -512,6 +512,18 @@ private:
     static inline StrokeDigest* s_current;
 };
 
+/// A list of displacements longer than any the interpreter takes in one piece, ending on a pen-up.
+std::vector<int> longList() {
+    constexpr int kSteps = 75;
+    std::vector<int> commands = {1, 3, 5, 9};
+    for (int step = 0; step < kSteps; ++step) {
+        commands.push_back((step % 7 - 3) & 0xFF);
+        commands.push_back((step % 5 - 2 + (step % 7 == 3 ? 1 : 0)) & 0xFF);
+    }
+    for (const int end : {0, 0, 2, 9, 4, 4, 0, 0, 0}) commands.push_back(end);
+    return commands;
+}
+
 /// Glyphs that reach every command of a shape: vectors at scales that leave fractions, pen-ups,
 /// lists of displacements, arcs of whole octants and of fractions, bulges alone and in lists,
 /// the stack, subshapes, commands for vertical text only, and the signs.
@@ -527,6 +539,8 @@ Glyphs everyCommandGlyphs() {
         {'C', {5, 0x3A, 6, 7, 'A', 14, 8, 7, 7, 14, 0x30, 2, 8, 6, -1 & 0xFF, 0}},
         {'D', {4, 5, 3, 7, 0x1E, 2, 0x10, 1, 0x0F, 3, 3, 12, 3, -3 & 0xFF, -40 & 0xFF, 0}},
         {'E', {1, 0x4C, 2, 0x18, 1, 0x14, 0x1C, 2, 0x8A, 0}},
+        {'F', longList()},
+        {'G', {1, 0x22, 9, 3, 1, 2, -1 & 0xFF, 5}},
         {0x100, {10, 2, 0x00, 2, 0x30, 0}},
         {0x101, {0x20, 2, 0x1E, 1, 0x34, 2, 0x2C, 0}},
         {0x102, {10, 3, 0x00, 0x4C, 0x3E, 2, 0x8A, 0}},
@@ -556,6 +570,8 @@ TEST_F(Text, StrokesReachTheDeviceAsTheyDidPointForPoint) {
     const auto plain = [](DwgEntRecord&) {};
     DwgEntRecord texts[] = {
         text("ABCDE", plain),
+        text("FAFG", [](DwgEntRecord& e) { e.text.rotation = 0.7; }),
+        text("GA", plain),
         text("AB CD?xE", [](DwgEntRecord& e) { e.text.widthFactor = 0.63; }),
         text("BDAC", [](DwgEntRecord& e) { e.text.oblique = 0.31; }),
         text("CAB", [](DwgEntRecord& e) { e.text.rotation = 2.2; }),
@@ -612,8 +628,8 @@ TEST_F(Text, StrokesReachTheDeviceAsTheyDidPointForPoint) {
         uint64_t digest;
         int calls;
     } maps[] = {
-        {true, 0xf4cb5c8026045fb2, 1448},
-        {false, 0x33861906bdd20638, 1649},
+        {true, 0xa07747814a52c99, 1528},
+        {false, 0x14f5363a7026ed1, 1729},
     };
     // Arcs and thick strokes take the chords and extrusion that the vectorizers hold now.
     constexpr int kChords = 24;
@@ -626,7 +642,7 @@ TEST_F(Text, StrokesReachTheDeviceAsTheyDidPointForPoint) {
         device.dev->ops.setClip(device.dev, &StrokeDigest::kWindow);
         for (DwgEntRecord& record : texts) viewEntRender(view, &record);
         viewDwgFree(view);
-        EXPECT_EQ(device.digest, digest) << (isFlat ? "2D" : "3D") << std::hex << device.digest;
+        EXPECT_EQ(device.digest, digest) << (isFlat ? "2D " : "3D ") << std::hex << device.digest;
         EXPECT_EQ(device.calls, calls) << (isFlat ? "2D" : "3D") << std::dec << device.calls;
     }
     dwgSetVecExtrusion(extrusionBefore);
