@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -31,6 +32,16 @@ public:
         int32_t linetype = KxDb::kByLayerLinetypeIndex;
         KxDbHandle handle;
     };
+
+    /// Hashes a name's bytes, so that a name is found without a string of its own.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+    /// The index of each layer that this read has met, by its name as the file gives it.
+    using LayerIndexes = std::unordered_map<std::string, int32_t, NameHash, std::equal_to<>>;
 
 private:
     static constexpr size_t kMaxFields = 24;
@@ -108,8 +119,9 @@ private:
 
     // legacy_plain_entities.cpp
     bool isPlainRoadOpen() const;
-    /// `propertiesGiven` has a bit for each property that the entity's groups gave.
-    bool findPlainIndexes(unsigned propertiesGiven, PlainIndexes& indexes);
+    /// `propertiesGiven` has a bit for each property that the entity's groups gave;
+    /// `layerIndex` is what the layer's name found among the layers met, negative for none.
+    bool findPlainIndexes(unsigned propertiesGiven, int32_t layerIndex, PlainIndexes& indexes);
     bool findPlainHandle(bool hasHandle, KxDbHandle& handle);
 
     KxDbDxfReadState& m_state;
@@ -122,12 +134,11 @@ private:
     Sequence m_sequence;
     bool m_inBlock = false;
     bool m_inDimensionBlock = false;
-    std::unordered_map<std::string, int32_t> m_layerIndexes;
+    LayerIndexes m_layerIndexes;
     std::unordered_map<std::string, int32_t> m_blockIndexes;
     std::unordered_map<std::string, int32_t> m_linetypeIndexes;
     std::vector<std::pair<KxDbObjectId, std::vector<KxDbObjectId>>> m_reactors;
     /// The names that the plain road met in the entity at hand, which keep their memory.
-    std::string m_plainLayer;
     std::string m_plainLinetype;
     std::string m_plainHandle;
     /// The plain entities that follow one another into a space of the drawing.

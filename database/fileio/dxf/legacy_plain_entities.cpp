@@ -49,6 +49,8 @@ constexpr unsigned kZAxis = 0b100;
 constexpr int kCodesPerAxis = KxDb::kDxfPointY - KxDb::kDxfPoint;
 constexpr int kLastPointCode = KxDb::kDxfPoint + kAxes * kCodesPerAxis - 1;
 constexpr double kExtrusionTolerance = 1e-6;
+/// The layer index of an entity whose layer this read has not met.
+constexpr int32_t kUnmetLayer = -1;
 
 /// The numbers beside the points.
 enum class Real : uint8_t { kRadius, kFirstAngle, kSecondAngle, kCount };
@@ -90,6 +92,8 @@ struct PlainGroups {
     int16_t paperSpace = 0;
     double elevation = 0;
     double thickness = 0;
+    /// What the layer's name found among the layers that this read has met.
+    int32_t layerIndex = kUnmetLayer;
 
     bool has(Property property) const { return propertiesGiven & bitOf(property); }
     /// False for the second time.
@@ -169,17 +173,20 @@ LegacyPlainClass* legacyPlainClassOf(int16_t type) {
     return nullptr;
 }
 
+using LayerIndexes = KxDbDxfLegacyEntityReader::LayerIndexes;
+
 /// Takes the groups of one plain entity, from the one after its group 0 to the next group 0,
-/// which is then the current group. The names of its layer and linetype are kept for the caller.
+/// which is then the current group. Its layer is found by its name's bytes as its group is read;
+/// the names of its linetype and handle are kept for the caller.
 class GroupTaker {
 public:
     GroupTaker(KxDbDxfReaderOps& reader, const LegacyPlainClass& plain, PlainGroups& groups,
-               std::string& layer, std::string& linetype, std::string& handle)
+               const LayerIndexes& layers, std::string& linetype, std::string& handle)
         : m_reader(reader),
           m_group(reader.group),
           m_plain(plain),
           m_groups(groups),
-          m_layer(layer),
+          m_layers(layers),
           m_linetype(linetype),
           m_handle(handle) {}
 
@@ -197,7 +204,7 @@ private:
         const int code = m_group.code;
         switch (code) {
             case KxDb::kDxfLayerName:
-                return takeText(Property::kLayer, m_layer);
+                return takeLayer();
             case KxDb::kDxfLinetypeName:
                 return takeText(Property::kLinetype, m_linetype);
             case KxDb::kDxfHandle:
@@ -226,6 +233,12 @@ private:
             default:
                 return takeCoordinate(code);
         }
+    }
+
+    bool takeLayer() {
+        const auto layer = m_layers.find(m_group.text.view());
+        if (layer != m_layers.end()) m_groups.layerIndex = layer->second;
+        return m_groups.take(Property::kLayer);
     }
 
     bool takeText(Property property, std::string& text) {
@@ -283,7 +296,7 @@ private:
     const KxDbDxfGroup& m_group;
     const LegacyPlainClass& m_plain;
     PlainGroups& m_groups;
-    std::string& m_layer;
+    const LayerIndexes& m_layers;
     std::string& m_linetype;
     std::string& m_handle;
 };
@@ -380,10 +393,11 @@ KxDbDxfClassEntityReader::Road KxDbDxfLegacyEntityReader::readPlainEntity(int16_
     const KxDbDxfGroup entityType = m_group;
     const KxDbDxfReaderOps::Position start = m_state.reader.tell();
     PlainGroups groups;
-    GroupTaker taker(m_state.reader, *plain, groups, m_plainLayer, m_plainLinetype, m_plainHandle);
+    GroupTaker taker(m_state.reader, *plain, groups, m_layerIndexes, m_plainLinetype,
+                     m_plainHandle);
     PlainIndexes indexes;
     if (!taker.read() || !settleGroups(*plain, groups) ||
-        !findPlainIndexes(groups.propertiesGiven, indexes)) {
+        !findPlainIndexes(groups.propertiesGiven, groups.layerIndex, indexes)) {
         m_state.reader.seek(start);
         m_state.group = entityType;
         return Road::kNotPlain;
@@ -396,12 +410,11 @@ KxDbDxfClassEntityReader::Road KxDbDxfLegacyEntityReader::readPlainEntity(int16_
 /// What the record road looks up for the entity: its layer among those that this read has met,
 /// its linetype, its handle. False where the record road would take another step or say
 /// something.
-bool KxDbDxfLegacyEntityReader::findPlainIndexes(unsigned propertiesGiven, PlainIndexes& indexes) {
+bool KxDbDxfLegacyEntityReader::findPlainIndexes(unsigned propertiesGiven, int32_t layerIndex,
+                                                 PlainIndexes& indexes) {
     const auto has = [&](Property property) { return (propertiesGiven & bitOf(property)) != 0; };
-    if (!has(Property::kLayer)) return false;
-    const auto layer = m_layerIndexes.find(m_plainLayer);
-    if (layer == m_layerIndexes.end() || layer->second < 0) return false;
-    indexes.layer = layer->second;
+    if (!has(Property::kLayer) || layerIndex < 0) return false;
+    indexes.layer = layerIndex;
     if (!findPlainHandle(has(Property::kHandle), indexes.handle)) return false;
     if (!has(Property::kLinetype)) return true;
     const std::optional<int32_t> linetype =

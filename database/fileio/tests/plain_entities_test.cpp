@@ -1059,6 +1059,13 @@ TEST_F(PlainEntities, Release12FieldsReadTheSameEitherWay) {
         // A layer met for the first time is the record road's, which makes it.
         {"0=LINE 8=NEW 10=1 20=2 11=4 21=5 0=LINE 8=NEW 10=1 20=2 11=4 21=5", 1},
         {"0=LINE 8= 10=1 20=2 11=4 21=5 0=LINE 8= 10=1 20=2 11=4 21=5", 0},
+        // A layer is found by its name as the file gives it, wherever its group stands and
+        // however long the name is.
+        {"0=LINE 8=wall 10=1 20=2 11=4 21=5 0=LINE 10=1 20=2 11=4 21=5 8=wall", 1},
+        {"0=LINE 8=A_LAYER_WHOSE_NAME_IS_LONG 10=1 20=2 11=4 21=5 "
+         "0=LINE 10=1 20=2 11=4 21=5 8=A_LAYER_WHOSE_NAME_IS_LONG "
+         "0=LINE 8=A_LAYER_WHOSE_NAME_IS_LON 10=1 20=2 11=4 21=5",
+         1},
         // Within a sequence, the record road knows what becomes of it.
         {"0=POLYLINE 8=0 66=1 0=VERTEX 8=0 10=0 20=0 0=LINE 8=0 10=1 20=2 11=3 21=4", 0},
         {"0=POLYLINE 8=0 66=1 0=VERTEX 8=0 10=0 20=0 0=VERTEX 8=0 10=1 20=1 0=SEQEND 8=0 "
