@@ -122,6 +122,13 @@ enum class Property : uint8_t {
     kCount
 };
 
+/// What only a hatch's groups give.
+struct HatchGroups {
+    KxDbImpHatch::DxfFields fields;
+    /// The handles of each loop's boundary objects as filed, made ids before the hatch is.
+    std::vector<std::vector<KxDbHandle>> boundaryHandles;
+};
+
 /// What the groups of one plain entity gave.
 struct PlainGroups {
     KxDbCommonDxfGroups common;
@@ -142,7 +149,8 @@ struct PlainGroups {
     int16_t generation = 0;
     int16_t horizontalMode = 0;
     int16_t verticalMode = 0;
-    KxDbImpPolyline::DxfFields polyline;
+    /// A lightweight polyline's, made where its vertices are read.
+    std::optional<KxDbImpPolyline::DxfFields> polyline;
     std::string blockName;
     double scaleY = 1;
     double scaleZ = 1;
@@ -151,11 +159,15 @@ struct PlainGroups {
     int16_t curveType = KxDbPolylineGroup::kNoCurve;
     KxDbObjectId blockId;  ///< Of the block that the name names, found before the entity is made.
     KxDbDatabase* drawing = nullptr;  ///< That the file is read into, where styles are found.
-    /// A hatch's; its store moves the loops and lines into the hatch.
-    mutable KxDbImpHatch::DxfFields hatch;
-    /// The handles of each hatch loop's boundary objects as filed, made ids before the hatch is.
-    std::vector<std::vector<KxDbHandle>> boundaryHandles;
+    /// A hatch's, made where its groups are read; its store moves the loops and lines into the
+    /// hatch.
+    mutable std::optional<HatchGroups> hatch;
     KxDbImpDatabase* handleOwner = nullptr;  ///< Whose objects the file's handles name.
+
+    KxDbImpPolyline::DxfFields& polylineFields() {
+        return polyline ? *polyline : polyline.emplace();
+    }
+    HatchGroups& hatchGroups() { return hatch ? *hatch : hatch.emplace(); }
 };
 
 /// The groups of one class of an entity, after its marker.
@@ -264,7 +276,8 @@ void storeText(KxDbEntity& entity, const PlainGroups& groups) {
 
 void storePolyline(KxDbEntity& entity, const PlainGroups& groups) {
     auto& polyline = static_cast<KxDbImpPolyline&>(*entity.imp());
-    KxDbImpPolyline::DxfFields fields = groups.polyline;
+    KxDbImpPolyline::DxfFields fields =
+        groups.polyline ? *groups.polyline : KxDbImpPolyline::DxfFields();
     fields.elevation = groups.common.elevation;
     fields.thickness = groups.common.thickness;
     polyline.storeDxfFields(fields);
@@ -296,10 +309,11 @@ void storeInsert(KxDbEntity& entity, const PlainGroups& groups) {
 /// The boundary objects that a loop names by handle: a null handle names none, and one that the
 /// drawing cannot take sends the hatch back to its class, which says so.
 bool findBoundaryIds(PlainGroups& groups) {
-    std::vector<KxDbHatchLoop>& loops = groups.hatch.loops;
+    if (!groups.hatch) return true;
+    std::vector<KxDbHatchLoop>& loops = groups.hatch->fields.loops;
     for (size_t place = 0; place < loops.size(); ++place) {
         KxDbObjectIdArray& ids = loops[place].sourceIds();
-        for (const KxDbHandle& handle : groups.boundaryHandles[place]) {
+        for (const KxDbHandle& handle : groups.hatch->boundaryHandles[place]) {
             if (handle.isNull()) continue;
             KxDbObjectId id;
             if (groups.handleOwner->getKxDbObjectId(id, true, handle) != Ozra::eOk) return false;
@@ -310,7 +324,9 @@ bool findBoundaryIds(PlainGroups& groups) {
 }
 
 void storeHatch(KxDbEntity& entity, const PlainGroups& groups) {
-    static_cast<KxDbImpHatch&>(*entity.imp()).storeDxfFields(std::move(groups.hatch));
+    auto& hatch = static_cast<KxDbImpHatch&>(*entity.imp());
+    hatch.storeDxfFields(groups.hatch ? std::move(groups.hatch->fields)
+                                      : KxDbImpHatch::DxfFields());
 }
 
 bool isGiven(const PlainGroups& groups, Field field) {
@@ -490,7 +506,8 @@ private:
             case ClassSection::Form::kVertexRuns:
                 return readVertexSection(section);
             case ClassSection::Form::kHatch:
-                return isMarker(section.marker) && readHatch(m_groups.hatch) && next();
+                return isMarker(section.marker) && readHatch(m_groups.hatchGroups().fields) &&
+                       next();
         }
         return false;
     }
@@ -528,7 +545,7 @@ private:
         if (!next() || m_group.code != kVertexCount) return false;
         const int32_t count = m_group.longValue;
         if (count < kLeastVertices) return false;
-        KxDbImpPolyline::DxfFields& fields = m_groups.polyline;
+        KxDbImpPolyline::DxfFields& fields = m_groups.polylineFields();
         fields.vertices.reserve(std::min(count, kMostVerticesRoomedAhead));
         if (!next() || !readPolylineProperties(fields)) return false;
         while (m_isRead && m_group.code == KxDb::kDxfPoint) {
@@ -820,7 +837,7 @@ private:
             if (!edges) return false;
             loops.emplace_back(*type, std::move(edges));
         }
-        return readBoundaryHandles(m_groups.boundaryHandles.emplace_back());
+        return readBoundaryHandles(m_groups.hatchGroups().boundaryHandles.emplace_back());
     }
 
     /// Null also where two following vertices are one, which its class refuses.
