@@ -11,7 +11,9 @@
 #include "viewengine/bridge/converters/plain_line.h"
 #include "viewengine/bridge/tests/bridge_fixture.h"
 #include "viewengine/bridge/tests/pixel_counts.h"
+#include "viewengine/bridge/views/figures.h"
 #include "viewengine/include/display_list.h"
+#include "viewengine/include/generic_device.h"
 #include "viewengine/include/picking.h"
 #include "viewengine/render/tests/filed_figures.h"
 
@@ -263,6 +265,69 @@ TEST_F(PlainLineRoadTest, PlainLinesGiveTheListPixelsPicksAndSnapsOfTheirConvert
                       10);
         }
     }
+}
+
+/// A device's call as a recording device sees it: which call, its pixel, and what the snap
+/// capture holds at that moment.
+struct SeenCall {
+    char kind;
+    Vec2 pixel;
+    uint32_t snapState;
+    Vec3 snapPoint;
+};
+
+std::vector<SeenCall> seenCalls;
+
+void see(DevRecord* dev, char kind, Vec2 pixel) {
+    seenCalls.push_back({kind, pixel, dev->snap.state, dev->snap.point});
+}
+
+bool isSame(const SeenCall& first, const SeenCall& second) {
+    return first.kind == second.kind && first.pixel.x == second.pixel.x &&
+           first.pixel.y == second.pixel.y && first.snapState == second.snapState &&
+           first.snapPoint.x == second.snapPoint.x && first.snapPoint.y == second.snapPoint.y &&
+           first.snapPoint.z == second.snapPoint.z;
+}
+
+// A whole line gives a device that answers with its moves and lines the calls, pixels and snap
+// points of the segment it replaces, whether or not the device captures for object snap, and
+// for a segment whose ends are one point.
+TEST_F(PlainLineRoadTest, AWholeLineGivesTheCallsAndSnapPointsOfItsSegment) {
+    const Drawing dwg = loaded();
+    ASSERT_TRUE(dwg);
+    devGENLocal local{};
+    local.window = {0, 0, kWidth, kHeight};
+    local.aspect = 1;
+    local.moveTo = [](DevRecord* dev, Vec2 point) { see(dev, 'm', point); };
+    local.lineTo = [](DevRecord* dev, Vec2 point) { see(dev, 'l', point); };
+    DevRecord* dev = devGENNew(&local);
+    ASSERT_TRUE(dev);
+    dev->ops.point = [](DevRecord* dev, Vec2 point) { see(dev, 'p', point); };
+    MapRecord* map = mapNew3D(nullptr, devGetMap(dev));
+    const Rect2 whole{-2, -2, 100, 62};
+    mapSetWindow(map, &whole);
+    ViewRecord* view = viewDwgNew(dwg.get(), dev, map);
+    const Vec3 start{3, 4, 0};
+    const Vec3 end{70.25, 41.5, 2};
+    for (const bool isCapturing : {false, true}) {
+        for (const Vec3& last : {end, start}) {
+            dev->snap.state = isCapturing ? DEV_SNAP_CAPTURING : 0;
+            dwg13CaptureLine(view, start, last, 0, true);
+            const std::vector<SeenCall> bySegment = std::exchange(seenCalls, {});
+            dev->snap.state = isCapturing ? DEV_SNAP_CAPTURING : 0;
+            dwg13CaptureWholeLine(view, start, last);
+            const std::vector<SeenCall> byWholeLine = std::exchange(seenCalls, {});
+            EXPECT_EQ(bySegment.size(), 2u);
+            EXPECT_TRUE(std::ranges::equal(
+                byWholeLine, bySegment,
+                [](const SeenCall& a, const SeenCall& b) { return isSame(a, b); }))
+                << isCapturing << (last == end);
+        }
+    }
+    dev->snap.state = 0;
+    viewDwgFree(view);
+    mapFree(map);
+    devFree(dev);
 }
 
 }  // namespace
