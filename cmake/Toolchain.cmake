@@ -31,8 +31,9 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
 endif()
 if(BRISCA_WARNINGS_AS_ERRORS)
     add_compile_options(-Werror)
-    # At -O2 this compiler warns of uninitialised or overlapping bytes inside std::variant and
-    # std::string copies that cannot happen; those stay warnings.
+    # Optimised, this compiler warns of uninitialised or overlapping bytes inside std::variant and
+    # std::string copies, and of byte stores it has merged into one wider store, that cannot
+    # happen; those stay warnings.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         add_compile_options(-Wno-error=maybe-uninitialized -Wno-error=restrict
                             -Wno-error=stringop-overflow -Wno-error=array-bounds)
