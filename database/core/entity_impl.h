@@ -79,6 +79,9 @@ public:
     /// Whether the next link (else the previous one) leads to `id`, erased or not: the same answer
     /// as comparing the link's id, without finding the stub beside the entity's own by its handle.
     bool linksTo(bool next, KxDbObjectId id) const;
+    /// The entity that the next link (else the previous one) leads to, erased or not; null at the
+    /// end. The id that nextEntityId and prevEntityId give without skipping.
+    KxDbObjectId linkedEntityId(bool next) const;
     /// Whether the next link is null, known without a look at any stub.
     bool hasNoNextLink() const { return m_nextLinkCode == kNoLink; }
     /// The links of a new last member of a list that is in a database: the previous one leads to

@@ -79,6 +79,10 @@ void KxDbImpEntity::keepLink(Link link, KxDbObjectId id) {
     }
 }
 
+KxDbObjectId KxDbImpEntity::linkedEntityId(bool next) const {
+    return linkedId(next ? kNext : kPrevious);
+}
+
 KxDbImpEntity::Links KxDbImpEntity::links() const {
     return {linkedId(kPrevious), linkedId(kNext)};
 }

@@ -18,6 +18,11 @@ KxDbEntitySpace* spaceOf(const KxDbObject* owner) {
     return owner ? owner->imp()->entitySpace() : nullptr;
 }
 
+/// What KxDbObjectId::isErased answers, read from the stub here: it is asked at every step.
+bool isErased(KxDbObjectId id) {
+    return id && id->isErased();
+}
+
 KxDbEntitySpaceIterator::State stateOn(const KxDbEntity& entity) {
     if (KxDbBlockBegin::cast(&entity)) return KxDbEntitySpaceIterator::kOnBeginMarker;
     const bool isEnd =
@@ -127,15 +132,18 @@ KxDbObjectId KxDbEntitySpaceIterator::step(bool backward, bool skipErased) {
     } else if (const KxDbEntitySpace* space = backward ? spaceOf(kxdbPeek(m_ownerId)) : nullptr) {
         standOn(space->lastEntityId());
     }
-    while (skipErased && m_currentId.isErased()) followLink(backward);
+    while (skipErased && isErased(m_currentId)) followLink(backward);
     return m_currentId;
 }
 
 void KxDbEntitySpaceIterator::followLink(bool backward) {
     const KxDbObjectId from = m_currentId;
-    m_currentId = kxdbLinkedEntity(from, backward);
+    // The entity is reached once for its link, and once more only where it could not be the
+    // first time, to tell an end of the list from what is no entity.
+    const KxDbImpEntity* entity = kxdbPeekEntity(from);
+    m_currentId = entity ? entity->linkedEntityId(!backward) : KxDbObjectId();
     if (!m_currentId) {
-        if (!kxdbPeekEntity(from)) m_status = Ozra::eNotAnEntity;
+        if (!entity && !kxdbPeekEntity(from)) m_status = Ozra::eNotAnEntity;
     } else if (!m_trail.advance(from, m_currentId, backward)) {
         m_currentId.setNull();
         m_status = Ozra::eDwgObjectImproperlyRead;

@@ -5,6 +5,7 @@
 #include "database/include/id_buffer.h"
 #include "database/include/index.h"
 #include "database/tables/block_record_impl.h"
+#include "database/tables/entity_space_iterator.h"
 #include "database/tables/tests/dxf_groups.h"
 #include "database/tables/tests/new_drawing.h"
 
@@ -90,6 +91,33 @@ TEST_F(BlockRecord, WalkEndsWhereDamagedLinksComeRoundAgain) {
     EXPECT_EQ(entitiesOf(*block), ids);
     for (const KxDbObjectId id : ids) erase(id);
     EXPECT_EQ(entitiesOf(*block), Ids{});
+}
+
+TEST_F(BlockRecord, AWalkTellsWhyItEndedEarly) {
+    const Ids ids = append(*block, 4);
+    const auto walked = [&](bool backward) {
+        Ids seen;
+        KxDbEntitySpaceIterator walk;
+        walk.startOnMember(&block->imp()->entities(), backward, true);
+        for (; !walk.done(); walk.step(backward, true)) seen.push_back(walk.current());
+        return std::pair(seen, walk.status());
+    };
+    EXPECT_EQ(walked(false), std::pair(ids, eOk));
+
+    // A link that leads to what is no entity: the walk stands on it, and ends on the step after.
+    const KxDbObjectId table = db.blockTableId();
+    kxdbPeekEntity(ids[1])->setNextEntityId(table);
+    EXPECT_EQ(walked(false), std::pair(Ids{ids[0], ids[1], table}, eNotAnEntity));
+    kxdbPeekEntity(ids[1])->setNextEntityId(ids[2]);
+
+    // A link that leads back to an entity already walked ends the walk there.
+    kxdbPeekEntity(ids[3])->setNextEntityId(ids[1]);
+    EXPECT_EQ(walked(false), std::pair(ids, eDwgObjectImproperlyRead));
+    kxdbPeekEntity(ids[3])->setNextEntityId({});
+
+    // Backward, erased ones are passed over and the first member ends the walk soundly.
+    erase(ids[2]);
+    EXPECT_EQ(walked(true), std::pair(Ids{ids[3], ids[1], ids[0]}, eOk));
 }
 
 TEST_F(BlockRecord, AWalkSeesTheListAsItIsChangedUnderIt) {
