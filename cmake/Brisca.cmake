@@ -90,13 +90,9 @@ endfunction()
 # brisca_add_timing(<name> <source>...)
 # A timing program of scripts/bench: it prints its figures as BENCH lines. Every one is built by the
 # target `timing`, and listed in timing_programs.txt of the build folder, in the order of definition.
-# The bare reads that the figures are measured against are the least work of their job: their plain
-# loops run slower at -O3 than at -O2 with this compiler, so an optimised build makes them at -O2.
 function(brisca_add_timing name)
     add_executable(${name} ${ARGN})
     set_property(GLOBAL APPEND PROPERTY BRISCA_TIMING_PROGRAMS ${name})
-    set_source_files_properties(${PROJECT_SOURCE_DIR}/database/fileio/tests/timing/million_lines.cpp
-                                PROPERTIES COMPILE_OPTIONS $<$<CONFIG:Release>:-O2>)
 endfunction()
 
 # brisca_add_timing_target()
