@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "database/core/tests/filled_slots.h"
 #include "database/entities/line_impl.h"
 #include "database/include/line.h"
 
@@ -18,23 +19,9 @@ namespace {
 
 using Pool = KxDbSmallObjectPool;
 
-/// A slot in use, filled with a byte of its own, so that an overlap with another shows.
-struct Filled {
-    std::byte* memory;
-    std::size_t size;
-    std::byte mark;
-};
-
-Filled fill(void* memory, std::size_t size, std::size_t serial) {
-    const auto mark = static_cast<std::byte>(serial % 251 + 1);
-    std::memset(memory, std::to_integer<int>(mark), size);
-    return {static_cast<std::byte*>(memory), size, mark};
-}
-
-bool isIntact(const Filled& slot) {
-    return std::all_of(slot.memory, slot.memory + slot.size,
-                       [&](std::byte value) { return value == slot.mark; });
-}
+using test::fill;
+using test::Filled;
+using test::isIntact;
 
 constexpr std::size_t kSizes[] = {1, 8, 12, 16, 24, 136, 144, 250, 256};
 

@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "database/core/tests/filled_slots.h"
 #include "database/entities/line_impl.h"
 #include "database/include/line.h"
 #include "tests/support/address_sanitizer.h"
@@ -17,23 +18,9 @@ namespace {
 
 using Pool = KxDbSmallObjectPool;
 
-/// A slot in use, filled with a byte of its own, so that an overlap with another shows.
-struct Filled {
-    std::byte* memory;
-    std::size_t size;
-    std::byte mark;
-};
-
-Filled fill(void* memory, std::size_t size, std::size_t serial) {
-    const auto mark = static_cast<std::byte>(serial % 251 + 1);
-    std::memset(memory, std::to_integer<int>(mark), size);
-    return {static_cast<std::byte*>(memory), size, mark};
-}
-
-bool isIntact(const Filled& slot) {
-    return std::all_of(slot.memory, slot.memory + slot.size,
-                       [&](std::byte value) { return value == slot.mark; });
-}
+using test::fill;
+using test::Filled;
+using test::isIntact;
 
 /// More slots than one slab holds, for sizes of the small and of the largest objects.
 constexpr std::size_t kSizes[] = {1, 8, 12, 16, 24, 136, 144, 250, 256};
