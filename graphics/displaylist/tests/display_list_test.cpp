@@ -56,10 +56,13 @@ protected:
         return line;
     }
 
-    std::vector<std::string> shown(const Window& window) {
-        list.set_screen_bounds({0, 0, 100, 100});
-        list.set_logical_bounds(window);
-        list.draw();
+    std::vector<std::string> shown(const Window& window) { return shownBy(list, window); }
+
+    /// What `each` replays of the window on a screen of 100 by 100 pixels.
+    std::vector<std::string> shownBy(DisplayList& each, const Window& window) {
+        each.set_screen_bounds({0, 0, 100, 100});
+        each.set_logical_bounds(window);
+        each.draw();
         return std::exchange(notebook->lines, {});
     }
 
@@ -413,14 +416,8 @@ TEST_F(DisplayListTest, LinesKeptTogetherReplayAndPickAsLinesKeptApart) {
     }
     const Bounds screen{0, 0, 100, 100};
     for (const Window& window : windows) {
-        for (DisplayList* each : {&list, &apart}) {
-            each->set_screen_bounds(screen);
-            each->set_logical_bounds(window);
-        }
-        list.draw();
-        const std::vector<std::string> together = std::exchange(notebook->lines, {});
-        apart.draw();
-        EXPECT_EQ(together, std::exchange(notebook->lines, {})) << window.x0 << " " << window.y0;
+        const std::vector<std::string> together = shownBy(list, window);
+        EXPECT_EQ(together, shownBy(apart, window)) << window.x0 << " " << window.y0;
 
         for (const Bounds& pixels : {screen, Bounds{40, 40, 44, 44}, Bounds{0, 90, 100, 92}}) {
             HitEverything selector;
@@ -486,16 +483,9 @@ TEST_F(DisplayListTest, RunsFiledTogetherAreFiledAsEachInItsTurn) {
     }
     ASSERT_EQ(contentsOf(list, rendition), contentsOf(inTurn, rendition));
 
-    const Bounds screen{0, 0, 100, 100};
     for (const Window& window : {Window{0, 0, 10'000, 10'000}, Window{2000, 3000, 2600, 3600}}) {
-        for (DisplayList* each : {&list, &inTurn}) {
-            each->set_screen_bounds(screen);
-            each->set_logical_bounds(window);
-        }
-        list.draw();
-        const std::vector<std::string> together = std::exchange(notebook->lines, {});
-        inTurn.draw();
-        EXPECT_EQ(together, std::exchange(notebook->lines, {})) << window.x0;
+        const std::vector<std::string> together = shownBy(list, window);
+        EXPECT_EQ(together, shownBy(inTurn, window)) << window.x0;
 
         HitEverything selector;
         list.pick(selector, Bounds{40, 40, 44, 44});
