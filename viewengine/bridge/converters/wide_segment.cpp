@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "viewengine/bridge/converters/draw_state.h"
 #include "viewengine/bridge/views/figures.h"
 #include "viewengine/render/devices/stroke_runs.h"
+#include "viewengine/render/drawing/projection.h"
 
 using namespace tarvos;
 
@@ -76,6 +78,41 @@ private:
 };
 
 thread_local ChordDirections t_chordDirections;
+
+/// The pixels of world points under the view's map as it stands, each the one that `dwg13PixelOf`
+/// gives: where the map does not divide by w, its x and y columns are read once and summed in the
+/// same order for every point.
+class WorldPixels {
+public:
+    explicit WorldPixels(const ViewRecord& view) : m_view(view) {
+        using namespace map_entries;
+        const Mat4& map = view.map->worldToPixel;
+        m_dividesByW = dividesByW(map);
+        for (int row = 0; row < kOrder; ++row) {
+            m_x[row] = at(map, row, kXColumn);
+            m_y[row] = at(map, row, kYColumn);
+        }
+    }
+
+    Vec2 operator()(const Vec3& point) const {
+        if (m_dividesByW) return dwg13PixelOf(m_view, point);
+        return {sum(point, m_x), sum(point, m_y)};
+    }
+
+private:
+    using Column = std::array<double, map_entries::kOrder>;
+
+    static double sum(const Vec3& point, const Column& column) {
+        using namespace map_entries;
+        return point.x * column[kXRow] + point.y * column[kYRow] + point.z * column[kZRow] +
+               column[kTranslationRow];
+    }
+
+    const ViewRecord& m_view;
+    bool m_dividesByW;
+    Column m_x;
+    Column m_y;
+};
 
 void cutCorner(Vec3& corner, const DwgLine2d& edge, const DwgLine2d& cut) {
     if (!edge.isParallelTo(cut)) corner = edge.intersect(cut);
@@ -243,29 +280,67 @@ void DwgWideSegment::drawArc(const DwgArc& arc, double startWidth, double endWid
 }
 
 void DwgWideSegment::drawThinChords(const DwgArc& arc, const std::vector<Vec3>& directions) const {
-    // Each chord lies at the height of its start, as a segment does. A thin chord starts at the
-    // pixel where the one before it ended.
-    const bool isThin = !dwg13IsThick(m_thickness);
+    DevRecord* dev = m_view->dev;
+    if (dwg13IsThick(m_thickness)) {
+        drawThickChords(arc, directions);
+        return;
+    }
     // While object snap captures nothing, a thin chord's move and line reach the device with the
     // others in one call: what they capture is then nothing.
-    DevRecord* dev = m_view->dev;
-    const bool gathers = isThin && !(dev->snap.state & DEV_SNAP_CAPTURING);
+    if (dev->snap.state & DEV_SNAP_CAPTURING) {
+        drawCapturedChords(arc, directions);
+        return;
+    }
     StrokeRuns chords(dev);
+    gatherThinChords(arc, directions, chords);
+}
+
+void DwgWideSegment::gatherThinChords(const DwgArc& arc, const std::vector<Vec3>& directions,
+                                      StrokeRuns& chords) const {
+    // Each chord lies at the height of its start, as a segment does, so all lie at the height of
+    // the first. A thin chord starts at the pixel where the one before it ended. The points are
+    // summed as the arc's centre plus a direction times the radius, component by component.
+    const WorldPixels pixelOf(*m_view);
+    const Vec3 centre = arc.centre;
+    const double radius = arc.radius;
+    const Vec3 first = centre + directions.front() * radius;
+    const double height = first.z;
+    Vec2 start{first.x, first.y};
+    Vec2 startPixel = pixelOf(first);
+    const std::span<const Vec3> ends = std::span(directions).subspan(1);
+    for (const Vec3& direction : ends) {
+        const Vec3 end{centre.x + direction.x * radius, centre.y + direction.y * radius, height};
+        if (start.x == end.x && start.y == end.y && height == height) {
+            chords.handOver();
+            const Vec3 levelStart{start.x, start.y, height};
+            startPixel = dwg13CaptureThinLineFrom(m_view, levelStart, startPixel, end);
+        } else {
+            const Vec2 endPixel = pixelOf(end);
+            chords.segment(startPixel, endPixel);
+            startPixel = endPixel;
+        }
+        start = {end.x, end.y};
+    }
+}
+
+void DwgWideSegment::drawCapturedChords(const DwgArc& arc,
+                                        const std::vector<Vec3>& directions) const {
     Vec3 start = arc.centre + directions.front() * arc.radius;
     Vec2 startPixel = dwg13PixelOf(*m_view, start);
     for (std::size_t index = 1; index < directions.size(); ++index) {
         const Vec3 end = arc.centre + directions[index] * arc.radius;
         const Vec3 levelEnd{end.x, end.y, start.z};
-        if (gathers && !(start == levelEnd)) {
-            chords.moveTo(startPixel);
-            startPixel = dwg13PixelOf(*m_view, levelEnd);
-            chords.lineTo(startPixel);
-        } else if (isThin) {
-            chords.handOver();
-            startPixel = dwg13CaptureThinLineFrom(m_view, start, startPixel, levelEnd);
-        } else {
-            dwg13CaptureLine(m_view, start, levelEnd, m_thickness, true);
-        }
+        startPixel = dwg13CaptureThinLineFrom(m_view, start, startPixel, levelEnd);
+        start = levelEnd;
+    }
+}
+
+void DwgWideSegment::drawThickChords(const DwgArc& arc, const std::vector<Vec3>& directions) const {
+    Vec3 start = arc.centre + directions.front() * arc.radius;
+    for (std::size_t index = 1; index < directions.size(); ++index) {
+        const Vec3 end = arc.centre + directions[index] * arc.radius;
+        const Vec3 levelEnd{end.x, end.y, start.z};
+        dwg13CaptureLine(m_view, start, levelEnd, m_thickness, true);
         start = levelEnd;
     }
 }

@@ -5,6 +5,9 @@
 #include "viewengine/bridge/converters/dash_pattern.h"
 #include "viewengine/bridge/converters/line_2d.h"
 
+namespace tarvos {
+class StrokeRuns;
+}
 /// A level segment of a polyline, straight or bulged, whose width may change along it.
 class DwgWideSegment final : private tarvos::DashPen {
 public:
@@ -45,6 +48,12 @@ private:
     /// Without widths or a pattern, a chord is a line from the end of the one before. The
     /// directions are those of the chords' ends, from the centre.
     void drawThinChords(const DwgArc& arc, const std::vector<Vec3>& directions) const;
+    /// The thin chords' moves and lines, while snap captures nothing: gathered for the device,
+    /// but for a chord of no length, which goes to it as its own move and point.
+    void gatherThinChords(const DwgArc& arc, const std::vector<Vec3>& directions,
+                          tarvos::StrokeRuns& chords) const;
+    void drawCapturedChords(const DwgArc& arc, const std::vector<Vec3>& directions) const;
+    void drawThickChords(const DwgArc& arc, const std::vector<Vec3>& directions) const;
     void drawDash(double from, double to) const override;
     void drawSymbol(const Ltype13Dash& element, double at) const override;
 

@@ -31,6 +31,13 @@ public:
         m_buffers->points.push_back(point);
     }
 
+    /// A move and one line after it.
+    void segment(Vec2 from, Vec2 to) {
+        m_buffers->counts.push_back(kPointsOfASegment);
+        m_buffers->points.push_back(from);
+        m_buffers->points.push_back(to);
+    }
+
     /// With no run begun since the last hand-over, the line goes to the device at once.
     void lineTo(Vec2 point) {
         if (m_buffers->counts.empty()) {
@@ -51,6 +58,8 @@ public:
     }
 
 private:
+    static constexpr int kPointsOfASegment = 2;
+
     struct Buffers {
         std::vector<int> counts;
         std::vector<Vec2> points;

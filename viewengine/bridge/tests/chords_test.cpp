@@ -1,0 +1,257 @@
+// The chords of circles, arcs and a polyline's bulges, and a polyline's straight segments, reach a
+// device at the very points, in the very order and with the very pen-ups that each chord's own
+// move and line gave it: the digests below were taken from the road that mapped and handed over
+// each chord on its own.
+
+#include <bit>
+#include <cstdint>
+#include <string>
+
+#include "viewengine/bridge/tests/repeated_blocks_dxf.h"
+#include "viewengine/include/generic_device.h"
+#include "viewengine/model/tests/test_drawing.h"
+
+using namespace test;
+
+namespace {
+
+constexpr double kDrawingWidth = 120;
+constexpr double kDrawingHeight = 60;
+
+using detail::addGroup;
+using detail::preciseNumber;
+
+void addArcAt(std::string& text, double x, double y, double radius, double start, double end) {
+    addGroup(text, 0, "ARC");
+    addGroup(text, 8, "0");
+    addGroup(text, 10, preciseNumber(x));
+    addGroup(text, 20, preciseNumber(y));
+    addGroup(text, 40, preciseNumber(radius));
+    addGroup(text, 50, preciseNumber(start));
+    addGroup(text, 51, preciseNumber(end));
+}
+
+void addNormal(std::string& text, double x, double y, double z) {
+    addGroup(text, 210, preciseNumber(x));
+    addGroup(text, 220, preciseNumber(y));
+    addGroup(text, 230, preciseNumber(z));
+}
+
+void addTiltedCircle(std::string& text, double x, double y, double radius, double thickness) {
+    addGroup(text, 0, "CIRCLE");
+    addGroup(text, 8, "0");
+    addGroup(text, 10, preciseNumber(x));
+    addGroup(text, 20, preciseNumber(y));
+    addGroup(text, 30, "1.5");
+    addGroup(text, 40, preciseNumber(radius));
+    addGroup(text, 39, preciseNumber(thickness));
+    addNormal(text, 0.3, -0.2, 0.93);
+}
+
+struct Vertex {
+    double x;
+    double y;
+    double bulge = 0;
+};
+
+struct PolylineTraits {
+    bool isClosed = false;
+    double elevation = 0;
+    double thickness = 0;
+    double width = 0;
+    bool isUpsideDown = false;  ///< its normal -Z
+};
+
+void addLwPolyline(std::string& text, const std::vector<Vertex>& vertices,
+                   const PolylineTraits& traits) {
+    addGroup(text, 0, "LWPOLYLINE");
+    addGroup(text, 8, "0");
+    addGroup(text, 90, std::to_string(vertices.size()));
+    addGroup(text, 70, traits.isClosed ? "1" : "0");
+    addGroup(text, 38, preciseNumber(traits.elevation));
+    addGroup(text, 39, preciseNumber(traits.thickness));
+    if (traits.width != 0) addGroup(text, 43, preciseNumber(traits.width));
+    for (const Vertex& vertex : vertices) {
+        addGroup(text, 10, preciseNumber(vertex.x));
+        addGroup(text, 20, preciseNumber(vertex.y));
+        if (vertex.bulge != 0) addGroup(text, 42, preciseNumber(vertex.bulge));
+    }
+    if (traits.isUpsideDown) addNormal(text, 0, 0, -1);
+}
+
+void addPlacedInsert(std::string& text, const std::string& block, double x, double y, double xScale,
+                     double yScale, double rotation) {
+    addGroup(text, 0, "INSERT");
+    addGroup(text, 8, "0");
+    addGroup(text, 2, block);
+    addGroup(text, 10, preciseNumber(x));
+    addGroup(text, 20, preciseNumber(y));
+    addGroup(text, 41, preciseNumber(xScale));
+    addGroup(text, 42, preciseNumber(yScale));
+    addGroup(text, 50, preciseNumber(rotation));
+}
+
+/// A rectangle with one bulge, a closed figure whose last point repeats its first, bulges of both
+/// signs, tiny and near a half turn, a bulge between two points that are one, a point of no
+/// length, an open run of arcs, one raised and thick, one upside down, and one with a width.
+void addPolylines(std::string& text, double x, double y) {
+    addLwPolyline(text, {{x, y}, {x + 8, y, 0.5}, {x + 8, y + 4}, {x, y + 4}}, {.isClosed = true});
+    addLwPolyline(text,
+                  {{x + 10, y, -0.3}, {x + 14, y + 1, 1e-12}, {x + 15, y + 3, 0.999}, {x + 10, y}},
+                  {.isClosed = true});
+    addLwPolyline(text,
+                  {{x, y + 6, 0.2}, {x + 3, y + 7, -1.7}, {x + 5, y + 6, 0.4}, {x + 7, y + 9}}, {});
+    addLwPolyline(text, {{x + 9, y + 6, 2}, {x + 9, y + 6, 0.5}, {x + 12, y + 8}, {x + 12, y + 8}},
+                  {});
+    addLwPolyline(text, {{x + 14, y + 6, 0.7}, {x + 17, y + 9}},
+                  {.elevation = 2.25, .thickness = 1.5});
+    addLwPolyline(text, {{x + 19, y + 6, -0.6}, {x + 22, y + 6}, {x + 22, y + 9}},
+                  {.isUpsideDown = true});
+    addLwPolyline(text, {{x + 24, y + 6, 0.6}, {x + 27, y + 6}}, {.width = 0.4});
+}
+
+/// Circles of many sizes and of none, arcs, polylines, alone and in blocks placed plainly,
+/// scaled, mirrored, turned and nested.
+std::string chordsDxf() {
+    using namespace detail;
+    std::string text;
+    addHeader(text, kDrawingWidth, kDrawingHeight);
+    beginSection(text, "BLOCKS");
+    beginBlock(text, "RING");
+    addCircleAt(text, 0, 0, 3);
+    addCircleAt(text, 0.4, 0.2, 0.05);
+    addCircleAt(text, 1, 1, 0);
+    addArcAt(text, 0, 0, 2, 30, 250);
+    addPolylines(text, -2, -2);
+    endBlock(text);
+    beginBlock(text, "RINGS");
+    for (int copy = 0; copy < 3; ++copy) addPlacedInsert(text, "RING", copy * 7, 0, 1, 1, 0);
+    endBlock(text);
+    endSection(text);
+
+    beginSection(text, "ENTITIES");
+    const double radii[] = {0.01, 0.3, 1, 2.7, 8, 24, 1e-9};
+    for (const double radius : radii) addCircleAt(text, 30, 30, radius);
+    addArcAt(text, 30, 30, 12, 10, 20);
+    addArcAt(text, 30, 30, 15, 300, 60);
+    addArcAt(text, 31.7, 29.2, 4.4, 0, 359.9999);
+    addTiltedCircle(text, 50, 40, 3.5, 0);
+    addTiltedCircle(text, 60, 40, 2.5, 1.2);
+    addPolylines(text, 70, 40);
+    addPlacedInsert(text, "RING", 5, 5, 1, 1, 0);
+    addPlacedInsert(text, "RING", 15, 5, 2.5, 2.5, 0);
+    addPlacedInsert(text, "RING", 25, 5, -1, 1, 0);
+    addPlacedInsert(text, "RING", 35, 5, 1, -1.5, 37);
+    addPlacedInsert(text, "RING", 45, 5, 2, 0.5, 0);
+    addPlacedInsert(text, "RINGS", 60, 5, 1, 1, 0);
+    addPlacedInsert(text, "RINGS", 60, 15, -0.5, 0.5, 90);
+    endSection(text);
+    addGroup(text, 0, "EOF");
+    return text;
+}
+
+/// A generic device that folds every move, line and point it is given, in order, into one
+/// number: a change of any coordinate's last bit, of a pen-up or of the order changes it.
+class ChordDigest {
+public:
+    explicit ChordDigest(MapKind kind) {
+        devGENLocal local{};
+        local.window = kWindow;
+        local.aspect = 1;
+        local.moveTo = [](DevRecord*, Vec2) {};
+        local.lineTo = [](DevRecord*, Vec2) {};
+        s_current = this;
+        dev = devGENNew(&local);
+        dev->ops.moveTo = [](DevRecord*, Vec2 point) { s_current->note(kMove, point); };
+        dev->ops.lineTo = [](DevRecord*, Vec2 point) { s_current->note(kLine, point); };
+        dev->ops.point = [](DevRecord*, Vec2 point) { s_current->note(kPoint, point); };
+        map =
+            kind == MAP_2D ? mapNew2D(&kWindow, devGetMap(dev)) : mapNew3D(nullptr, devGetMap(dev));
+        constexpr Rect2 kShown{-3.3, -7.1, 121.7, 60.9};
+        mapSetWindow(map, &kShown);
+        if (kind == MAP_3D) mapSpin(map, 0.4, -0.3, 0.2);
+    }
+
+    ~ChordDigest() {
+        mapFree(map);
+        devFree(dev);
+    }
+
+    ChordDigest(const ChordDigest&) = delete;
+    ChordDigest& operator=(const ChordDigest&) = delete;
+
+    DevRecord* dev;
+    MapRecord* map;
+    uint64_t digest = kFirst;
+    int calls = 0;
+    static constexpr Rect2 kWindow{0, 0, 1399, 899};
+
+private:
+    static constexpr uint64_t kFirst = 14695981039346656037ull;
+    static constexpr uint64_t kPrime = 1099511628211ull;
+    static constexpr uint8_t kMove = 'M';
+    static constexpr uint8_t kLine = 'L';
+    static constexpr uint8_t kPoint = 'P';
+
+    void note(uint8_t kind, Vec2 point) {
+        ++calls;
+        fold(kind);
+        for (const double value : {point.x, point.y}) {
+            const auto bits = std::bit_cast<uint64_t>(value);
+            for (int byte = 0; byte < 8; ++byte) fold(uint8_t(bits >> (8 * byte)));
+        }
+    }
+
+    void fold(uint8_t byte) { digest = (digest ^ byte) * kPrime; }
+
+    static inline ChordDigest* s_current;
+};
+
+class Chords : public testing::Test {
+protected:
+    Chords() {
+        dwgSetModuleFileDir((platform::programFolder() + "/").c_str());
+        dwgInit();
+        const std::string path = folder.write("chords.dxf", chordsDxf());
+        dwg = Drawing(dxfLoad(path.c_str(), nullptr, 0));
+    }
+    ~Chords() override {
+        dwg.reset();
+        dwgTerm();
+    }
+
+    ScratchFolder folder;
+    Drawing dwg;
+};
+
+TEST_F(Chords, ReachTheDeviceAsTheyDidPointForPoint) {
+    ASSERT_TRUE(dwg);
+    const struct {
+        MapKind kind;
+        int circleSegments;
+        uint64_t digest;
+        int calls;
+    } cases[] = {
+        {MAP_2D, 96, 0xee8b11f46a5bff5b, 20254},
+        {MAP_3D, 96, 0xb05f4e73e27898bb, 20254},
+        {MAP_3D, 24, 0x6ef8e1d52bf465c4, 5064},
+        {MAP_3D, 7, 0x46a060b299e4bc83, 1483},
+    };
+    for (const auto& [kind, circleSegments, digest, calls] : cases) {
+        ChordDigest device(kind);
+        ViewRecord* view = viewDwgNew(dwg.get(), device.dev, device.map);
+        ViewControl control{};
+        viewGetViewControl(view, &control);
+        control.circleSegments = static_cast<uint8_t>(circleSegments);
+        control.polylineWidths = 2;
+        viewSetViewControl(view, &control);
+        EXPECT_EQ(viewDwgDraw(view), DWG_OK);
+        viewDwgFree(view);
+        const std::string label =
+            (kind == MAP_2D ? "2D, " : "3D, ") + std::to_string(circleSegments) + " segments";
+        EXPECT_EQ(device.digest, digest) << label << std::hex << " 0x" << device.digest;
+        EXPECT_EQ(device.calls, calls) << label << std::dec << " " << device.calls;
+    }
+}
+
+}  // namespace
