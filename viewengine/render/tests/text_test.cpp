@@ -647,3 +647,132 @@ TEST_F(Text, StrokesReachTheDeviceAsTheyDidPointForPoint) {
     }
     dwgSetVecExtrusion(extrusionBefore);
 }
+
+namespace {
+
+/// A font that allows vertical text, whose glyphs reach every command for vertical text only
+/// (one within another too) and every kind of damage a definition can end in.
+Glyphs verticalAndDamagedGlyphs() {
+    std::vector<int> pushes(17, 5);
+    pushes.push_back(0x10);
+    pushes.push_back(0);
+    return {
+        {0, {6, 2, 2, 0}},
+        {'?', {2, 0x14, 1, 0x34, 0}},
+        {'A',
+         {14, 3,  2,  0x21, 14, 4,    3,    0x12, 14, 8,  3,    -2 & 0xFF, 14, 9,    1,   2,  3,
+          4,  0,  0,  14,   10, 2,    0x12, 14,   11, 10, 20,   0,         3,  0x23, 14,  12, 2,
+          2,  40, 14, 13,   1,  1,    30,   2,    0,  0,  0,    0,         14, 7,    'B', 14, 14,
+          8,  1,  1,  14,   5,  0x14, 14,   6,    14, 2,  0x30, 14,        1,  0x1C, 0}},
+        {'B', {1, 0x34, 2, 0x40, 1, 0x3C, 0}},
+        {'C', {0x14, 3, 0, 0x10, 0}},
+        {'D', {1, 9, 2, 3, 5}},
+        {'E', {1, 9, 2, 3, 0}},
+        {'F', {1, 0x10, 11, 0, 10, 0}},
+        {'G', {1, 0x12, 10, 2, 0x09, 0x10, 0}},
+        {'H', {6, 0x10, 0}},
+        {'I', pushes},
+        {'J', {0x10, 4}},
+        {'K', {7, 'J', 0x10, 0}},
+        {'L', {0x10, 14, 11, 1}},
+        {'M', {1, 13, 3, 0, 0, 2, 2, 50, 0, 3, -60 & 0xFF, 2, 2}},
+        {'N', {0x10, 7}},
+        {'O', {7, 'O', 7, 'P', 0x10, 0}},
+        {'P', {7, 'O', 0x20, 0}},
+        {'Q', {14, 14, 0x10, 8, 2, 0x12, 0}},
+    };
+}
+
+}  // namespace
+
+// Each glyph's program is kept with its font for the texts after it. The texts must reach the
+// device as they do when every glyph is decoded anew from its bytes, in horizontal and vertical
+// text of one font, after the font is read again with other glyphs, and while the font map sends
+// the style's font to another; the digests were taken from the road that ran the bytes themselves.
+TEST_F(Text, KeptGlyphProgramsDrawAsTheirBytes) {
+    useFont(shapeFile(verticalAndDamagedGlyphs()));
+    DwgTstyle vertical;
+    dwgTstyleReset(&vertical);
+    dwgTstyleSetup(&vertical, "UPRIGHT", "Main", "", DWG_SYMBOL_USED | int(DWG_TSTYLE_VERTICAL), 0,
+                   1, 1, 0);
+    dwgTstyleAdd(dwg.get(), &vertical, nullptr);
+    dwgShxLoad(dwg.get(), folder.path().c_str(), nullptr);
+    folder.write("other.shx", shapeFile(everyCommandGlyphs()));
+    DwgTstyle other;
+    dwgTstyleReset(&other);
+    dwgTstyleSetup(&other, "OTHER", "other", "", DWG_SYMBOL_USED, 0, 1, 1, 0);
+    dwgTstyleAdd(dwg.get(), &other, nullptr);
+    dwgShxLoad(dwg.get(), folder.path().c_str(), nullptr);
+
+    const auto text = [](const char* characters, uint16_t style, double thickness) {
+        return entity(DWG_ENT_TEXT, [&](DwgEntRecord& e) {
+            setText(e.text.text, characters);
+            e.text.insertion = {1.25, 2.5, 0};
+            e.text.height = 1.7;
+            e.text.rotation = 0.3;
+            e.text.style = style;
+            e.header.thickness = thickness;
+        });
+    };
+    constexpr uint16_t kAcross = 0;
+    constexpr uint16_t kUpright = 1;
+    std::vector<DwgEntRecord> texts;
+    for (const char* characters : {"AB", "ACDE", "FGQ", "HAIH", "JKL", "MNOP", "\x80Q"}) {
+        texts.push_back(text(characters, kAcross, 0));
+        texts.push_back(text(characters, kUpright, 0));
+    }
+    texts.push_back(text("AQB", kAcross, 0.8));
+    texts.push_back(text("AQB", kUpright, 0.8));
+    const auto draw = [&](bool isFlat) {
+        StrokeDigest device(isFlat);
+        ViewRecord* view = viewDwgNew(dwg.get(), device.dev, device.map);
+        device.dev->ops.setClip(device.dev, &StrokeDigest::kWindow);
+        for (DwgEntRecord& record : texts) viewEntRender(view, &record);
+        viewDwgFree(view);
+        return std::pair(device.digest, device.calls);
+    };
+    // Each drawing is made from the bytes, from programs decoded on the way and from those kept.
+    const auto drawnEachWay = [&](bool isFlat) {
+        const bool keptBefore = viewShapeKeepPrograms(false);
+        const auto fromBytes = draw(isFlat);
+        viewShapeKeepPrograms(true);
+        EXPECT_EQ(draw(isFlat), fromBytes) << "decoded on the way";
+        EXPECT_EQ(draw(isFlat), fromBytes) << "kept";
+        viewShapeKeepPrograms(keptBefore);
+        return fromBytes;
+    };
+    constexpr int kChords = 24;
+    dwgSetVecCircle(kChords);
+    const struct {
+        bool isFlat;
+        uint64_t digest;
+        int calls;
+    } pictures[] = {
+        {true, 0xca4a077cd50b3a9f, 309},
+        {false, 0x5f3a2c0d14f700c9, 431},
+    };
+    for (const auto& [isFlat, digest, calls] : pictures) {
+        const auto [drawnDigest, drawnCalls] = drawnEachWay(isFlat);
+        EXPECT_EQ(drawnDigest, digest) << (isFlat ? "2D " : "3D ") << std::hex << drawnDigest;
+        EXPECT_EQ(drawnCalls, calls) << (isFlat ? "2D " : "3D ") << std::dec << drawnCalls;
+    }
+
+    // The same font read again with other glyphs; then sent to another by the font map.
+    for (const bool isMapped : {false, true}) {
+        const auto before = drawnEachWay(true);
+        if (isMapped) {
+            dwgFontMapAdd("main.shx", "other");
+        } else {
+            folder.write("main.shx", shapeFile(squareGlyphs()));
+            dwgShxCacheFree();
+            for (int style = 0; style < dwg->textStyles.size(); ++style) {
+                DwgTstyle record;
+                dwgTstyleGet(dwg.get(), style, &record);
+                record.flags &= ~DWG_TSTYLE_FONT_BOUND;
+                dwgTstyleReplace(dwg.get(), style, &record);
+            }
+            dwgShxLoad(dwg.get(), folder.path().c_str(), nullptr);
+        }
+        EXPECT_NE(drawnEachWay(true), before) << isMapped;
+    }
+}

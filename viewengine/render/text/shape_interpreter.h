@@ -19,36 +19,19 @@ public:
     ShapePen& pen() { return m_pen; }
 
 private:
-    /// A definition that is being run.
-    struct Frame {
-        const ShxFont& font;
-        platform::ByteReader bytes;
-    };
-
-    /// The operands of a call of a subshape.
-    struct Subshape {
-        int code = 0;
-        bool isPlaced = false;
-        Vec2 origin{};
-        Vec2 factors{1, 1};
-    };
-
     const ShxFont& fontOf(int code) const;
-    double scaleOf(const Frame& frame) const;
+    double scaleOf(const ShxFont& font) const;
 
     // These answer false to end the character.
     bool viewShapeInterpret(int code);
-    bool run(const ShxFont& font, const ShapeDefinition& definition);
-    bool execute(int command, Frame& frame);
-    bool divideScale(int divisor);
+    bool run(const ShxFont& font, int code, const ShapeDefinition& definition);
+    bool runProgram(const ShxFont& font, const GlyphProgram& program);
+    bool runOp(const ShxFont& font, const GlyphProgram& program, const GlyphOp& op);
     bool push();
     bool pop();
-    bool drawSegments(Frame& frame, bool hasBulges, bool isList);
-    bool drawArc(Frame& frame, bool isFractional);
-    bool drawSubshape(Frame& frame);
-
-    static Subshape readSubshape(Frame& frame);
-    static void skipCommand(Frame& frame);
+    bool drawBulges(const ShxFont& font, const GlyphStep* steps, uint32_t count);
+    bool drawArc(const ShxFont& font, const GlyphArc& arc);
+    bool drawSubshape(const ShxFont& font, const GlyphSubshape& subshape);
 
     ViewRecord& m_view;
     TextFonts m_fonts;

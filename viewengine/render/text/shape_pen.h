@@ -5,6 +5,7 @@
 #include "viewengine/include/view.h"
 #include "viewengine/render/devices/stroke_runs.h"
 #include "viewengine/render/drawing/projection.h"
+#include "viewengine/render/text/glyph_program.h"
 
 namespace tarvos {
 
@@ -54,6 +55,15 @@ public:
             m_strokes.moveTo(bottom);
         }
         if (m_header.thickness != 0) drawEdges(previous, point, bottom);
+    }
+    /// Goes each of the steps in its turn, `scale` times as long as it is.
+    void goSteps(const GlyphStep* steps, uint32_t count, double scale) {
+        Vec2 position = m_position;
+        for (uint32_t i = 0; i < count; ++i) {
+            const GlyphStep& step = steps[i];
+            position = position + step.direction * (step.length * scale);
+            goTo(position);
+        }
     }
     /// The edge that stands on the start of a thick character.
     void beginCharacter();

@@ -10,6 +10,7 @@
 #include "platform/system/bytes.h"
 #include "platform/system/shape_bytes.h"
 #include "viewengine/include/shape_fonts.h"
+#include "viewengine/render/text/glyph_program.h"
 
 namespace tarvos {
 
@@ -58,6 +59,8 @@ struct ShxFont {
     /// Those of the numbers below `kDirectCodes`, or null, looked up for every character drawn.
     std::array<const tarvos::ShapeDefinition*, tarvos::kDirectCodes> firstDefinitions{};
     platform::Bytes content;
+    /// The definitions as texts run them, decoded on first use.
+    mutable tarvos::GlyphPrograms programs;
 };
 
 namespace tarvos {
