@@ -680,6 +680,10 @@ Glyphs verticalAndDamagedGlyphs() {
         {'O', {7, 'O', 7, 'P', 0x10, 0}},
         {'P', {7, 'O', 0x20, 0}},
         {'Q', {14, 14, 0x10, 8, 2, 0x12, 0}},
+        // The pen's last change holds for the next character, and one before a call for the call.
+        {'R', {0x10, 2, 0}},
+        {'S', {2, 0x10, 1, 7, 'T', 2, 6}},
+        {'T', {0x22, 0x10, 0}},
     };
 }
 
@@ -717,7 +721,7 @@ TEST_F(Text, KeptGlyphProgramsDrawAsTheirBytes) {
     constexpr uint16_t kAcross = 0;
     constexpr uint16_t kUpright = 1;
     std::vector<DwgEntRecord> texts;
-    for (const char* characters : {"AB", "ACDE", "FGQ", "HAIH", "JKL", "MNOP", "\x80Q"}) {
+    for (const char* characters : {"AB", "ACDE", "FGQ", "HAIH", "JKL", "MNOP", "\x80Q", "RTSTRS"}) {
         texts.push_back(text(characters, kAcross, 0));
         texts.push_back(text(characters, kUpright, 0));
     }
@@ -748,8 +752,8 @@ TEST_F(Text, KeptGlyphProgramsDrawAsTheirBytes) {
         uint64_t digest;
         int calls;
     } pictures[] = {
-        {true, 0xca4a077cd50b3a9f, 309},
-        {false, 0x5f3a2c0d14f700c9, 431},
+        {true, 0x56dc55c6799f1ae9, 335},
+        {false, 0xbd0c71f5dd322f7b, 457},
     };
     for (const auto& [isFlat, digest, calls] : pictures) {
         const auto [drawnDigest, drawnCalls] = drawnEachWay(isFlat);

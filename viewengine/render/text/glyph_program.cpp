@@ -87,6 +87,7 @@ public:
             if (command == kEnd) break;
             goesOn = decodeCommand(command);
         }
+        addPenChange();
         m_program.isDamaged = !goesOn;
         return std::move(m_program);
     }
@@ -98,9 +99,9 @@ private:
     bool decodeCommand(int command) {
         switch (command) {
             case kPenDown:
-                return add(Kind::PenDown);
             case kPenUp:
-                return add(Kind::PenUp);
+                m_penChange = command == kPenDown ? PenChange::Down : PenChange::Up;
+                return true;
             case kDivideScale:
                 return decodeDivisor();
             case kMultiplyScale:
@@ -127,25 +128,44 @@ private:
                 return true;
             default:
                 const Step& direction = vectorDirection(command);
-                addStep(Kind::Lines, {{direction.x, direction.y}, double(vectorLength(command))});
+                addStep({{direction.x, direction.y}, double(vectorLength(command))});
                 return true;
         }
     }
 
     bool add(Kind kind, uint32_t operand = 0) {
+        addPenChange();
         m_program.ops.push_back({kind, operand});
         return true;
     }
 
-    /// Steps of the same kind one after the other make one run.
-    void addStep(Kind kind, GlyphStep step) {
-        std::vector<GlyphOp>& ops = m_program.ops;
-        const auto index = static_cast<uint32_t>(m_program.steps.size());
+    /// A change of the pen goes with the step after it; with none, it stands on its own.
+    void addPenChange() {
+        const PenChange change = std::exchange(m_penChange, PenChange::Keep);
+        if (change == PenChange::Down) m_program.ops.push_back({Kind::PenDown});
+        if (change == PenChange::Up) m_program.ops.push_back({Kind::PenUp});
+    }
+
+    /// Steps one after the other make one run.
+    void addStep(GlyphStep step) {
+        step.pen = std::exchange(m_penChange, PenChange::Keep);
+        addToRun(Kind::Lines, m_program.steps);
         m_program.steps.push_back(step);
+    }
+
+    void addBulge(GlyphBulge bulge) {
+        addPenChange();
+        addToRun(Kind::Bulges, m_program.bulges);
+        m_program.bulges.push_back(bulge);
+    }
+
+    template <class Item>
+    void addToRun(Kind kind, const std::vector<Item>& items) {
+        std::vector<GlyphOp>& ops = m_program.ops;
         if (!ops.empty() && ops.back().kind == kind) {
             ++ops.back().count;
         } else {
-            ops.push_back({kind, index, 1});
+            ops.push_back({kind, static_cast<uint32_t>(items.size()), 1});
         }
     }
 
@@ -162,9 +182,9 @@ private:
             if (m_bytes.failed()) return false;
 
             if (bulge == 0 || step.isZero()) {
-                addStep(Kind::Lines, {step.vector()});
+                addStep({step.vector()});
             } else {
-                addStep(Kind::Bulges, {step.vector(), 1, bulge * kBulgeUnit});
+                addBulge({step.vector(), bulge * kBulgeUnit});
             }
         } while (isList);
         return true;
@@ -242,6 +262,8 @@ private:
     const ShxFont& m_font;
     ByteReader m_bytes;
     bool m_isVertical;
+    /// Made by the last pen command, and not yet given to a step.
+    PenChange m_penChange = PenChange::Keep;
     GlyphProgram m_program;
 };
 

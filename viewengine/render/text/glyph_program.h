@@ -15,12 +15,20 @@ namespace tarvos {
 
 using ShapeDefinition = platform::shape::Definition;
 
-/// A straight step of the pen: `direction` times `length` times the scale in force. A displacement
-/// is its own direction with a length of 1. A bulge of 0 is a straight line; any other is the bulge
-/// of an arc to the step's end.
+/// What a step does with the pen before it goes.
+enum class PenChange : uint8_t { Keep, Down, Up };
+
+/// A straight step of the pen: `direction` times `length` times the scale in force, drawn while
+/// the pen is down. A displacement is its own direction with a length of 1.
 struct GlyphStep {
     Vec2 direction{};
     double length = 1;
+    PenChange pen = PenChange::Keep;
+};
+
+/// A displacement to the end of an arc of that bulge.
+struct GlyphBulge {
+    Vec2 step{};
     double bulge = 0;
 };
 
@@ -43,7 +51,8 @@ struct GlyphSubshape {
     Vec2 factors{1, 1};
 };
 
-/// One command of a glyph, or a run of straight steps that nothing between them changes.
+/// One command of a glyph, or a run of straight steps, with the pen's changes between them, that
+/// nothing else comes between.
 struct GlyphOp {
     enum class Kind : uint8_t {
         Lines,
@@ -59,9 +68,9 @@ struct GlyphOp {
     };
 
     Kind kind;
-    /// The divisor or factor of a scale; else the first step, arc or subshape it stands for.
+    /// The divisor or factor of a scale; else the first step, bulge, arc or subshape it stands for.
     uint32_t first = 0;
-    /// The steps of a run.
+    /// The steps or bulges of a run.
     uint32_t count = 0;
 };
 
@@ -71,6 +80,7 @@ struct GlyphOp {
 struct GlyphProgram {
     std::vector<GlyphOp> ops;
     std::vector<GlyphStep> steps;
+    std::vector<GlyphBulge> bulges;
     std::vector<GlyphArc> arcs;
     std::vector<GlyphSubshape> subshapes;
     /// The bytes end in damage: after its ops the character ends there.

@@ -49,7 +49,8 @@ ShapeInterpreter::ShapeInterpreter(ViewRecord& view, const DwgEntHeader& text, T
       m_fonts(fonts),
       m_isVertical(isVertical && fonts.main->information.allowsVertical &&
                    (!fonts.big || fonts.big->information.allowsVertical)),
-      m_pen(view, text) {
+      m_pen(view, text),
+      m_keepsPrograms(viewShapeKeepsPrograms()) {
     m_pen.moveTo({});
 }
 
@@ -93,7 +94,7 @@ bool ShapeInterpreter::run(const ShxFont& font, int code, const ShapeDefinition&
     m_running.push_back(&definition);
     m_pen.beginCharacter();
     bool goesOn = true;
-    if (viewShapeKeepsPrograms()) {
+    if (m_keepsPrograms) {
         goesOn = runProgram(font, font.programs.of(font, code, definition, m_isVertical));
     } else {
         goesOn = runProgram(font, decodeGlyph(font, definition, m_isVertical));
@@ -116,7 +117,7 @@ bool ShapeInterpreter::runOp(const ShxFont& font, const GlyphProgram& program, c
             m_pen.goSteps(&program.steps[op.first], op.count, scaleOf(font));
             return true;
         case Kind::Bulges:
-            return drawBulges(font, &program.steps[op.first], op.count);
+            return drawBulges(font, &program.bulges[op.first], op.count);
         case Kind::PenDown:
         case Kind::PenUp:
             m_pen.isDown = op.kind == Kind::PenDown;
@@ -152,13 +153,13 @@ bool ShapeInterpreter::pop() {
     return true;
 }
 
-bool ShapeInterpreter::drawBulges(const ShxFont& font, const GlyphStep* steps, uint32_t count) {
+bool ShapeInterpreter::drawBulges(const ShxFont& font, const GlyphBulge* bulges, uint32_t count) {
     // Nothing in a run of bulges changes the scale, and each leaves the pen at its end.
     const double scale = scaleOf(font);
     Vec2 position = m_pen.position();
-    for (const GlyphStep& step : std::span(steps, count)) {
-        const Vec2 end = position + step.direction * (step.length * scale);
-        if (!m_pen.bulgeTo(end, step.bulge)) return false;
+    for (const GlyphBulge& bulge : std::span(bulges, count)) {
+        const Vec2 end = position + bulge.step * scale;
+        if (!m_pen.bulgeTo(end, bulge.bulge)) return false;
         position = end;
     }
     return true;

@@ -29,7 +29,7 @@ private:
     bool runOp(const ShxFont& font, const GlyphProgram& program, const GlyphOp& op);
     bool push();
     bool pop();
-    bool drawBulges(const ShxFont& font, const GlyphStep* steps, uint32_t count);
+    bool drawBulges(const ShxFont& font, const GlyphBulge* bulges, uint32_t count);
     bool drawArc(const ShxFont& font, const GlyphArc& arc);
     bool drawSubshape(const ShxFont& font, const GlyphSubshape& subshape);
 
@@ -37,6 +37,7 @@ private:
     TextFonts m_fonts;
     bool m_isVertical;
     ShapePen m_pen;
+    bool m_keepsPrograms;
     double m_baseScale = 1;
     /// The last scale, and what it was found from: the segments of a character mostly take the
     /// same one, one after the other.

@@ -56,11 +56,13 @@ public:
         }
         if (m_header.thickness != 0) drawEdges(previous, point, bottom);
     }
-    /// Goes each of the steps in its turn, `scale` times as long as it is.
+    /// Goes each of the steps in its turn, `scale` times as long as it is, the pen up or down as
+    /// the step says.
     void goSteps(const GlyphStep* steps, uint32_t count, double scale) {
         Vec2 position = m_position;
         for (uint32_t i = 0; i < count; ++i) {
             const GlyphStep& step = steps[i];
+            if (step.pen != PenChange::Keep) isDown = step.pen == PenChange::Down;
             position = position + step.direction * (step.length * scale);
             goTo(position);
         }
