@@ -42,6 +42,10 @@ public:
 
     /// Both answer eIteratorDone past either end.
     Ozra::ErrorStatus getEntityId(KxDbObjectId& id) const;
+    /// Steps as `step` does, then answers as `getEntityId` does: one call for each entity of a walk
+    /// that takes the ids one after another.
+    Ozra::ErrorStatus stepToEntityId(KxDbObjectId& id, bool forward = true,
+                                     bool skipDeleted = true);
     Ozra::ErrorStatus getEntity(KxDbEntity*& entity, KxDb::OpenMode mode,
                                 bool openErased = false) const;
 

@@ -28,6 +28,12 @@ Ozra::ErrorStatus KxDbImpBlockTableRecordIterator::getEntityId(KxDbObjectId& id)
     return done() ? Ozra::eIteratorDone : Ozra::eOk;
 }
 
+Ozra::ErrorStatus KxDbImpBlockTableRecordIterator::stepToEntityId(KxDbObjectId& id, bool forward,
+                                                                  bool skipErased) {
+    step(forward, skipErased);
+    return getEntityId(id);
+}
+
 Ozra::ErrorStatus KxDbImpBlockTableRecordIterator::getEntity(KxDbEntity*& entity,
                                                              KxDb::OpenMode mode,
                                                              bool openErased) const {
@@ -79,6 +85,11 @@ void KxDbBlockTableRecordIterator::step(bool forward, bool skipDeleted) {
 
 Ozra::ErrorStatus KxDbBlockTableRecordIterator::getEntityId(KxDbObjectId& id) const {
     return m_walk->getEntityId(id);
+}
+
+Ozra::ErrorStatus KxDbBlockTableRecordIterator::stepToEntityId(KxDbObjectId& id, bool forward,
+                                                               bool skipDeleted) {
+    return m_walk->stepToEntityId(id, forward, skipDeleted);
 }
 
 Ozra::ErrorStatus KxDbBlockTableRecordIterator::getEntity(KxDbEntity*& entity, KxDb::OpenMode mode,

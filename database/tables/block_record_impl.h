@@ -179,6 +179,7 @@ public:
     const KxDbBlockTableRecord& block() const { return *m_block; }
 
     Ozra::ErrorStatus getEntityId(KxDbObjectId& id) const;
+    Ozra::ErrorStatus stepToEntityId(KxDbObjectId& id, bool forward, bool skipErased);
     Ozra::ErrorStatus getEntity(KxDbEntity*& entity, KxDb::OpenMode mode, bool openErased) const;
     Ozra::ErrorStatus seek(KxDbObjectId id);
     Ozra::ErrorStatus seek(const KxDbEntity* entity);

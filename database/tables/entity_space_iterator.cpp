@@ -110,7 +110,7 @@ void KxDbEntitySpaceIterator::standPastEndOf(KxDbObjectId ownerId) {
 
 // Walking ---------------------------------------------------------------------------------------
 
-KxDbObjectId KxDbEntitySpaceIterator::current() const {
+KxDbObjectId KxDbEntitySpaceIterator::currentOffMember() const {
     if (m_currentEntity) kxdbFatal(kModule, Ozra::eWrongDatabase);
     if (m_state == kOnMember) return m_currentId;
 

@@ -50,7 +50,12 @@ public:
     /// Why the last step ended the walk early, or eOk.
     Ozra::ErrorStatus status() const { return m_status; }
 
-    KxDbObjectId current() const;
+    KxDbObjectId current() const {
+        // A member of a resident list, which every step of a block's walk stands on, is answered
+        // here; the rest, with the checks of misuse, away.
+        if (m_state == kOnMember && !m_currentEntity) return m_currentId;
+        return currentOffMember();
+    }
     /// Answers the new current id; null at the end.
     KxDbObjectId step(bool backward = false, bool skipErased = false);
 
@@ -74,6 +79,8 @@ public:
 
 private:
     bool isFiltering() const { return m_filterStack && m_isBlockSpace && m_filtered; }
+    /// What `current` answers on a marker, or on a list in memory.
+    KxDbObjectId currentOffMember() const;
     void standOn(KxDbObjectId id);
     KxDbObjectId stepFromMarker(bool backward, bool skipErased);
     void followLink(bool backward);

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "database/core/peek.h"
 #include "database/include/attribute.h"
 #include "database/include/block_begin.h"
@@ -144,6 +146,75 @@ TEST_F(BlockRecord, AWalkSeesTheListAsItIsChangedUnderIt) {
               (Ids{ids[0], ids[1], ids[3], ids[4], ids[5], ids[6], ids[7], added[0]}));
     EXPECT_EQ(entitiesOf(*block, false),
               (Ids{added[0], ids[7], ids[6], ids[5], ids[4], ids[3], ids[1], ids[0]}));
+}
+
+TEST_F(BlockRecord, StepToEntityIdWalksAsAStepAndThenAnAskWould) {
+    // Each walk is of a list of its own, changed at the same places of the walk in the same way.
+    using Change =
+        std::function<void(KxDbBlockTableRecord & target, const Ids& ids, std::size_t seen)>;
+    const auto walk = [&](const char* name, bool isOneCall, bool forward, bool skipErased,
+                          Change change) {
+        const KxDbOpened<KxDbBlockTableRecord> target(addBlock(name), kForWrite);
+        const Ids ids = append(*target, 8);
+        erase(ids[4]);
+        KxDbBlockTableRecordIterator* made = nullptr;
+        EXPECT_EQ(target->newIterator(made, forward, skipErased), eOk);
+        const std::unique_ptr<KxDbBlockTableRecordIterator> iterator(made);
+        // Each place as an index into the list, -1 for one out of it, with the status it gave.
+        std::vector<std::pair<long, Ozra::ErrorStatus>> places;
+        KxDbObjectId id;
+        Ozra::ErrorStatus status = iterator->getEntityId(id);
+        while (places.size() < 40) {
+            const auto found = std::ranges::find(ids, id);
+            places.emplace_back(found == ids.end() ? -1 : found - ids.begin(), status);
+            if (iterator->done()) break;
+            change(*target, ids, places.size());
+            if (isOneCall) {
+                status = iterator->stepToEntityId(id, forward, skipErased);
+            } else {
+                iterator->step(forward, skipErased);
+                status = iterator->getEntityId(id);
+            }
+        }
+        return places;
+    };
+    const struct {
+        const char* stage;
+        Change change;
+    } cases[] = {
+        {"unchanged", [](KxDbBlockTableRecord&, const Ids&, std::size_t) {}},
+        {"the entity it stands on erased, and the one after",
+         [](KxDbBlockTableRecord&, const Ids& ids, std::size_t seen) {
+             if (seen != 2) return;
+             erase(ids[1]);
+             erase(ids[2]);
+         }},
+        {"appended at the end while it walks",
+         [](KxDbBlockTableRecord& target, const Ids&, std::size_t seen) {
+             if (seen == 3) append(target, 2);
+         }},
+        {"linked round to an entity walked",
+         [](KxDbBlockTableRecord&, const Ids& ids, std::size_t seen) {
+             if (seen == 3) kxdbPeekEntity(ids[6])->setNextEntityId(ids[1]);
+         }},
+        {"linked to what is no entity",
+         [&](KxDbBlockTableRecord&, const Ids& ids, std::size_t seen) {
+             if (seen == 1) kxdbPeekEntity(ids[2])->setNextEntityId(db.blockTableId());
+         }},
+    };
+    int blocks = 0;
+    for (const auto& [stage, change] : cases) {
+        for (const bool forward : {true, false}) {
+            for (const bool skipErased : {true, false}) {
+                SCOPED_TRACE(std::string(stage) + (forward ? ", forward" : ", backward") +
+                             (skipErased ? ", erased passed over" : ", erased walked"));
+                const std::string first = "steps" + std::to_string(blocks++);
+                const std::string second = "steps" + std::to_string(blocks++);
+                EXPECT_EQ(walk(first.c_str(), true, forward, skipErased, change),
+                          walk(second.c_str(), false, forward, skipErased, change));
+            }
+        }
+    }
 }
 
 TEST_F(BlockRecord, AnIteratorResetOnABlockWalksAsANewOneOfThatBlockWould) {

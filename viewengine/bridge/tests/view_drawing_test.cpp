@@ -12,6 +12,7 @@
 #include "database/include/reactors.h"
 #include "database/include/read_peek.h"
 #include "database/include/sortents_table.h"
+#include "viewengine/bridge/bridge_state.h"
 #include "viewengine/bridge/database_access.h"
 #include "viewengine/bridge/entity_ids.h"
 #include "viewengine/bridge/tests/bridge_fixture.h"
@@ -641,6 +642,56 @@ TEST_F(ViewDrawing, EntitiesReadInPlaceDrawAndAreLeftAsTheWholeRoadLeavesThem) {
             KxDbOpened<>(ids[index], KxDb::kForNotify, true)->removeReactor(&listeners[index]);
         }
     }
+}
+
+/// The lines of the walk's drawing, and the entities that its handler erases when it is asked for
+/// the first and the second time.
+std::vector<KxDbObjectId> g_linesOfTheWalk;
+int g_questionsOfTheWalk = 0;
+
+int eraseWhileDrawn() {
+    const auto eraseAt = [](std::size_t index) {
+        KxDbOpened<KxDbEntity>(g_linesOfTheWalk[index], KxDb::kForWrite)->erase();
+    };
+    ++g_questionsOfTheWalk;
+    if (g_questionsOfTheWalk == 1) {
+        // Asked before the 64th line is opened: it and the two after it go.
+        for (const std::size_t index : {63, 64, 65}) eraseAt(index);
+    } else if (g_questionsOfTheWalk == 2) {
+        // Before the 128th line that the walk reaches, the 130th of the list: it goes, and the one
+        // drawn before it, one ahead and the last.
+        for (const std::size_t index : {128, 129, 131}) eraseAt(index);
+        eraseAt(g_linesOfTheWalk.size() - 1);
+        KxDbOpened<KxDbEntity>(g_linesOfTheWalk[64], KxDb::kForWrite, true)->erase(false);
+    }
+    return 0;
+}
+
+TEST_F(ViewDrawing, AWalkSeesWhatIsErasedAndUnerasedWhileItWalks) {
+    constexpr std::size_t kLines = 200;
+    const Drawing dwg = loadDxf(groupsOfLines(kLines));
+    ASSERT_TRUE(dwg);
+    g_linesOfTheWalk = modelSpaceEntityIds(dwg);
+    ASSERT_EQ(g_linesOfTheWalk.size(), kLines);
+    g_questionsOfTheWalk = 0;
+
+    const ViewAbortHandler before = viewSetHandler(eraseWhileDrawn);
+    // The handler is asked at every 64th entity that the walk reaches.
+    tarvos::bridgeState().entityCounter = 0;
+    const std::vector<Stroke> strokes = strokesOf(dwg);
+    viewSetHandler(before);
+    EXPECT_EQ(g_questionsOfTheWalk, 3);
+
+    // What is erased once drawn stays drawn, and a line unerased behind the walk is not drawn
+    // again; what is erased ahead is not reached.
+    std::vector<DwgEntId> expected;
+    for (std::size_t index = 0; index < kLines - 1; ++index) {
+        const bool isErased = (index >= 63 && index <= 65) || index == 129 || index == 131;
+        if (!isErased) expected.push_back(tarvos::entityIdOf(*dwg.get(), g_linesOfTheWalk[index]));
+    }
+    std::vector<DwgEntId> drawn;
+    for (const Stroke& stroke : strokes) drawn.push_back(stroke.entity);
+    EXPECT_EQ(drawn, expected);
 }
 
 TEST_F(ViewDrawing, HatchLayersHideInModelSpaceAndTheBlockListHidesBlocks) {

@@ -104,26 +104,26 @@ DrawOrderIterator::DrawOrderIterator(DwgRecord* dwg, const KxDbBlockTableRecord&
                                      const DwgBlockEntry* entry)
     : m_dwg(dwg) {
     if (entry && entry->drawOrder) m_list = entry->drawOrder->get(0);
-    if (!m_list) m_databaseOrder = entityIteratorOf(block);
+    if (m_list) return;
+    m_databaseOrder = entityIteratorOf(block);
+    if (m_databaseOrder) keepDatabaseOrderPlace(m_databaseOrder->getEntityId(m_databaseOrderId));
 }
 
 DrawOrderIterator::~DrawOrderIterator() {
     if (m_databaseOrder) keepSpare(std::move(m_databaseOrder));
 }
 
-bool DrawOrderIterator::done() const {
-    if (m_list) return m_position >= m_list->count();
-    return !m_databaseOrder || m_databaseOrder->done();
-}
-
-KxDbObjectId DrawOrderIterator::entityId() const {
+KxDbObjectId DrawOrderIterator::listEntityId() const {
     KxDbObjectId id;
-    if (DrawOrderKey entry; m_list && m_list->get(m_position, &entry) == DWG_OK) {
+    if (DrawOrderKey entry; m_list->get(m_position, &entry) == DWG_OK) {
         m_dwg->database->getKxDbObjectId(id, false, KxDbHandle(entry.handle));
-    } else if (m_databaseOrder) {
-        m_databaseOrder->getEntityId(id);
     }
     return id;
+}
+
+void DrawOrderIterator::keepDatabaseOrderPlace(Ozra::ErrorStatus status) {
+    // Past the end the walk answers eIteratorDone with the id it stands on, which is null.
+    m_isDatabaseOrderDone = status != Ozra::eOk;
 }
 
 void DrawOrderIterator::step() {
@@ -131,6 +131,6 @@ void DrawOrderIterator::step() {
     if (m_list) {
         ++m_position;
     } else {
-        m_databaseOrder->step();
+        keepDatabaseOrderPlace(m_databaseOrder->stepToEntityId(m_databaseOrderId));
     }
 }

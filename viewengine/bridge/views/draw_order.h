@@ -63,14 +63,21 @@ public:
     DrawOrderIterator& operator=(const DrawOrderIterator&) = delete;
     ~DrawOrderIterator();
 
-    bool done() const;
+    bool done() const { return m_list ? m_position >= m_list->count() : m_isDatabaseOrderDone; }
     /// The null id where the entity is gone.
-    KxDbObjectId entityId() const;
+    KxDbObjectId entityId() const { return m_list ? listEntityId() : m_databaseOrderId; }
     void step();
 
 private:
+    KxDbObjectId listEntityId() const;
+    /// Keeps where the database's walk stands, from its answer `status`: nothing but its own steps
+    /// moves it, so what it stands on is asked once a step.
+    void keepDatabaseOrderPlace(Ozra::ErrorStatus status);
+
     DwgRecord* m_dwg;
     const DrawOrderKeyList* m_list = nullptr;
     int m_position = 0;
     std::unique_ptr<KxDbBlockTableRecordIterator> m_databaseOrder;
+    KxDbObjectId m_databaseOrderId;
+    bool m_isDatabaseOrderDone = true;
 };
