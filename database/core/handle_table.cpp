@@ -90,13 +90,6 @@ KxDbStub* KxDbHandleTable::makeStub(const KxDbHandle& handle) {
     return stub;
 }
 
-KxDbStub* KxDbHandleTable::stubOf(uint32_t number) const {
-    if (number == kNoStub) return nullptr;
-    const std::size_t place = number - 1;
-    auto* stubs = reinterpret_cast<KxDbStub*>(m_blocks[place / kStubsPerBlock] + 1);
-    return stubs + place % kStubsPerBlock;
-}
-
 void KxDbHandleTable::giveHandle(KxDbStub& stub, const KxDbHandle& handle) {
     const bool fits = handle.value() <= std::numeric_limits<uint32_t>::max();
     if (fits) {
@@ -113,7 +106,7 @@ KxDbHandle KxDbHandleTable::handleApartOf(const KxDbStub* stub) const {
     return KxDbHandle(m_handlesApart.at(stub));
 }
 
-KxDbStub* KxDbHandleTable::findStub(const KxDbHandle& handle) const {
+KxDbStub* KxDbHandleTable::findStubInLeaves(const KxDbHandle& handle) const {
     const KxDbHandleTableLeaf* leaf = findLeaf(handle.value() / kLeafSize);
     return leaf ? stubOf((*leaf)[handle.value() % kLeafSize]) : nullptr;
 }

@@ -60,7 +60,14 @@ public:
     int32_t count() const { return m_count; }
 
     /// Null for a handle that was never entered.
-    KxDbStub* findStub(const KxDbHandle& handle) const;
+    KxDbStub* findStub(const KxDbHandle& handle) const {
+        // A walk asks for the neighbours of the handle before, which the leaf found last holds.
+        const uint64_t key = handle.value() / kLeafSize;
+        if (m_cachedLeaf && m_cachedKey == key) {
+            return stubOf((*m_cachedLeaf)[handle.value() % kLeafSize]);
+        }
+        return findStubInLeaves(handle);
+    }
     /// Answers eNullHandle, eOutOfMemory, or eHandleExists together with the stub that the handle
     /// has.
     Ozra::ErrorStatus addStub(KxDbStub*& stub, const KxDbHandle& handle);
@@ -94,7 +101,14 @@ private:
     /// A fresh stub in the last block, or in a new one; null when there is no memory left.
     KxDbStub* makeStub(const KxDbHandle& handle);
     /// The stub of a number that a leaf holds, or null for kNoStub.
-    KxDbStub* stubOf(uint32_t number) const;
+    KxDbStub* stubOf(uint32_t number) const {
+        if (number == kNoStub) return nullptr;
+        const std::size_t place = number - 1;
+        auto* stubs = reinterpret_cast<KxDbStub*>(m_blocks[place / kStubsPerBlock] + 1);
+        return stubs + place % kStubsPerBlock;
+    }
+    /// What `findStub` answers where the leaf found last is not the handle's.
+    KxDbStub* findStubInLeaves(const KxDbHandle& handle) const;
     /// Keeps the handle in the stub, or here when it takes more than 32 bits: handles that large
     /// are rare in drawings, and those that the DXF reader gives for a while go before it ends.
     void giveHandle(KxDbStub& stub, const KxDbHandle& handle);

@@ -112,6 +112,37 @@ TEST(HandleTable, WalksByHandleWhateverTheOrderOfEntry) {
     EXPECT_EQ(walked, (std::vector<uint64_t>{7, 15, 16, 0x100000005, UINT64_MAX}));
 }
 
+TEST(HandleTable, FindsEveryStubWhicheverLeafItFoundLast) {
+    // Runs that fill leaves, lone stubs, holes, handles past 32 bits; asked in an order that finds
+    // the leaf before, the same leaf, another one and none, also after a move empties a leaf.
+    KxDbHandleTable table;
+    std::map<uint64_t, KxDbStub*> entered;
+    for (const uint64_t handle : {1ul, 2ul, 63ul, 64ul, 65ul, 127ul, 300ul, 0x100000001ul}) {
+        KxDbStub* stub = nullptr;
+        ASSERT_EQ(table.addStub(stub, KxDbHandle(handle)), Ozra::eOk);
+        entered[handle] = stub;
+    }
+    const auto expectFound = [&](const char* stage) {
+        SCOPED_TRACE(stage);
+        const uint64_t asked[] = {1,           2,           3,   63,  64,  62,  65, 127,
+                                  128,         0,           300, 301, 299, 129, 1,  0x100000001,
+                                  0x100000000, 0x100000001, 2,   191, 192, 64};
+        for (const uint64_t handle : asked) {
+            const auto found = entered.find(handle);
+            EXPECT_EQ(table.findStub(KxDbHandle(handle)),
+                      found == entered.end() ? nullptr : found->second)
+                << handle;
+        }
+    };
+    expectFound("entered");
+    // The lone stub of its leaf moves out of it, into a leaf of its own.
+    ASSERT_EQ(table.moveStub(entered.at(300), KxDbHandle(191)), Ozra::eOk);
+    entered[191] = std::exchange(entered[300], nullptr);
+    entered.erase(300);
+    ASSERT_EQ(table.findStub(KxDbHandle(191)), entered.at(191));
+    expectFound("moved");
+}
+
 TEST(HandleTable, AWalkSeesTheTableAsItIsChangedUnderIt) {
     // Runs of neighbours, lone stubs in leaves of their own, a leaf missing between two, and
     // handles past 32 bits; while the walk goes on, stubs are entered and moved, which empties
