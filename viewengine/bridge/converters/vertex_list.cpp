@@ -8,6 +8,7 @@
 #include "viewengine/bridge/converters/wide_segment.h"
 #include "viewengine/bridge/views/figures.h"
 #include "viewengine/model/allocation.h"
+#include "viewengine/render/devices/stroke_runs.h"
 
 using namespace tarvos;
 
@@ -209,6 +210,18 @@ void DwgVertexListConverter::drawWide() const {
     if (isClosed() && repeatsStart && count > 2) --count;
 
     const DashPattern dashes = pattern();
+    // While object snap captures nothing, the moves and lines of thin segments reach the device
+    // together in one call; anything else draws on the device after what waits is handed over.
+    const bool gathers = !(m_view->dev->snap.state & DEV_SNAP_CAPTURING);
+    StrokeRuns runs(m_view->dev);
+    const auto drawSegment = [&](const DwgWideSegment& segment) {
+        if (gathers && segment.isThin()) {
+            segment.gather(runs);
+            return;
+        }
+        runs.handOver();
+        segment.draw();
+    };
     const auto segmentFrom = [&](std::size_t index) {
         const DwgVertex& vertex = m_vertices[index];
         DwgWideSegment segment(m_view, vertex.point, m_vertices[(index + 1) % count].point,
@@ -227,10 +240,10 @@ void DwgVertexListConverter::drawWide() const {
     for (std::size_t i = 1; i + 1 < count; ++i) {
         DwgWideSegment next = segmentFrom(i);
         if (m_vertices[i - 1].endWidth > 0 && m_vertices[i].startWidth > 0) segment.join(next);
-        segment.draw();
+        drawSegment(segment);
         segment = next;
     }
     if (closing) segment.join(*closing);
-    segment.draw();
-    if (closing) closing->draw();
+    drawSegment(segment);
+    if (closing) drawSegment(*closing);
 }

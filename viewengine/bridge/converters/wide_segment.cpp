@@ -205,6 +205,35 @@ void DwgWideSegment::drawPlain() const {
     }
 }
 
+bool DwgWideSegment::isThin() const {
+    return !hasWidth() && !m_pattern.isOn() && !dwg13IsThick(m_thickness);
+}
+
+void DwgWideSegment::gather(StrokeRuns& runs) const {
+    // So flat an arc has a centre too far off to compute its ends from: it is drawn straight.
+    if (m_bulge == 0 || std::abs(m_bulge) < kNegligible) {
+        if (m_start == m_end) {
+            runs.handOver();
+            dwg13CaptureLine(m_view, m_start, m_end, m_thickness, true);
+            return;
+        }
+        runs.segment(dwg13PixelOf(*m_view, m_start), dwg13PixelOf(*m_view, m_end));
+        return;
+    }
+    DwgArc arc{};
+    if (!bulgeArc(arc)) return;
+    const Chords chords = chordsOf(arc);
+    if (chords.directions) gatherThinChords(arc, *chords.directions, runs);
+}
+
+bool DwgWideSegment::bulgeArc(DwgArc& arc) const {
+    DwgEntRecord record;
+    dwgEntDefault(&record, DWG_ENT_ARC);
+    dwg13BulgeArc(m_start, m_end, m_bulge, &record);
+    arc = record.arc;
+    return record.arc.radius > kNegligible;
+}
+
 void DwgWideSegment::drawBulge() const {
     // So flat an arc has a centre too far off to compute its ends from.
     if (std::abs(m_bulge) < kNegligible) {
@@ -213,14 +242,12 @@ void DwgWideSegment::drawBulge() const {
         straight.draw();
         return;
     }
-    DwgEntRecord record;
-    dwgEntDefault(&record, DWG_ENT_ARC);
-    dwg13BulgeArc(m_start, m_end, m_bulge, &record);
-    if (!(record.arc.radius > kNegligible)) return;
+    DwgArc arc{};
+    if (!bulgeArc(arc)) return;
     if (m_bulge > 0) {
-        drawArc(record.arc, m_startWidth, m_endWidth);
+        drawArc(arc, m_startWidth, m_endWidth);
     } else {
-        drawArc(record.arc, m_endWidth, m_startWidth);
+        drawArc(arc, m_endWidth, m_startWidth);
     }
 }
 
@@ -230,14 +257,25 @@ int DwgWideSegment::drawArcRecord(const DwgEntRecord& arc) const {
     return DWG_OK;
 }
 
-void DwgWideSegment::drawArc(const DwgArc& arc, double startWidth, double endWidth) const {
-    const double sweep = sweepOf(arc);
-    if (!(sweep >= 0 && sweep < 2 * kFullTurn)) return;
+DwgWideSegment::Chords DwgWideSegment::chordsOf(const DwgArc& arc) const {
+    Chords chords;
+    chords.sweep = sweepOf(arc);
+    if (!(chords.sweep >= 0 && chords.sweep < 2 * kFullTurn)) return chords;
     const int resolution = m_view->control.circleSegments;
-    const double step = kFullTurn / (resolution == 0 ? kDefaultCircleSegments : resolution);
-    const int count = std::max(static_cast<int>(sweep / step + kNegligible), 1);
+    chords.step = kFullTurn / (resolution == 0 ? kDefaultCircleSegments : resolution);
+    chords.count = std::max(static_cast<int>(chords.sweep / chords.step + kNegligible), 1);
+    chords.directions =
+        &t_chordDirections.of(arc.startAngle, chords.sweep, chords.step, chords.count);
+    return chords;
+}
 
-    const std::vector<Vec3>& kept = t_chordDirections.of(arc.startAngle, sweep, step, count);
+void DwgWideSegment::drawArc(const DwgArc& arc, double startWidth, double endWidth) const {
+    const Chords chords = chordsOf(arc);
+    if (!chords.directions) return;
+    const double sweep = chords.sweep;
+    const double step = chords.step;
+    const int count = chords.count;
+    const std::vector<Vec3>& kept = *chords.directions;
     const bool isDashed = m_pattern.suits(sweep * arc.radius);
     if (startWidth == 0 && endWidth == 0 && !isDashed) {
         drawThinChords(arc, kept);

@@ -24,6 +24,11 @@ public:
 
     /// -1 without a view.
     int draw() const;
+    /// Whether the segment draws as thin lines alone: no width, no pattern, no thickness.
+    bool isThin() const;
+    /// Draws a thin segment as `draw` does while snap captures nothing, its moves and lines
+    /// gathered into `runs` for the device.
+    void gather(tarvos::StrokeRuns& runs) const;
     /// Draws an ARC with this segment's widths, thickness and pattern.
     int drawArcRecord(const DwgEntRecord& arc) const;
 
@@ -41,6 +46,17 @@ private:
     void mitre(Edge& edge, Edge& nextEdge, double reach) const;
     void squareStart(const Vec3& centre);
     void squareEnd(const Vec3& centre);
+
+    /// The chords of an arc: none where its sweep is out of bounds.
+    struct Chords {
+        double sweep = 0;
+        double step = 0;
+        int count = 0;
+        const std::vector<Vec3>* directions = nullptr;
+    };
+    Chords chordsOf(const DwgArc& arc) const;
+    /// The arc of a bulge that is not too flat to have one; false where its radius is negligible.
+    bool bulgeArc(DwgArc& arc) const;
 
     void drawPlain() const;
     void drawBulge() const;
