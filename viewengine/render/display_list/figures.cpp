@@ -241,6 +241,15 @@ void DLDevice::strokeRuns(std::span<const int> counts, const Vec2* points) {
         if (counts[i] <= 0) continue;
         const std::span<const Vec2> run(point, std::size_t(counts[i]));
         point += run.size();
+        // A line from where the buffer's run stands, as a circle's chords come, goes on that run:
+        // its move changes nothing but the pen's position.
+        const bool continuesBuffer = run.size() == kPointsOfALine && !m_lineBuffer.empty() &&
+                                     isSame(run.front(), m_lineBuffer.back());
+        if (continuesBuffer) {
+            dev.attributes.position = run.front();
+            lineTo(run.back());
+            continue;
+        }
         const bool isFollowed = i + 1 < counts.size() && counts[i + 1] > 0;
         if (isFollowed && isStrokeAlone(run, *point)) {
             drawStrokeAlone(run);
