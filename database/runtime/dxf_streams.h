@@ -112,6 +112,21 @@ public:
         while (at < room && first[at] != '\n' && first[at] != '\r') ++at;
         return at;
     }
+    /// Where a binary text ends: at its first NUL, or at `room`. Most texts are a few bytes long,
+    /// so a word of them is looked at in one go.
+    static size_t textLength(const char* first, size_t room) {
+        size_t at = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            for (; at + sizeof(uint64_t) <= room; at += sizeof(uint64_t)) {
+                uint64_t word = 0;
+                std::memcpy(&word, first + at, sizeof word);
+                const uint64_t ends = bytesEqual(word, '\0');
+                if (ends != 0) return at + std::countr_zero(ends) / CHAR_BIT;
+            }
+        }
+        while (at < room && first[at] != '\0') ++at;
+        return at;
+    }
     /// The bytes of the line end at `end`, a CR or an LF: two where the other of the two follows.
     /// The byte after it must be readable.
     static size_t lineEndLength(const char* end) {

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 #include "database/fileio/dxf/messages.h"
 #include "database/runtime/angles.h"
@@ -168,6 +169,13 @@ bool isLeadByteOfPage(unsigned char byte, unsigned codePage) {
     });
 }
 
+/// Two bytes, the low one first, as an unsigned number.
+int littleEndianShortAt(const char* at) {
+    const int low = static_cast<unsigned char>(at[0]);
+    const int high = static_cast<unsigned char>(at[1]);
+    return high << CHAR_BIT | low;
+}
+
 template <class Value>
 bool readRaw(KxDxfReadStream& stream, Value& value) {
     return stream.read(&value, sizeof value) == sizeof value;
@@ -296,6 +304,7 @@ KxDbDxfReaderOps::SkippedValue KxDbDxfReaderOps::skippedValueOf(int code) {
 }
 
 inline bool KxDbDxfReaderOps::parseToken(Token& token) {
+    if (m_isBinary && parseBufferedBinary(token)) return true;
     while (m_isBinary ? parseBinary(token) : parseText(token)) {
         if (token.slot != Slot::kSkipped) return true;
         noteSkipped(token.code);
@@ -361,14 +370,7 @@ inline void KxDbDxfReaderOps::deliver(const Token& token) {
     group.*places.integer = token.integer;
 }
 
-bool KxDbDxfReaderOps::readGroup() {
-    m_lastReadFailed = m_next == m_used && !parseNext();
-    if (m_lastReadFailed) return false;
-    deliver(m_window[m_next++]);
-    return true;
-}
-
-bool KxDbDxfReaderOps::parseNext() {
+inline bool KxDbDxfReaderOps::parseNext() {
     if (m_hasFailed) return false;
     const bool startsObject = m_used > 0 && m_window[m_used - 1].code == KxDb::kDxfObjectType;
     if (startsObject || m_used == kMaxWindow) restartWindow(tell());
@@ -383,6 +385,13 @@ bool KxDbDxfReaderOps::parseNext() {
     if (m_hasFailed) return false;
     token.end = {m_stream.tell(), m_counter};
     ++m_used;
+    return true;
+}
+
+bool KxDbDxfReaderOps::readGroup() {
+    m_lastReadFailed = m_next == m_used && !parseNext();
+    if (m_lastReadFailed) return false;
+    deliver(m_window[m_next++]);
     return true;
 }
 
@@ -557,7 +566,72 @@ bool KxDbDxfReaderOps::decodeText(std::string_view line, bool isBuffered, Token&
 
 // Binary files ----------------------------------------------------------------------------------
 
+/// Nearly every group of a binary file lies whole in the stream's buffer: such a group of a text,
+/// an integer or a finite real is read where it lies, with one look at what the buffer holds. Any
+/// other group (a chunk, a skipped or refused code, a text that is cut or ends beyond the buffer,
+/// a real that is no finite number) is left to the byte by byte road, from its start: this one
+/// reads nothing then.
+inline bool KxDbDxfReaderOps::parseBufferedBinary(Token& token) {
+    const std::string_view bytes = m_stream.bufferedBytes();
+    if (bytes.size() < kLongestBinaryNumberGroup) return false;
+    const char* const first = bytes.data();
+    const char* at = first;
+    int32_t code = 0;
+    if (m_hasTwoByteCodes) {
+        code = littleEndianShortAt(at);
+        at += sizeof(int16_t);
+    } else {
+        code = static_cast<unsigned char>(*at++);
+        if (code == kLongCodeEscape) {
+            code = littleEndianShortAt(at);
+            at += sizeof(int16_t);
+        }
+    }
+    const Slot slot = slotOf(code);
+    switch (slot) {
+        case Slot::kText: {
+            if (isChunkCode(code)) return false;
+            // The text and its NUL within the longest, else it is cut, which the other road tells.
+            const auto room =
+                std::min(bytes.size() - static_cast<size_t>(at - first), kMaxBinaryTextLength + 1);
+            const size_t length = KxDxfReadStream::textLength(at, room);
+            if (length == room) return false;
+            token.takeBuffered({at, length});
+            at += length + 1;
+            break;
+        }
+        case Slot::kShort:
+            token.integer = littleEndianShortAt(at);
+            at += sizeof(int16_t);
+            break;
+        case Slot::kLong:
+            std::memcpy(&token.integer, at, sizeof token.integer);
+            at += sizeof token.integer;
+            break;
+        case Slot::kX:
+        case Slot::kY:
+        case Slot::kZ:
+        case Slot::kAngle: {
+            double real = 0;
+            std::memcpy(&real, at, sizeof real);
+            if (!std::isfinite(real)) return false;
+            token.real = real;
+            at += sizeof real;
+            break;
+        }
+        default:
+            // Refused and skipped codes are rare.
+            return false;
+    }
+    token.code = code;
+    token.slot = slot;
+    m_counter += 2;
+    m_stream.skipBuffered(static_cast<size_t>(at - first));
+    return true;
+}
+
 bool KxDbDxfReaderOps::parseBinary(Token& token) {
+    if (parseBufferedBinary(token)) return true;
     ownWindowTextsIfNearEnd(kLongestBinaryNumberGroup);
     m_counter += 2;
     token.code = m_hasTwoByteCodes ? m_stream.getShort() : m_stream.getChar();

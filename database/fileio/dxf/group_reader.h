@@ -202,6 +202,7 @@ private:
     bool parseBufferedText(Token& token);
     bool parseText(Token& token);
     bool decodeText(std::string_view line, bool isBuffered, Token& token) const;
+    bool parseBufferedBinary(Token& token);
     bool parseBinary(Token& token);
     bool readBinaryText(Token& token);
     bool readBinaryTextAcrossRefill(std::string& text, bool& isCut);

@@ -493,6 +493,42 @@ TEST_F(DxfReader, BinaryGroupsReadWhereTheyLieAreTheSameReadByteByByte) {
     }
 }
 
+/// A binary text's end is looked for a word at a time where it lies in the buffer: texts of every
+/// length over a word or two, of bytes that look like a NUL to a careless word test (a one, the
+/// high bit alone, all bits set), each with a NUL at a different place of its word, and texts of
+/// the longest length and one more, read alike wherever the buffer ends and byte by byte.
+TEST_F(DxfReader, BinaryTextsOfEveryLengthReadAsByteByByte) {
+    constexpr int kMostShortLength = 24;
+    constexpr char kTextBytes[] = {'\x01', '\x80', '\xFF', 'a', '\x7F', ' '};
+    constexpr size_t kLongest = 2049;
+    for (const bool hasTwoByteCodes : {false, true}) {
+        std::string shortTexts;
+        for (int length = 0; length <= kMostShortLength; ++length) {
+            std::string text;
+            for (int at = 0; at < length; ++at)
+                text += kTextBytes[(at + length) % sizeof kTextBytes];
+            shortTexts += binaryGroup(hasTwoByteCodes, 1, text + '\0') +
+                          binaryGroup(hasTwoByteCodes, 10, bytesOfNumber(length + 0.5));
+        }
+        const std::string longTexts =
+            binaryGroup(hasTwoByteCodes, 8, std::string(kLongest, '\x80') + '\0') +
+            binaryGroup(hasTwoByteCodes, 8, std::string(kLongest + 1, '\xFF') + '\0') +
+            binaryGroup(hasTwoByteCodes, 1, "after\0"s);
+        for (const std::string& groups : {shortTexts, longTexts}) {
+            const std::string file = std::string(kBinaryDxfSentinel) +
+                                     (hasTwoByteCodes ? "\0\0SECTION\0"s : "\0SECTION\0"s) + groups;
+            const std::string path = writeFile("texts.dxf", file);
+            const std::vector<std::string> byteByByte =
+                describeGroupsAndMessages(path, 1, messages);
+            ASSERT_GT(byteByByte.size(), 4u);
+            for (int bufferSize = 2; bufferSize <= int(file.size()) + 2; ++bufferSize) {
+                ASSERT_EQ(describeGroupsAndMessages(path, bufferSize, messages), byteByByte)
+                    << "buffer " << bufferSize << " two-byte codes " << hasTwoByteCodes;
+            }
+        }
+    }
+}
+
 /// The file with a few of its bytes changed, doubled, taken out or put in: those that codes,
 /// numbers, escapes and line ends are made of.
 std::string withBytesChanged(std::string file, std::mt19937& random) {
