@@ -12,7 +12,7 @@ int32_t indexOfNone(KxDb::LegacyIndexKind kind) {
     return kind == KxDb::kVXIndex ? 0 : -1;
 }
 
-KxDbObjectId tableOf(const KxDbTableIds& tables, KxDb::LegacyIndexKind kind) {
+const KxDbObjectId& tableOf(const KxDbTableIds& tables, KxDb::LegacyIndexKind kind) {
     switch (kind) {
         case KxDb::kLayerIndex:
             return tables.layer;
@@ -31,7 +31,8 @@ KxDbObjectId tableOf(const KxDbTableIds& tables, KxDb::LegacyIndexKind kind) {
         case KxDb::kRegAppIndex:
             return tables.regApp;
     }
-    return {};
+    static const KxDbObjectId noTable;
+    return noTable;
 }
 
 /// An index that was looked up lately, in the table object that answered it.
@@ -121,6 +122,34 @@ int32_t getIndexFromId(KxDbObjectId id, KxDb::LegacyIndexKind kind) {
 KxDbObjectId getIdFromIndex(int32_t index, KxDb::LegacyIndexKind kind, KxDbDatabase* database) {
     KxDbObjectId id;
     return kxdbLookupIdFromIndex(id, index, kind, database) == Ozra::eOk ? id : KxDbObjectId();
+}
+
+bool KxDbHeldIndexLookup::holdsFor(const KxDbDatabase* database) const {
+    // A drawing that was deleted counted a change, so the header's field is read only while the
+    // drawing that has it still stands.
+    if (m_generation != tableGeneration || !m_table || database != m_database) return false;
+    return *m_tableIdField == m_tableId && m_tableId->residentObject() == m_table;
+}
+
+void KxDbHeldIndexLookup::holdFor(KxDbDatabase* database) {
+    m_held = {};
+    m_database = database;
+    m_generation = tableGeneration;
+    m_tableIdField = database ? &tableOf(database->imp()->header().tableIds(), m_kind) : nullptr;
+    m_tableId = m_tableIdField ? *m_tableIdField : KxDbObjectId();
+    m_table = m_tableId ? m_tableId->residentObject() : nullptr;
+}
+
+KxDbObjectId KxDbHeldIndexLookup::idAt(int32_t index, KxDbDatabase* database) {
+    if (!holdsFor(database)) holdFor(database);
+    Held& held = m_held[static_cast<uint32_t>(index) % kHeldIds];
+    if (held.isHeld && held.index == index) return held.id;
+
+    KxDbObjectId id;
+    if (kxdbLookupIdFromIndex(id, index, m_kind, database) != Ozra::eOk) return {};
+    // Without its table in memory the drawing is asked each time, as getIdFromIndex asks it.
+    if (m_table) held = {true, index, id};
+    return id;
 }
 
 bool kxdbStubFromLegacyHandle(const KxDbDatabase* drawing,

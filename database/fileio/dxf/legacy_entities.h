@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "database/core/legacy/table_index.h"
 #include "database/fileio/dxf/object_reader.h"
 #include "database/fileio/dxf/read_state.h"
 #include "database/fileio/legacy/entity_record.h"
@@ -31,6 +32,12 @@ public:
         int32_t layer = 0;
         int32_t linetype = KxDb::kByLayerLinetypeIndex;
         KxDbHandle handle;
+    };
+
+    /// The records that the plain road's entities take by their indexes.
+    struct PlainRecords {
+        KxDbHeldIndexLookup layers{KxDb::kLayerIndex};
+        KxDbHeldIndexLookup linetypes{KxDb::kLinetypeIndex};
     };
 
     /// Hashes a name's bytes, so that a name is found without a string of its own.
@@ -135,6 +142,7 @@ private:
     bool m_inBlock = false;
     bool m_inDimensionBlock = false;
     LayerIndexes m_layerIndexes;
+    PlainRecords m_plainRecords;
     std::unordered_map<std::string, int32_t> m_blockIndexes;
     std::unordered_map<std::string, int32_t> m_linetypeIndexes;
     std::vector<std::pair<KxDbObjectId, std::vector<KxDbObjectId>>> m_reactors;

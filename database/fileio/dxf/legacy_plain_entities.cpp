@@ -20,6 +20,7 @@
 #include <cmath>
 
 #include "database/core/angles.h"
+#include "database/core/legacy/legacy_state.h"
 #include "database/core/legacy/legacy_texts.h"
 #include "database/core/legacy/scanner.h"
 #include "database/core/stub.h"
@@ -30,7 +31,6 @@
 #include "database/fileio/dxf/legacy_entities.h"
 #include "database/fileio/dxf/messages.h"
 #include "database/fileio/dxf/object_reader.h"
-#include "database/fileio/legacy/conversion/common_values.h"
 #include "database/include/color.h"
 #include "database/include/opened.h"
 #include "database/runtime/symbol_name.h"
@@ -360,16 +360,19 @@ bool appendPlain(KxDbDxfReadState& state, KxDbEntity* entity, int16_t type, bool
     return true;
 }
 
+using PlainRecords = KxDbDxfLegacyEntityReader::PlainRecords;
+
 bool makePlain(KxDbDxfReadState& state, KxRxClass& rxClass, const LegacyPlainClass& plain,
-               const PlainGroups& groups, const PlainIndexes& indexes, KxDbAppendRun& run) {
-    KxDbLegacyContext& context = state.context();
+               const PlainGroups& groups, const PlainIndexes& indexes, PlainRecords& records,
+               KxDbAppendRun& run) {
+    KxDbDatabase* const drawing = state.context().state().currentDrawing;
     auto* entity = static_cast<KxDbEntity*>(rxClass.create());
     if (!entity) return kxdbDxfFail(KxDxf::kEntityNotAppended, kxdbLegacyTypeName(plain.type));
     KxDbImpEntity& imp = *entity->imp();
     imp.recordModified();
-    imp.storeLayerId(kxdbIdInCurrentDrawing(context, indexes.layer, KxDb::kLayerIndex));
+    imp.storeLayerId(records.layers.idAt(indexes.layer, drawing));
     imp.storeColorIndex(static_cast<uint16_t>(groups.color));
-    imp.storeLinetypeId(kxdbIdInCurrentDrawing(context, indexes.linetype, KxDb::kLinetypeIndex));
+    imp.storeLinetypeId(records.linetypes.idAt(indexes.linetype, drawing));
     imp.storeLinetypeScale(groups.linetypeScale);
     imp.storeInvisibility(groups.invisible != 0);
     plain.store(imp, groups);
@@ -403,7 +406,8 @@ KxDbDxfClassEntityReader::Road KxDbDxfLegacyEntityReader::readPlainEntity(int16_
         return Road::kNotPlain;
     }
     ++road.entitiesRead;
-    const bool isMade = makePlain(m_state, *rxClass, *plain, groups, indexes, m_appendRun);
+    const bool isMade =
+        makePlain(m_state, *rxClass, *plain, groups, indexes, m_plainRecords, m_appendRun);
     return isMade ? Road::kRead : Road::kFailed;
 }
 

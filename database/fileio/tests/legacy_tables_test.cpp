@@ -141,6 +141,55 @@ TEST_F(LegacyTables, AnIndexGivesTheRecordThatTheTableHoldsThereNow) {
     EXPECT_EQ(getIdFromIndex(1, KxDb::kLayerIndex, &db), KxDbObjectId());
 }
 
+TEST_F(LegacyTables, AHeldLookupAnswersWhatTheIndexAnswersAfterEveryChange) {
+    KxDbHeldIndexLookup layers(KxDb::kLayerIndex);
+    KxDbHeldIndexLookup linetypes(KxDb::kLinetypeIndex);
+    const auto expectSameAnswers = [&](KxDbDatabase* drawing, const char* step) {
+        for (const int32_t index : {-1, 0, 1, 2, 64, 65}) {
+            EXPECT_EQ(layers.idAt(index, drawing),
+                      getIdFromIndex(index, KxDb::kLayerIndex, drawing))
+                << step << ", layer " << index;
+        }
+        for (const int32_t index : {-1, 0, 1, KxDb::kByLayerLinetypeIndex}) {
+            EXPECT_EQ(linetypes.idAt(index, drawing),
+                      getIdFromIndex(index, KxDb::kLinetypeIndex, drawing))
+                << step << ", linetype " << index;
+        }
+    };
+    expectSameAnswers(&db, "new drawing");
+    expectSameAnswers(&db, "asked again");
+    expectSameAnswers(nullptr, "no drawing");
+
+    addRecord<KxDbLayerTableRecord>(db.layerTableId(), "WALL");
+    expectSameAnswers(&db, "a layer added");
+    {
+        KxDbDatabase other;
+        addRecord<KxDbLayerTableRecord>(other.layerTableId(), "DOOR");
+        expectSameAnswers(&other, "another drawing");
+        expectSameAnswers(&db, "the first drawing again");
+    }
+    expectSameAnswers(&db, "the other drawing gone");
+
+    // A table made before the lookups were held, then given to the drawing: nothing but the
+    // drawing's header changes.
+    const KxDbObjectId otherTable = add<KxDbLayerTable>();
+    addRecord<KxDbLayerTableRecord>(otherTable, "ROOF");
+    addRecord<KxDbLayerTableRecord>(otherTable, "FLOOR");
+    expectSameAnswers(&db, "before the header changes");
+    const KxDbObjectId layerTable = db.layerTableId();
+    ASSERT_EQ(header().setLayerTableId(otherTable), Ozra::eOk);
+    expectSameAnswers(&db, "the header names another table");
+    ASSERT_EQ(header().setLayerTableId(layerTable), Ozra::eOk);
+    expectSameAnswers(&db, "the header names the first table again");
+
+    {
+        const KxDbOpened<KxDbSymbolTable> from(otherTable, KxDb::kForRead);
+        KxDbOpened<KxDbSymbolTable> to(layerTable, KxDb::kForWrite);
+        ASSERT_EQ(refile(*from, *to), Ozra::eOk);
+    }
+    expectSameAnswers(&db, "another list read into the table");
+}
+
 TEST_F(LegacyTables, LayersAreFoundOrAdded) {
     KxDbLegacyContext& context = *db.imp()->legacyContext();
     smioRebuildLayerCache(context);
