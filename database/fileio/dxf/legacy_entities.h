@@ -40,15 +40,19 @@ public:
         KxDbHeldIndexLookup linetypes{KxDb::kLinetypeIndex};
     };
 
-    /// Hashes a name's bytes, so that a name is found without a string of its own.
+    /// Hashes a name's bytes, so that a name is found without a string of its own. Layer names
+    /// are short: a byte at a time costs them less than a hash made for long keys.
     struct NameHash {
         using is_transparent = void;
-        size_t operator()(std::string_view text) const {
-            return std::hash<std::string_view>{}(text);
-        }
+        size_t operator()(std::string_view text) const;
+    };
+    /// Whether two names have the same bytes, compared where they lie.
+    struct SameName {
+        using is_transparent = void;
+        bool operator()(std::string_view first, std::string_view second) const;
     };
     /// The index of each layer that this read has met, by its name as the file gives it.
-    using LayerIndexes = std::unordered_map<std::string, int32_t, NameHash, std::equal_to<>>;
+    using LayerIndexes = std::unordered_map<std::string, int32_t, NameHash, SameName>;
 
 private:
     static constexpr size_t kMaxFields = 24;

@@ -381,6 +381,27 @@ bool makePlain(KxDbDxfReadState& state, KxRxClass& rxClass, const LegacyPlainCla
 
 }  // namespace
 
+size_t KxDbDxfLegacyEntityReader::NameHash::operator()(std::string_view text) const {
+    // The 64-bit Fowler-Noll-Vo hash, which mixes each byte in as it comes.
+    constexpr uint64_t kOffsetBasis = 0xcbf29ce484222325;
+    constexpr uint64_t kPrime = 0x100000001b3;
+    uint64_t hash = kOffsetBasis;
+    for (const char byte : text) {
+        hash ^= static_cast<unsigned char>(byte);
+        hash *= kPrime;
+    }
+    return static_cast<size_t>(hash);
+}
+
+bool KxDbDxfLegacyEntityReader::SameName::operator()(std::string_view first,
+                                                     std::string_view second) const {
+    if (first.size() != second.size()) return false;
+    for (size_t at = 0; at < first.size(); ++at) {
+        if (first[at] != second[at]) return false;
+    }
+    return true;
+}
+
 bool KxDbDxfLegacyEntityReader::isPlainRoadOpen() const {
     if (m_sequence.type != kNoEntity) return false;
     return !m_state.inBlocks || m_inBlock;

@@ -14,6 +14,7 @@
 
 #include "database/annotation/hatch/hatch_impl.h"
 #include "database/fileio/dxf/group_reader.h"
+#include "database/fileio/dxf/legacy_entities.h"
 #include "database/fileio/dxf/object_reader.h"
 #include "database/fileio/legacy/entity_record.h"
 #include "database/fileio/legacy/legacy_context.h"
@@ -1066,6 +1067,8 @@ TEST_F(PlainEntities, Release12FieldsReadTheSameEitherWay) {
          "0=LINE 10=1 20=2 11=4 21=5 8=A_LAYER_WHOSE_NAME_IS_LONG "
          "0=LINE 8=A_LAYER_WHOSE_NAME_IS_LON 10=1 20=2 11=4 21=5",
          1},
+        // A name as long as a met one that differs from it in its last or its first byte only.
+        {"0=LINE 8=WALK 10=1 20=2 11=4 21=5 0=LINE 8=MALL 10=1 20=2 11=4 21=5", 0},
         // Within a sequence, the record road knows what becomes of it.
         {"0=POLYLINE 8=0 66=1 0=VERTEX 8=0 10=0 20=0 0=LINE 8=0 10=1 20=2 11=3 21=4", 0},
         {"0=POLYLINE 8=0 66=1 0=VERTEX 8=0 10=0 20=0 0=VERTEX 8=0 10=1 20=1 0=SEQEND 8=0 "
@@ -1076,6 +1079,34 @@ TEST_F(PlainEntities, Release12FieldsReadTheSameEitherWay) {
         const std::string entities = kLayersMet + std::string(groups) + " ";
         const std::string path = writeFile("case.dxf", dxfText(release12Groups(entities)));
         EXPECT_EQ(expectTheSameBothWays(path), plainEntities) << groups;
+    }
+}
+
+TEST(LegacyLayerNames, AreTheSameExactlyWhereTheirBytesAre) {
+    const KxDbDxfLegacyEntityReader::SameName same;
+    const KxDbDxfLegacyEntityReader::NameHash hash;
+    const std::string_view names[] = {
+        "",
+        "0",
+        "WALL",
+        "WALK",
+        "MALL",
+        "wall",
+        "WALLS",
+        "WAL",
+        std::string_view("WA\0L", 4),
+        "A_LAYER_WHOSE_NAME_IS_LONG",
+        "A_LAYER_WHOSE_NAME_IS_LONE",
+        "B_LAYER_WHOSE_NAME_IS_LONG",
+    };
+    for (const std::string_view first : names) {
+        for (const std::string_view second : names) {
+            EXPECT_EQ(same(first, second), first == second) << first << " / " << second;
+        }
+        // A name whose bytes lie elsewhere, such as in a kept string, hashes alike.
+        const std::string kept(first);
+        EXPECT_EQ(hash(kept), hash(first)) << first;
+        EXPECT_TRUE(same(kept, first)) << first;
     }
 }
 
