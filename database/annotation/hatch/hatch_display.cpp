@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 #include "database/annotation/hatch/hatch_impl.h"
@@ -15,8 +16,9 @@
 
 namespace {
 
-constexpr int kFillCapacity = 64;
-constexpr int kFillGrowLength = 128;
+/// The corners of the faces that a small shell is cut into triangles from.
+constexpr int kTriangle = 3;
+constexpr int kQuadrilateral = 4;
 /// The sample points of an arc's range that bound it in the plane.
 constexpr double kExtentFractions[] = {0, 0.25, 0.5, 0.75, 1};
 
@@ -337,10 +339,8 @@ void KxDbImpHatch::sampleLoop(const KxDbHatchLoop& loop, double deviation, KxGeP
 Ozra::ErrorStatus KxDbImpHatch::buildSolidFill(const std::vector<const KxDbHatchLoop*>& selected,
                                                double deviation) {
     if (selected.empty()) return Ozra::eInvalidInput;
-    m_fillVertices = KxGePoint2dArray(kFillCapacity, kFillGrowLength);
-    m_fillFaces = KxGeIntArray(kFillCapacity, kFillGrowLength);
-
     std::vector<KxGePoint2dArray> outlines;
+    outlines.reserve(selected.size());
     for (const KxDbHatchLoop* loop : selected) {
         const bool isFilledText =
             loop->hasBits(KxDbHatch::kLoopTextBox) && loop->hasBits(KxDbHatch::kLoopFilledOver);
@@ -370,7 +370,36 @@ void KxDbImpHatch::appendFillFace(const KxGePoint2dArray& outline, bool isHole) 
     for (int k = 0; k < outline.length(); ++k) m_fillFaces.append(first + k);
 }
 
+void KxDbImpHatch::makeFillRoom(const std::vector<KxGePoint2dArray>& outlines) {
+    int64_t vertexCount = 0;
+    for (const KxGePoint2dArray& outline : outlines) vertexCount += outline.length();
+    int64_t vertexRoom = vertexCount;
+    int64_t faceRoom = vertexCount + int64_t(outlines.size());
+    // A small shell of one face is cut into triangles around a centre of its own, each a count
+    // and three corners.
+    constexpr int64_t kTriangleEntries = 4;
+    const bool isSmall = vertexCount == kTriangle || vertexCount == kQuadrilateral;
+    if (outlines.size() == 1 && isSmall) {
+        vertexRoom += 1;
+        faceRoom = std::max(faceRoom, kTriangleEntries * vertexCount);
+    }
+    // The fill is kept for as long as the hatch stays as it is, so it takes no more room, and it
+    // is made in that room without growing. Beyond what an array holds, it grows, and fails, as
+    // it is made.
+    constexpr int64_t kMostRoom = INT32_MAX;
+    m_fillVertices.setLogicalLength(0);
+    m_fillVertices.setPhysicalLength(int(std::min(vertexRoom, kMostRoom)));
+    m_fillFaces.setLogicalLength(0);
+    m_fillFaces.setPhysicalLength(int(std::min(faceRoom, kMostRoom)));
+}
+
 void KxDbImpHatch::appendFillFaces(const std::vector<KxGePoint2dArray>& outlines) {
+    makeFillRoom(outlines);
+    // An outline alone is its own outermost one.
+    if (outlines.size() == 1) {
+        appendFillFace(outlines.front(), false);
+        return;
+    }
     // Whatever their order and bits, an outline that lies within another is a hole of the
     // outermost one around it, and the filler alternates between nested holes.
     const std::vector<int> roots = kxdbHatchOutermostOutlines(outlines);
@@ -384,8 +413,6 @@ void KxDbImpHatch::appendFillFaces(const std::vector<KxGePoint2dArray>& outlines
 }
 
 void KxDbImpHatch::centerSmallShell() {
-    constexpr int kTriangle = 3;
-    constexpr int kQuadrilateral = 4;
     const int count = m_fillVertices.length();
     const bool isOneFace = m_fillFaces.length() == count + 1 && m_fillFaces[0] == count;
     if (!isOneFace || (count != kTriangle && count != kQuadrilateral)) return;

@@ -281,6 +281,8 @@ private:
     bool drawLines(KxGiWorldDraw* draw);
     void sampleLoop(const KxDbHatchLoop& loop, double deviation, KxGePoint2dArray& points,
                     KxGePoint2dArray& separateCircle, bool& cancelled) const;
+    /// Gives the fill's vertices and faces, emptied, the room that these outlines take.
+    void makeFillRoom(const std::vector<KxGePoint2dArray>& outlines);
     /// One outer face for each outline that no other holds, followed by those it holds as holes.
     void appendFillFaces(const std::vector<KxGePoint2dArray>& outlines);
     void appendFillFace(const KxGePoint2dArray& outline, bool isHole);

@@ -594,6 +594,35 @@ TEST_F(HatchTest, FillsSolidlyWithHolesAndTriangles) {
     EXPECT_EQ(shellOf(circle).faceList.front(), 36);
 }
 
+TEST_F(HatchTest, AKeptSolidFillHoldsTheFacesOfItsOutlinesAndNoMoreRoom) {
+    const Points pentagon{{0, 0}, {4, 0}, {5, 3}, {2, 5}, {-1, 3}, {0, 0}};
+    const struct {
+        const char* name;
+        std::vector<Points> loops;
+        std::vector<int32_t> faceList;
+    } cases[] = {
+        {"triangle", {{{0, 0}, {3, 0}, {0, 3}, {0, 0}}}, {3, 3, 0, 1, 3, 3, 1, 2, 3, 3, 2, 0}},
+        {"square", {square(0, 10)}, {3, 4, 0, 1, 3, 4, 1, 2, 3, 4, 2, 3, 3, 4, 3, 0}},
+        {"pentagon", {pentagon}, {5, 0, 1, 2, 3, 4}},
+        {"island", {square(0, 10), square(3, 7)}, {4, 0, 1, 2, 3, -4, 4, 5, 6, 7}},
+        {"island first", {square(3, 7), square(0, 10)}, {4, 0, 1, 2, 3, -4, 4, 5, 6, 7}},
+        {"apart", {square(0, 1), square(5, 6)}, {4, 0, 1, 2, 3, 4, 4, 5, 6, 7}},
+    };
+    for (const auto& [name, loops, faceList] : cases) {
+        KxDbHatch hatch;
+        for (const Points& loop : loops) ASSERT_EQ(hatch.appendLoop(0, loop, {}), Ozra::eOk);
+        hatch.setPattern(KxDbHatch::kPatternStandard, "SOLID");
+        draw.primitives.clear();
+        hatch.worldDraw(&draw);
+        ASSERT_EQ(draw.primitives.size(), 1u) << name;
+        EXPECT_EQ(draw.primitives.front().faceList, faceList) << name;
+        const KxGePoint2dArray& vertices = hatch.imp()->fillVertices();
+        const KxGeIntArray& faces = hatch.imp()->fillFaces();
+        EXPECT_EQ(vertices.physicalLength(), vertices.length()) << name;
+        EXPECT_EQ(faces.physicalLength(), faces.length()) << name;
+    }
+}
+
 TEST_F(HatchTest, WithFillOffOnlyASolidHatchForExplodingIsDrawn) {
     ASSERT_TRUE(db.imp()->isCurrent());
     ASSERT_EQ(db.setFillmode(0), Ozra::eOk);
