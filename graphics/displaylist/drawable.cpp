@@ -50,10 +50,7 @@ void give_to_pen(DisplayList& list, std::span<const Point> points) {
 
 /// Filled, and then outlined, so that it shows however thin it is.
 void draw_polygon(DisplayList& list, const VL_Rendition& rendition, std::span<const Point> points) {
-    give_to_pen(list, points);
-    list.pen.fill(rendition);
-    list.pen.close();
-    list.pen.stroke(rendition);
+    list.pen.draw_polygon_mapped(rendition, points, list.transform());
 }
 
 std::ostream& operator<<(std::ostream& stream, Point point) {

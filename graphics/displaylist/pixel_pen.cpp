@@ -189,6 +189,35 @@ void PixelPen::fill(const VL_Rendition& rendition) {
     renderer->call(draw_2di_polygon, &rendition, int(m_pixels.size()), m_pixels.data(), nullptr);
 }
 
+void PixelPen::draw_polygon_mapped(const VL_Rendition& rendition, std::span<const Point> points,
+                                   const Mapping& mapping) {
+    if (!round_off_mapped(points, mapping)) {
+        start();
+        for (const Point point : points) add(mapping(point));
+        fill(rendition);
+        close();
+        stroke(rendition);
+        return;
+    }
+    draw_rounded_polygon(rendition, true);
+}
+
+/// The outline's pixels are the fill's and the first again: the point that closes the figure is
+/// the first, whose pixel is left out where the last pixel repeats it.
+void PixelPen::draw_rounded_polygon(const VL_Rendition& rendition, bool filled) {
+    constexpr std::size_t least_corners = 3;
+    if (filled && m_pixels.size() >= least_corners) {
+        renderer->call(draw_2di_polygon, &rendition, int(m_pixels.size()), m_pixels.data(),
+                       nullptr);
+    }
+    if (!m_pixels.empty()) {
+        const VL_DCI_Point first = m_pixels.front();
+        const VL_DCI_Point& last = m_pixels.back();
+        if (first.x != last.x || first.y != last.y) m_pixels.push_back(first);
+    }
+    draw_pixels(rendition);
+}
+
 void PixelPen::fill_contours(const VL_Rendition& rendition, std::span<const std::uint32_t> counts) {
     // One figure: each contour is closed, and from the first point of the first the figure goes
     // out to each other contour and back along the same edge, which the even-odd rule counts

@@ -57,6 +57,19 @@ public:
     void stroke_mapped(const VL_Rendition& rendition, std::span<const Point> points,
                        const Mapping& mapping);
 
+    /// Fills the polygon of these points, of any type with an `x` and a `y`, where `filled`, and
+    /// then outlines it closed, as `start`, an `add` of each, `fill`, `close` and `stroke` would.
+    /// Where every point lies within the pen's reach each is rounded once, for the fill and the
+    /// outline, and the figure is left as it was; else the figure holds them afterwards.
+    template <class AnyPoint>
+    void draw_polygon_of(const VL_Rendition& rendition, std::span<const AnyPoint> points,
+                         bool filled);
+    /// Fills and outlines the polygon of these points through `mapping`, as `start`, an `add` of
+    /// each mapped point, `fill`, `close` and `stroke` would, rounding each mapped point once
+    /// where all lie within the pen's reach; else the figure holds them afterwards.
+    void draw_polygon_mapped(const VL_Rendition& rendition, std::span<const Point> points,
+                             const Mapping& mapping);
+
     // The same for a figure of closed contours, given one after the other, each `counts` long
     // and without its first point again. The fill takes them together by the even-odd rule, so
     // that one within another is a hole; the outline closes each.
@@ -126,6 +139,8 @@ private:
     bool round_contours_near(std::span<const std::uint32_t> counts,
                              std::span<const AnyPoint> points);
     void draw_rounded_contours(const VL_Rendition& rendition);
+    /// Fills the rounded polygon where `filled`, and then outlines it closed.
+    void draw_rounded_polygon(const VL_Rendition& rendition, bool filled);
     void draw_pixels(const VL_Rendition& rendition);
     void draw_pixels(const VL_Rendition& rendition, std::span<const VL_DCI_Point> pixels);
     void stroke_near(const VL_Rendition& rendition, std::span<const Place> places);
@@ -239,6 +254,21 @@ void PixelPen::round_off_points(std::span<const AnyPoint> points) {
     std::size_t kept = 0;
     for (const AnyPoint& point : points) keep_pixel(kept, nearest(point.x), nearest(point.y));
     m_pixels.resize(kept);
+}
+
+template <class AnyPoint>
+void PixelPen::draw_polygon_of(const VL_Rendition& rendition, std::span<const AnyPoint> points,
+                               bool filled) {
+    if (!std::all_of(points.begin(), points.end(), is_near<AnyPoint>)) {
+        start();
+        for (const AnyPoint& point : points) add({point.x, point.y});
+        if (filled) fill(rendition);
+        close();
+        stroke(rendition);
+        return;
+    }
+    round_off_points(points);
+    draw_rounded_polygon(rendition, filled);
 }
 
 template <class AnyPoint>

@@ -795,6 +795,81 @@ TEST(PixelPenTest, ContoursDrawnWhereTheyLieDrawAsTheirFigureDoes) {
     }
 }
 
+TEST(PixelPenTest, PolygonsRoundedOnceDrawAsTheirFigureFilledClosedAndStrokedDoes) {
+    constexpr double far = 1e12;
+    struct Pixel {
+        double x;
+        double y;
+    };
+    const std::vector<std::vector<Pixel>> cases = {
+        // A triangle, a quadrilateral with a point repeated, one closed on its first point and
+        // one whose last point falls on its first pixel without being it.
+        {{0.4, 0.6}, {40.5, 0.4}, {20.6, 30.5}},
+        {{1, 1}, {9, 1}, {9, 1}, {9, 9}, {1, 9}},
+        {{1, 1}, {9, 1}, {9, 9}, {1, 1}},
+        {{1, 1}, {9, 1}, {9, 9}, {1.3, 0.8}},
+        // Fine polygons on one, two and three pixels, one point, two points, none.
+        {{5.2, 5.3}, {4.8, 4.9}, {5.1, 5.4}},
+        {{5.2, 5.3}, {6.1, 5.4}, {5.1, 5.4}, {5.8, 4.9}},
+        {{5, 5}, {6, 5}, {5, 6}, {5.2, 5.1}},
+        {{3, 3}},
+        {{3, 3}, {8, 2}},
+        {},
+        // Points beyond the pen's reach, or not numbers, anywhere in the figure.
+        {{0, 0}, {far, 2}, {2, far}},
+        {{-far, 2}, {3, 3}, {far, -7}},
+        {{2, 2}, {NAN, 0}, {10, 10}},
+        {{1, 1}, {INFINITY, 1}, {5, 5}},
+        {{PixelPen::reach, 1}, {-PixelPen::reach, -1}, {0.5, 0.5}},
+    };
+    const VL_Pointer<Notebook> notebook = new Notebook;
+    const VL_Rendition rendition;
+    PixelPen pen(notebook.data);
+    for (const std::vector<Pixel>& points : cases) {
+        for (const bool filled : {true, false}) {
+            pen.start();
+            for (const Pixel& point : points) pen.add({point.x, point.y});
+            if (filled) pen.fill(rendition);
+            pen.close();
+            pen.stroke(rendition);
+            const std::vector<std::string> drawn = std::exchange(notebook->lines, {});
+            pen.draw_polygon_of(rendition, std::span<const Pixel>(points), filled);
+            EXPECT_EQ(std::exchange(notebook->lines, {}), drawn)
+                << points.size() << " points, filled " << filled;
+        }
+    }
+
+    // Through mappings of halves and quarters, one that gathers the points on a pixel and one
+    // that takes them past the pen's reach.
+    const std::vector<std::vector<Point>> listed = {
+        {{0, 0}, {10, 3}, {11, 3}, {-25, 75}},
+        {{5, 5}, {5, 6}, {6, 5}},
+        {{3, 3}},
+        {},
+        {{1, 1}, {2, 2}, {1, 1}, {1, 1}, {800, 1}},
+        {{2, 2}, {40, 50}, {3, 1}},
+        {{scalarMinimum, 2}, {3, 3}, {scalarMaximum, -7}},
+    };
+    const Mapping mappings[] = {{{1, 1}, {0, 0}},
+                                {{0.37, -0.61}, {3.2, 900.5}},
+                                {{0.001, 0.001}, {0.5, 0.5}},
+                                {{0.25, -0.5}, {-100.25, 7.5}},
+                                {{1e7, 1e7}, {0, 0}}};
+    for (const Mapping& mapping : mappings) {
+        for (const std::vector<Point>& points : listed) {
+            pen.start();
+            for (const Point point : points) pen.add(mapping(point));
+            pen.fill(rendition);
+            pen.close();
+            pen.stroke(rendition);
+            const std::vector<std::string> drawn = std::exchange(notebook->lines, {});
+            pen.draw_polygon_mapped(rendition, points, mapping);
+            EXPECT_EQ(std::exchange(notebook->lines, {}), drawn)
+                << points.size() << " points mapped by " << mapping.scale.x;
+        }
+    }
+}
+
 TEST(PixelPenTest, PointsStrokedThroughAMappingDrawAsTheirMappedFigureDoes) {
     std::vector<std::vector<Point>> cases = {
         {{0, 0}, {10, 3}, {11, 3}, {-25, 75}},

@@ -431,11 +431,7 @@ void DLDevice::fileLine(DLSpace& space, Vec2 from, Vec2 to) {
 void DLDevice::polygon(std::span<const Vec2> points, int fill) {
     if (points.empty()) return;
     flushLines();
-    const VL_Rendition& rendition = beginDrawing();
-    givePen(points);
-    if (fill != DEV_FILL_NONE) m_pen.fill(rendition);
-    m_pen.close();
-    m_pen.stroke(rendition);
+    m_pen.draw_polygon_of(beginDrawing(), points, fill != DEV_FILL_NONE);
 
     DLSpace* space = filingSpace();
     if (!space) return;
