@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -13,6 +15,19 @@
 /// linetypes from a few records, one entity after another.
 class DwgIndexCache {
 public:
+    DwgIndexCache() = default;
+    DwgIndexCache(const DwgIndexCache& other) : m_recent(other.m_recent), m_all(other.m_all) {}
+    DwgIndexCache& operator=(const DwgIndexCache& other) {
+        m_recent = other.m_recent;
+        m_all = other.m_all;
+        m_version = nextVersion();
+        return *this;
+    }
+
+    /// Names what the cache holds: no other cache and no other state of this one has the same
+    /// version, so an answer `find` gave at a version is what it gives while the version is kept.
+    uint64_t version() const { return m_version; }
+
     /// The index of `id`, or none when it was not added.
     std::optional<int> find(KxDbObjectId id) {
         Recent& recent = m_recent[slotOf(id)];
@@ -28,11 +43,13 @@ public:
         m_all.insert_or_assign(id, index);
         Recent& recent = m_recent[slotOf(id)];
         if (recent.id == id) recent.index = index;
+        m_version = nextVersion();
     }
 
     void clear() {
         m_all.clear();
         m_recent = {};
+        m_version = nextVersion();
     }
 
 private:
@@ -48,9 +65,32 @@ private:
     static std::size_t slotOf(KxDbObjectId id) {
         return (std::hash<KxDbObjectId>()(id) >> kStubAlignmentBits) % kRecentCount;
     }
+    static uint64_t nextVersion() {
+        static std::atomic<uint64_t> last{0};
+        return ++last;
+    }
 
     std::array<Recent, kRecentCount> m_recent{};
     std::unordered_map<KxDbObjectId, int> m_all;
+    uint64_t m_version = nextVersion();
+};
+
+/// The index that a cache last answered for an id, kept for the entities after it: while the id
+/// and the cache's version are the same, the cache answers the same.
+struct DwgKnownIndex {
+    KxDbObjectId id;
+    uint64_t version = 0;
+    int index = 0;
+
+    bool isAnswerOf(KxDbObjectId asked, const DwgIndexCache& cache) const {
+        return asked && asked == id && version == cache.version();
+    }
+};
+
+/// The layer's and the linetype's index that the entity before was given, for the entity after.
+struct DwgKnownIndexes {
+    DwgKnownIndex layer;
+    DwgKnownIndex linetype;
 };
 
 /// What the bridge keeps beside one database, and nobody else reads.

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "database/include/entity.h"
+#include "viewengine/bridge/bridge_data.h"
 #include "viewengine/bridge/converters/draw_state.h"
 #include "viewengine/bridge/entities/eed_transfer.h"
 #include "viewengine/bridge/entity_ids.h"
@@ -19,6 +20,20 @@ constexpr const char* kHyperlinkApplication = "PE_URL";
 constexpr int kNotLookedUp = -2;
 /// What the walk takes for a layer that the engine's table lacks.
 constexpr uint16_t kUnknownLayer = 0xFFFF;
+
+using FindById = int (*)(DwgRecord*, KxDbObjectId, int*);
+
+template <DwgIndexCache DwgBridgeData::*cache, FindById find>
+bool indexById(DwgRecord& dwg, KxDbObjectId id, int& index, DwgKnownIndex* known) {
+    const DwgIndexCache* answering = dwg.bridgeData ? &(dwg.bridgeData->*cache) : nullptr;
+    if (known && answering && known->isAnswerOf(id, *answering)) {
+        index = known->index;
+        return true;
+    }
+    if (find(&dwg, id, &index) != DWG_OK) return false;
+    if (known && answering) *known = {id, answering->version(), index};
+    return true;
+}
 
 /// How many sizes of converter memory a thread keeps, and how many blocks of each: converters
 /// nest only as deep as block references do.
@@ -122,20 +137,25 @@ void DwgEntConverter::setCommonProperties() {
     m_linetypeScale = dwg13TakeCommonProperties(*m_view, *m_entity, m_record);
 }
 
-double dwg13TakeCommonProperties(ViewRecord& view, const KxDbEntity& entity, DwgEntRecord& record) {
+double dwg13TakeCommonProperties(ViewRecord& view, const KxDbEntity& entity, DwgEntRecord& record,
+                                 DwgKnownIndexes* known) {
     DwgRecord& dwg = *static_cast<DwgRecord*>(view.data);
     DwgEntHeader& header = record.header;
     dwg.curEntity = entityIdOf(dwg, entity.objectId());
 
     int layer = kNotLookedUp;
-    if (dwg13LayerIndexById(&dwg, entity.layerId(), &layer) == DWG_OK) {
+    const KxDbObjectId layerId = entity.layerId();
+    if (indexById<&DwgBridgeData::layers, dwg13LayerIndexById>(dwg, layerId, layer,
+                                                               known ? &known->layer : nullptr)) {
         header.layer = layer == 0 ? dwg.inheritLayer : layer;
     } else if (layer != kNotLookedUp) {
         header.layer = kUnknownLayer;
     }
 
     int linetype = kNotLookedUp;
-    if (dwg13LtypeIndexById(&dwg, entity.linetypeId(), &linetype) == DWG_OK) {
+    const KxDbObjectId linetypeId = entity.linetypeId();
+    if (indexById<&DwgBridgeData::linetypes, dwg13LtypeIndexById>(
+            dwg, linetypeId, linetype, known ? &known->linetype : nullptr)) {
         header.linetype = linetype == DWG_LTYPE_BYBLOCK ? view.state.byBlockLinetype : linetype;
     } else if (linetype != kNotLookedUp) {
         header.linetype = DWG_LTYPE_BYLAYER;

@@ -6,6 +6,8 @@
 #include "viewengine/include/entity_record.h"
 #include "viewengine/include/view.h"
 
+struct DwgKnownIndexes;
+
 class DwgRasterImageConverter;
 class KxDbEntity;
 
@@ -72,8 +74,10 @@ protected:
 };
 
 /// What `setCommonProperties` gives a record: the entity's layer, linetype, colour and hyperlink in
-/// its header, the entity made the drawing's current one. Answers the linetype scale.
-double dwg13TakeCommonProperties(ViewRecord& view, const KxDbEntity& entity, DwgEntRecord& record);
+/// its header, the entity made the drawing's current one. Answers the linetype scale. Indexes that
+/// the drawing's caches answered are kept in `known`, where one is given, and taken from it again.
+double dwg13TakeCommonProperties(ViewRecord& view, const KxDbEntity& entity, DwgEntRecord& record,
+                                 DwgKnownIndexes* known = nullptr);
 
 /// The caller deletes the converter before it closes the entity. Null when memory fails.
 DwgEntConverter* dwg13EntConverterNew(ViewRecord* view, KxDbEntity* entity);

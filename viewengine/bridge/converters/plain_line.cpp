@@ -30,7 +30,7 @@ bool DwgPlainLine::take(ViewRecord& view, const KxDbLine& line) {
     dwgEntSetup(&m_record, DWG_ENT_POLYLINE, 0, DWG_COLOUR_BYLAYER, DWG_LTYPE_BYLAYER);
     header.extrusion = extrusion;
     header.thickness = thickness;
-    m_linetypeScale = dwg13TakeCommonProperties(view, line, m_record);
+    m_linetypeScale = dwg13TakeCommonProperties(view, line, m_record, &m_knownIndexes);
     m_start = toVec(line.startPoint());
     m_end = toVec(line.endPoint());
     return true;

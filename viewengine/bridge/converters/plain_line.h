@@ -3,6 +3,7 @@
 // A LINE drawn as its converter and the vertex-list drawing would draw it, straight from its
 // entity: one segment between two world points, with none of the converter's lists.
 
+#include "viewengine/bridge/bridge_data.h"
 #include "viewengine/include/entity_record.h"
 #include "viewengine/include/view.h"
 
@@ -31,6 +32,8 @@ private:
     Vec3 m_start{};
     Vec3 m_end{};
     double m_linetypeScale = 1;
+    /// The lines of a picture mostly lie on a few layers in a few linetypes.
+    DwgKnownIndexes m_knownIndexes;
 };
 
 /// Whether a picture draws its plain LINEs through `DwgPlainLine`. While false each takes the line

@@ -32,4 +32,32 @@ TEST(IndexCache, AnswersTheIndexLastSetForEachIdUntilCleared) {
     EXPECT_EQ(cache.find(idOf(6)), std::nullopt);
 }
 
+TEST(IndexCache, ItsVersionNamesWhatItHolds) {
+    alignas(32) static std::array<std::byte, 64> stubs{};
+    const KxDbObjectId id(reinterpret_cast<KxDbStub*>(&stubs[0]));
+    DwgIndexCache cache;
+    const DwgIndexCache other;
+    EXPECT_NE(cache.version(), other.version());
+
+    const uint64_t empty = cache.version();
+    cache.set(id, 3);
+    const uint64_t holdingThree = cache.version();
+    EXPECT_NE(holdingThree, empty);
+    EXPECT_EQ(cache.find(id), 3);
+    EXPECT_EQ(cache.find(KxDbObjectId()), std::nullopt);
+    EXPECT_EQ(cache.version(), holdingThree);
+
+    cache.set(id, 3);
+    EXPECT_NE(cache.version(), holdingThree);
+    DwgIndexCache copy = cache;
+    EXPECT_NE(copy.version(), cache.version());
+    EXPECT_EQ(copy.find(id), 3);
+    const uint64_t beforeClear = cache.version();
+    cache.clear();
+    EXPECT_NE(cache.version(), beforeClear);
+    copy = cache;
+    EXPECT_NE(copy.version(), cache.version());
+    EXPECT_EQ(copy.find(id), std::nullopt);
+}
+
 }  // namespace

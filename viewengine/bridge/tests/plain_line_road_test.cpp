@@ -5,10 +5,15 @@
 // lines of every kind.
 
 #include <optional>
+#include <utility>
 #include <vector>
 
+#include "database/include/database.h"
+#include "database/include/symbol_table.h"
 #include "platform/canvas/image_surface.h"
+#include "viewengine/bridge/bridge_state.h"
 #include "viewengine/bridge/converters/plain_line.h"
+#include "viewengine/bridge/tables/table_indexes.h"
 #include "viewengine/bridge/tests/bridge_fixture.h"
 #include "viewengine/bridge/tests/pixel_counts.h"
 #include "viewengine/bridge/views/figures.h"
@@ -107,8 +112,8 @@ class PlainLineRoadTest : public BridgeTest {
 protected:
     ~PlainLineRoadTest() override { dwg13PlainLineRoad() = true; }
 
-    Drawing loaded() const {
-        const std::string path = folder.write("lines.dxf", dxfText(linesOfEveryKind()));
+    Drawing loaded(const std::string& groups = linesOfEveryKind()) const {
+        const std::string path = folder.write("lines.dxf", dxfText(groups));
         Drawing dwg(dxfLoad(path.c_str(), nullptr, 0));
         if (dwg) dwgSetLayerFilter(dwg.get(), DWG_FILTER_OFF_LAYERS | DWG_FILTER_FROZEN_LAYERS);
         return dwg;
@@ -121,6 +126,15 @@ protected:
         Pictures pictures;
         drawThroughList(dwg, paperSpace, pictures);
         pickAndSnap(dwg, paperSpace, pictures);
+        dwg13PlainLineRoad() = true;
+        return pictures;
+    }
+
+    /// Only the model space's list and its pixels.
+    Pictures listed(const Drawing& dwg, bool byConverter) const {
+        dwg13PlainLineRoad() = !byConverter;
+        Pictures pictures;
+        drawThroughList(dwg, false, pictures);
         dwg13PlainLineRoad() = true;
         return pictures;
     }
@@ -265,6 +279,59 @@ TEST_F(PlainLineRoadTest, PlainLinesGiveTheListPixelsPicksAndSnapsOfTheirConvert
                       10);
         }
     }
+}
+
+/// The drawing whose layer WALL is given the index of PIPE in the cache of layers, the first time
+/// that the picture asks its user, and what that layer's index was.
+DwgRecord* g_dwgOfTheHandler = nullptr;
+KxDbObjectId g_wallId;
+int g_wallIndex = 0;
+int g_pipeIndex = 0;
+
+int giveWallThePipesIndex() {
+    if (g_dwgOfTheHandler)
+        std::exchange(g_dwgOfTheHandler, nullptr)->bridgeData->layers.set(g_wallId, g_pipeIndex);
+    return 0;
+}
+
+TEST_F(PlainLineRoadTest, ALayersIndexChangedWhileThePictureIsDrawnIsTakenAsTheConverterTakesIt) {
+    // Lines on one layer, one after another, and on another layer now and then.
+    std::string entities;
+    for (int i = 0; i < 100; ++i) {
+        const std::string y = std::to_string(i * 0.5);
+        entities += std::string("0=LINE 8=") + (i % 30 == 29 ? "0" : "WALL") + " 10=1 20=" + y +
+                    " 11=50 21=" + y + " ";
+    }
+    const Drawing dwg =
+        loaded(tablesAndBlocks() + "0=SECTION 2=ENTITIES " + entities + "0=ENDSEC 0=EOF");
+    ASSERT_TRUE(dwg);
+    KxDbObjectId pipeId;
+    {
+        const KxDbOpened<KxDbSymbolTable> layers(dwg.get()->database->layerTableId(),
+                                                 KxDb::kForRead);
+        ASSERT_EQ(layers->getAt("WALL", g_wallId), Ozra::eOk);
+        ASSERT_EQ(layers->getAt("PIPE", pipeId), Ozra::eOk);
+    }
+    ASSERT_EQ(dwg13LayerIndexById(dwg.get(), g_wallId, &g_wallIndex), DWG_OK);
+    ASSERT_EQ(dwg13LayerIndexById(dwg.get(), pipeId, &g_pipeIndex), DWG_OK);
+    ASSERT_NE(g_wallIndex, g_pipeIndex);
+
+    const ViewAbortHandler before = viewSetHandler(giveWallThePipesIndex);
+    const auto drawnWithTheChange = [&](bool byConverter) {
+        // The user is asked at the 64th entity.
+        tarvos::bridgeState().entityCounter = 0;
+        g_dwgOfTheHandler = dwg.get();
+        Pictures pictures = listed(dwg, byConverter);
+        EXPECT_EQ(g_dwgOfTheHandler, nullptr);
+        dwg.get()->bridgeData->layers.set(g_wallId, g_wallIndex);
+        return pictures;
+    };
+    const Pictures straight = drawnWithTheChange(false);
+    const Pictures converted = drawnWithTheChange(true);
+    viewSetHandler(before);
+    EXPECT_NE(converted.list, listed(dwg, true).list);
+    EXPECT_EQ(straight.list, converted.list);
+    EXPECT_EQ(differingPixels(straight.drawn, converted.drawn), 0);
 }
 
 /// A device's call as a recording device sees it: which call, its pixel, and what the snap
