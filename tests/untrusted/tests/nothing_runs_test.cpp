@@ -110,15 +110,19 @@ public:
 
     /// What the openers were given, one call a line, once they have ended.
     std::string calls() const {
-        // The openers are started and not waited for.
-        for (int attempt = 0; attempt < kAttempts && !fs::exists(log()); ++attempt) {
+        // The openers are started and not waited for, and the shell makes the log before it
+        // writes the line: wait for a whole line.
+        std::string written;
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            if (fs::exists(log())) written = test::contentOf(log());
+            if (!written.empty() && written.back() == '\n') break;
             usleep(kPause);
         }
-        return test::contentOf(log());
+        return written;
     }
 
 private:
-    static constexpr int kAttempts = 100;
+    static constexpr int kAttempts = 500;
     static constexpr useconds_t kPause = 20000;
 
     std::string log() const { return m_folder.file("calls.log"); }
