@@ -1,6 +1,7 @@
 #include "graphics/displaylist/pixel_pen.h"
 
 #include <cstddef>
+#include <iterator>
 #include <optional>
 
 #if defined(__SSE2__)
@@ -87,10 +88,20 @@ void PixelPen::stroke(const VL_Rendition& rendition) {
 }
 
 void PixelPen::stroke_line(const VL_Rendition& rendition, Place from, Place to) {
-    Place ends[] = {from, to};
     const bool is_near = is_within_reach(from) && is_within_reach(to);
-    if (!is_near && !segment_within(ends[0], ends[1], reach)) return;
-    stroke_near(rendition, ends);
+    if (!is_near && !segment_within(from, to, reach)) return;
+    draw_line_near(rendition, from, to);
+}
+
+void PixelPen::draw_line_near(const VL_Rendition& rendition, Place from, Place to) {
+    // The two pixels stay on the stack: a line is drawn as the figure of its two places is, a
+    // dot where both round to one pixel.
+    const VL_DCI_Point ends[] = {pixel_of(from), pixel_of(to)};
+    if (ends[0].x == ends[1].x && ends[0].y == ends[1].y) {
+        renderer->call(draw_2di_dot, &rendition, ends, nullptr);
+        return;
+    }
+    renderer->call(draw_2di_polyline, &rendition, int(std::size(ends)), ends);
 }
 
 void PixelPen::stroke_mapped(const VL_Rendition& rendition, std::span<const Point> points,

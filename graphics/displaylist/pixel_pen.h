@@ -144,6 +144,8 @@ private:
     void draw_pixels(const VL_Rendition& rendition);
     void draw_pixels(const VL_Rendition& rendition, std::span<const VL_DCI_Point> pixels);
     void stroke_near(const VL_Rendition& rendition, std::span<const Place> places);
+    /// `stroke_near` of the line between two places within the pen's reach.
+    void draw_line_near(const VL_Rendition& rendition, Place from, Place to);
 
     /// Gathers pixels into `pixels`, leaving out each that repeats the one before, as
     /// `round_off` leaves them out. The pixels must have room for all that are offered. Each

@@ -414,6 +414,9 @@ TEST_F(DisplayListTest, LinesKeptTogetherReplayAndPickAsLinesKeptApart) {
         const double y = double(coordinate());
         windows.push_back({x, y, x + side, y + side});
     }
+    // So deep that most lines reach past the pen's reach, and are cut there.
+    for (const double side : {1e-3, 1e-4, 1e-5})
+        windows.push_back({5000, 5000, 5000 + side, 5000 + side});
     const Bounds screen{0, 0, 100, 100};
     for (const Window& window : windows) {
         const std::vector<std::string> together = shownBy(list, window);

@@ -126,6 +126,9 @@ private:
     /// Puts the points in list units into m_filedPoints; false at the first that the list cannot
     /// hold.
     bool fileablePoints(std::span<const Vec2> points, const DL::Mapping& eyeToDL);
+    /// The same into `filed`, which has room for every point.
+    bool toListPoints(std::span<const Vec2> points, const DL::Mapping& eyeToDL,
+                      DL::Point* filed) const;
 
     DL::PixelPen m_pen;
     /// While a `strokes` call is answered, its polylines of two points or more wait here, one

@@ -416,14 +416,12 @@ void DLDevice::fileGathered(DLSpace& space) {
 }
 
 void DLDevice::fileLine(DLSpace& space, Vec2 from, Vec2 to) {
-    const DL::Mapping& eyeToDL = space.eyeToDL();
-    const DL::Place start = toDL(from, eyeToDL);
-    const DL::Place end = toDL(to, eyeToDL);
-    if (!isInRange(start) || !isInRange(end)) {
-        filePoints<DL::Polyline>(space, std::array{from, to}, false);
+    const std::array ends{from, to};
+    std::array<DL::Point, kPointsOfALine> points;
+    if (!toListPoints(ends, space.eyeToDL(), points.data())) {
+        filePoints<DL::Polyline>(space, ends, false);
         return;
     }
-    const std::array points{whole(start), whole(end)};
     space.displayList().add_run(space.rendition(dev.attributes.colour), points,
                                 std::uint32_t(dev.userHandle), dev.viewHandle);
 }
@@ -448,13 +446,18 @@ void DLDevice::polygon(std::span<const Vec2> points, int fill) {
 
 bool DLDevice::fileablePoints(std::span<const Vec2> points, const DL::Mapping& eyeToDL) {
     m_filedPoints.resize(points.size());
+    return toListPoints(points, eyeToDL, m_filedPoints.data());
+}
+
+bool DLDevice::toListPoints(std::span<const Vec2> points, const DL::Mapping& eyeToDL,
+                            DL::Point* filed) const {
 #if defined(__SSE2__)
-    if (pixelToEye) return mapIntoList(points, *pixelToEye, eyeToDL, m_filedPoints.data());
+    if (pixelToEye) return mapIntoList(points, *pixelToEye, eyeToDL, filed);
 #endif
     for (std::size_t at = 0; at < points.size(); ++at) {
         const DL::Place place = toDL(points[at], eyeToDL);
         if (!isInRange(place)) return false;
-        m_filedPoints[at] = whole(place);
+        filed[at] = whole(place);
     }
     return true;
 }

@@ -749,6 +749,60 @@ TEST_F(DisplayList, WholeLinesAreDrawnAndFiledAsTheirMovesAndLines) {
     }
 }
 
+/// Every line that the list holds, drawable by drawable, in list units.
+std::vector<std::pair<DL::Point, DL::Point>> filedVectors(DevRecord* dev) {
+    std::vector<std::pair<DL::Point, DL::Point>> vectors;
+    for (const DL::Drawable* drawable :
+         DLDevice::of(dev)->manager.currentSpace()->displayList().drawables()) {
+        for (int i = 0; i < drawable->vector_count(); ++i) {
+            const auto [start, end] = drawable->get_vector(i);
+            vectors.emplace_back(start, end);
+        }
+    }
+    return vectors;
+}
+
+// A line is filed at the points in list units that its two ends are filed at in a longer
+// polyline, all over the list's range and where it reaches past it.
+TEST_F(DisplayList, ALineIsFiledAtThePointsOfItsEndsInAPolyline) {
+    constexpr int kLines = 300;
+    constexpr double kFar = 1e13;
+    std::mt19937 random(20270103);
+    std::uniform_real_distribution<double> coordinate(-20, 985);
+    std::vector<std::array<Vec2, 2>> lines(kLines);
+    for (auto& [from, to] : lines) {
+        from = {coordinate(random), coordinate(random)};
+        to = {coordinate(random), coordinate(random)};
+    }
+    lines.push_back({{{10.5, 10.5}, {kFar, 20}}});
+    const auto filedBy = [&](bool asLines) {
+        VelithDLSetValid(view, 0);
+        populate([&](const DevOps& ops) {
+            ops.setViewHandle(dev, 0);
+            DwgEntId id = 40;
+            for (const auto& [from, to] : lines) {
+                ops.setUserHandle(dev, id++);
+                if (asLines) {
+                    ops.moveTo(dev, from);
+                    ops.lineTo(dev, to);
+                } else {
+                    // There and back: two segments, the first of which is the line.
+                    const Vec2 thereAndBack[] = {from, to, from};
+                    ops.polyline(dev, int(std::size(thereAndBack)), thereAndBack);
+                }
+            }
+        });
+        return filedVectors(dev);
+    };
+    const auto byLines = filedBy(true);
+    const auto byPolylines = filedBy(false);
+    ASSERT_EQ(byLines.size(), lines.size());
+    ASSERT_EQ(byPolylines.size(), 2 * byLines.size());
+    for (std::size_t i = 0; i < byLines.size(); ++i) {
+        EXPECT_EQ(byLines[i], byPolylines[2 * i]) << i;
+    }
+}
+
 /// An entity of the type that carries a link, in the drawing's extended data.
 struct LinkedEntity {
     uint8_t link[10] = {DWG_EED_APPLICATION, 0, 0, DWG_EED_TEXT, 5, 'a', '.', 'h', 't', 'm'};
