@@ -155,6 +155,14 @@ void walkInnerLine(const Image& image, Point from, Point to, Plot plot) {
         std::swap(stepAlong, stepAcross);
     }
     Color* pixel = image.row(from.y) + from.x;
+    if (across == 0) {
+        // Along one row or one column the offset across never grows.
+        for (int step = 0; step < along; ++step) {
+            plot(*pixel, step);
+            pixel += stepAlong;
+        }
+        return;
+    }
     int error = along;
     for (int step = 0; step < along; ++step) {
         plot(*pixel, step);

@@ -128,6 +128,46 @@ TEST(Surface, AThinLineHasEachStepsRoundedPixelWhereverItsEndsAndClipLie) {
     }
 }
 
+// A line along a row or a column lights each step's pixel, and counts its steps for a dashed
+// pen, as the walk of its steps within a clip that leaves out its first pixel does.
+TEST(Surface, ALineAlongARowOrAColumnLightsWhatItsClippedStepsLight) {
+    constexpr int kSide = 41;
+    constexpr int kLast = kSide - 1;
+    const struct {
+        Point from;
+        Point step;
+        Rect withoutFirst;
+    } ways[] = {{{0, 17}, {1, 0}, {1, 0, kSide, kSide}},
+                {{kLast, 17}, {-1, 0}, {0, 0, kLast, kSide}},
+                {{23, 0}, {0, 1}, {0, 1, kSide, kSide}},
+                {{23, kLast}, {0, -1}, {0, 0, kSide, kLast}}};
+    const Pen pens[] = {{kBlack}, {kBlack, 0, PenStyle::Dot}, {rgb(200, 0, 0), 0, PenStyle::Dash}};
+    for (const auto& [from, step, withoutFirst] : ways) {
+        for (int length = 0; length <= kLast; ++length) {
+            const Point to{from.x + length * step.x, from.y + length * step.y};
+            for (const Pen& pen : pens) {
+                ImageSurface whole = whiteSurface(kSide, kSide);
+                ImageSurface clipped = whiteSurface(kSide, kSide);
+                clipped.state().clip = withoutFirst;
+                for (ImageSurface* surface : {&whole, &clipped}) {
+                    surface->state().pen = pen;
+                    surface->polyline(Figure{from, to});
+                }
+                const std::string what = "from " + std::to_string(from.x) + "," +
+                                         std::to_string(from.y) + " to " + std::to_string(to.x) +
+                                         "," + std::to_string(to.y);
+                ASSERT_EQ(pictureOf(whole.readPixels(withoutFirst)),
+                          pictureOf(clipped.readPixels(withoutFirst)))
+                    << what;
+                if (pen.style != PenStyle::Solid) continue;
+                ASSERT_EQ(pictureOf(whole.image()),
+                          roundedPixelsOf(from, to, whole.bounds(), kSide, kSide))
+                    << what;
+            }
+        }
+    }
+}
+
 TEST(Surface, TakesAnyCoordinates) {
     ImageSurface surface = whiteSurface(3, 3);
     surface.polyline(Figure{{INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}});
