@@ -88,9 +88,16 @@ void PixelPen::stroke(const VL_Rendition& rendition) {
 }
 
 void PixelPen::stroke_line(const VL_Rendition& rendition, Place from, Place to) {
-    const bool is_near = is_within_reach(from) && is_within_reach(to);
-    if (!is_near && !segment_within(from, to, reach)) return;
-    draw_line_near(rendition, from, to);
+    // The ends stay in their registers unless the line must be cut at the reach.
+    if (is_within_reach(from) && is_within_reach(to)) {
+        draw_line_near(rendition, from, to);
+        return;
+    }
+    stroke_far_line(rendition, from, to);
+}
+
+void PixelPen::stroke_far_line(const VL_Rendition& rendition, Place from, Place to) {
+    if (segment_within(from, to, reach)) draw_line_near(rendition, from, to);
 }
 
 void PixelPen::draw_line_near(const VL_Rendition& rendition, Place from, Place to) {

@@ -146,6 +146,8 @@ private:
     void stroke_near(const VL_Rendition& rendition, std::span<const Place> places);
     /// `stroke_near` of the line between two places within the pen's reach.
     void draw_line_near(const VL_Rendition& rendition, Place from, Place to);
+    /// Draws what lies within the pen's reach of a line that leaves it.
+    [[gnu::noinline]] void stroke_far_line(const VL_Rendition& rendition, Place from, Place to);
 
     /// Gathers pixels into `pixels`, leaving out each that repeats the one before, as
     /// `round_off` leaves them out. The pixels must have room for all that are offered. Each
