@@ -610,6 +610,48 @@ TEST(Surface, TellsWhatWaitsThatTheSurfaceIsGone) {
     EXPECT_EQ(line.drawn, 0);
 }
 
+// Polylines given together light the pixels that each lights when it is given alone, in their
+// order, with each kind of pen, in a clip or not; a count longer than the points left ends them.
+TEST(Surface, PolylinesDrawnTogetherLightWhatEachLightsAlone) {
+    constexpr int kWidth = 40;
+    constexpr int kHeight = 30;
+    std::mt19937 random(11);
+    const auto anyPoint = [&] {
+        return Point{int(random() % (kWidth + 20)) - 10, int(random() % (kHeight + 20)) - 10};
+    };
+    const Pen pens[] = {{kBlack}, {rgb(0, 90, 0), 0, PenStyle::Dot}, {rgb(0, 0, 200), 3}};
+    for (int round = 0; round < 300; ++round) {
+        std::vector<Point> points;
+        std::vector<std::uint32_t> counts;
+        const int polylines = 1 + int(random() % 6);
+        for (int made = 0; made < polylines; ++made) {
+            counts.push_back(std::uint32_t(random() % 5));
+            for (std::uint32_t i = 0; i < counts.back(); ++i) points.push_back(anyPoint());
+        }
+        if (round % 7 == 0) counts.push_back(std::uint32_t(points.size() + 1));
+        const Pen& pen = pens[round % std::size(pens)];
+        ImageSurface together = whiteSurface(kWidth, kHeight);
+        ImageSurface alone = whiteSurface(kWidth, kHeight);
+        for (ImageSurface* surface : {&together, &alone}) {
+            surface->state().pen = pen;
+            // Each colour in turn, so that the order of the polylines shows where they cross.
+            surface->state().pen.color = rgb(round % 256, 40, 90);
+            if (round % 3 == 0) surface->state().clip = Rect{5, 4, 31, 22};
+            if (round % 5 == 0) surface->state().mix = Mix::Xor;
+        }
+        together.polylines(points, counts);
+        std::span<const Point> rest = points;
+        for (const std::uint32_t count : counts) {
+            if (count > rest.size()) break;
+            alone.polyline(rest.first(count));
+            rest = rest.subspan(count);
+        }
+        ASSERT_TRUE(std::equal(together.image().row(0), together.image().row(kHeight),
+                               alone.image().row(0)))
+            << "round " << round;
+    }
+}
+
 /// Keeps the pixels of the surface that it watches as they were when it heard of a change.
 class PixelKeeper : public PixelWatcher {
 public:
@@ -621,6 +663,19 @@ public:
     int told = 0;
     Image kept;
 };
+
+TEST(Surface, PolylinesThatDrawNothingTellNoWatcher) {
+    ImageSurface surface = whiteSurface(4, 3);
+    PixelKeeper keeper;
+    surface.setWatcher(keeper);
+    const Point points[] = {{0, 0}, {1, 1}};
+    const std::uint32_t counts[] = {1, 0, 1};
+    surface.polylines(points, counts);
+    EXPECT_EQ(keeper.told, 0);
+    const std::uint32_t drawn[] = {2};
+    surface.polylines(points, drawn);
+    EXPECT_EQ(keeper.told, 1);
+}
 
 TEST(Surface, TellsItsWatcherOnceBeforeItsPixelsFirstChange) {
     const Brush grey{rgb(128, 128, 128)};
@@ -650,6 +705,13 @@ TEST(Surface, TellsItsWatcherOnceBeforeItsPixelsFirstChange) {
         {"a polygon",
          [&](auto& surface) {
              surface->polygon(Figure{{0, 0}, {3, 0}, {3, 3}});
+         }},
+        {"polylines",
+         [&](auto& surface) {
+             surface->state().pen = {grey.color};
+             const Point points[] = {{0, 0}, {1, 1}, {3, 1}, {0, 2}, {3, 2}};
+             const std::uint32_t counts[] = {1, 2, 2};
+             surface->polylines(points, counts);
          }},
         {"pixels",
          [&](auto& surface) {
