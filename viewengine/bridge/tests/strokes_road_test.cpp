@@ -1,6 +1,6 @@
-// A text's strokes and a circle's chords reach the display-list device as runs of strokes in one
-// call. The list, the pixels, a replay at another zoom and a pick must be the ones that the same
-// strokes give one move and one line at a time.
+// A text's strokes, a circle's chords and a polyline's segments and bulges reach the display-list
+// device as runs of strokes in one call. The list, the pixels, a replay at another zoom and a pick
+// must be the ones that the same strokes give one move and one line at a time.
 
 #include "platform/canvas/image_surface.h"
 #include "viewengine/bridge/tests/pixel_counts.h"
@@ -43,6 +43,33 @@ void addArc(std::string& text, double x, double y, double radius, double start, 
     addGroup(text, 51, number(end));
 }
 
+struct Vertex {
+    double x;
+    double y;
+    double bulge = 0;
+};
+
+void addLwPolyline(std::string& text, const std::vector<Vertex>& vertices, bool isClosed) {
+    addGroup(text, 0, "LWPOLYLINE");
+    addGroup(text, 8, "0");
+    addGroup(text, 90, std::to_string(vertices.size()));
+    addGroup(text, 70, isClosed ? "1" : "0");
+    for (const Vertex& vertex : vertices) {
+        addGroup(text, 10, number(vertex.x));
+        addGroup(text, 20, number(vertex.y));
+        if (vertex.bulge != 0) addGroup(text, 42, number(vertex.bulge));
+    }
+}
+
+/// A rectangle with one bulge, bulges of both signs, and a segment of no length.
+void addPolylines(std::string& text, double x, double y) {
+    addLwPolyline(text, {{x, y}, {x + 8, y, 0.5}, {x + 8, y + 4}, {x, y + 4}}, true);
+    addLwPolyline(text, {{x + 10, y, -0.3}, {x + 14, y + 1}, {x + 15, y + 3, 0.9}, {x + 10, y}},
+                  true);
+    addLwPolyline(text, {{x, y + 6, 0.2}, {x + 3, y + 7}, {x + 3, y + 7, -1.7}, {x + 7, y + 9}},
+                  false);
+}
+
 struct TextTraits {
     std::string value;
     int horizontal = 0;
@@ -70,9 +97,9 @@ void addText(std::string& text, double x, double y, const TextTraits& traits) {
     addGroup(text, 73, std::to_string(traits.vertical));
 }
 
-/// Circles and arcs of many sizes, alone and in blocks placed plainly, scaled, mirrored, turned
-/// and nested in one another; texts in every justification, squeezed, slanted, turned, mirrored,
-/// underlined and overlined, with signs.
+/// Circles, arcs and polylines with bulges of many sizes, alone and in blocks placed plainly,
+/// scaled, mirrored, turned and nested in one another; texts in every justification, squeezed,
+/// slanted, turned, mirrored, underlined and overlined, with signs.
 std::string strokesDxf() {
     using namespace detail;
     std::string text;
@@ -84,6 +111,7 @@ std::string strokesDxf() {
     addCircleAt(text, 1, 1, 0);
     addArc(text, 0, 0, 2, 30, 250);
     addText(text, -1, -0.5, {.value = "R%%u1"});
+    addPolylines(text, -1, 1);
     endBlock(text);
     beginBlock(text, "RINGS");
     for (int copy = 0; copy < 3; ++copy) addPlacedInsert(text, "RING", copy * 7, 0, 1, 1, 0);
@@ -96,6 +124,7 @@ std::string strokesDxf() {
     for (int i = 0; i < std::ssize(radii); ++i) addCircleAt(text, 30, 30, radii[i]);
     addArc(text, 30, 30, 12, 10, 20);
     addArc(text, 30, 30, 15, 300, 60);
+    addPolylines(text, 2, 40);
     addPlacedInsert(text, "RING", 5, 5, 1, 1, 0);
     addPlacedInsert(text, "RING", 15, 5, 2.5, 2.5, 0);
     addPlacedInsert(text, "RING", 25, 5, -1, 1, 0);
