@@ -108,11 +108,7 @@ void Surface::polyline(std::span<const Point> points) {
 void Surface::polylines(std::span<const Point> points, std::span<const std::uint32_t> counts) {
     drawPending();
     if (m_state.pen.style == PenStyle::None) return;
-    strokePolylines(mapped(points), counts);
-}
-
-void Surface::strokePolylines(std::span<const Point> points,
-                              std::span<const std::uint32_t> counts) {
+    points = mapped(points);
     for (const std::uint32_t count : counts) {
         if (count > points.size()) return;
         if (count >= 2) strokeLines(points.first(count), false);
