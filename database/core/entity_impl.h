@@ -88,6 +88,10 @@ public:
     /// `previous` and the next one to nothing, stored and marked as setPrevEntityId and then
     /// setNextEntityId store and mark them.
     void storeLinksAsLast(KxDbObjectId previous);
+    /// The same, with the next link of `previous`, the member before it whose id is `previousId`,
+    /// leading to this entity: stored and marked as previous.setNextEntityId and then
+    /// storeLinksAsLast store and mark them.
+    void storeLinksAsLastAfter(KxDbImpEntity& previous, KxDbObjectId previousId);
     void setSpaceOwner(KxDbObjectId ownerId);
 
     /// Both links of a list that is in a database, as ids.
@@ -213,6 +217,11 @@ private:
     bool isAdjacentStub(Link link, KxDbObjectId id) const;
     /// Keeps one link without marking the stub.
     void keepLink(Link link, KxDbObjectId id);
+    /// The same, for a link whose code is known: kNoLink only for a null id, and kAdjacentStub only
+    /// for the stub beside the entity's own.
+    void keepLinkAs(Link link, KxDbObjectId id, LinkCode code);
+    /// The marks of a link stored.
+    void markLinkStored();
     Ozra::ErrorStatus followLink(Link link, KxDbObjectId& id, bool skipErased,
                                  bool markSkipped) const;
     void storeLink(Link link, KxDbObjectId id);

@@ -65,6 +65,10 @@ void KxDbImpEntity::keepLink(Link link, KxDbObjectId id) {
     LinkCode code = kStoredLink;
     if (!id) code = kNoLink;
     if (id && isAdjacentStub(link, id)) code = kAdjacentStub;
+    keepLinkAs(link, id, code);
+}
+
+void KxDbImpEntity::keepLinkAs(Link link, KxDbObjectId id, LinkCode code) {
     if (link == kNext) {
         m_nextLinkCode = code;
     } else {
@@ -141,9 +145,15 @@ bool KxDbImpEntity::linksTo(bool next, KxDbObjectId id) const {
 
 void KxDbImpEntity::storeLink(Link link, KxDbObjectId id) {
     keepLink(link, id);
+    markLinkStored();
+}
+
+void KxDbImpEntity::markLinkStored() {
     if (!stub()) return;
-    stub()->clear(KxDbStub::kFileState);
-    if (!isErased()) stub()->set(KxDbStub::kChanged);
+    // The marks change no forwarding, so the stub at the end of the chain is found once.
+    KxDbStub* target = stub()->last();
+    target->setOwn(KxDbStub::kFileState, false);
+    if (!target->hasOwn(KxDbStub::kErased)) target->setOwn(KxDbStub::kChanged);
 }
 
 void KxDbImpEntity::setNextEntityId(KxDbObjectId id) {
@@ -158,6 +168,26 @@ void KxDbImpEntity::storeLinksAsLast(KxDbObjectId previous) {
     storeLink(kPrevious, previous);
     // Storing a null next link changes nothing more where there is none and no extra storage
     // that could hold one: the stub has the marks of the previous link's storing already.
+    if (m_nextLinkCode == kNoLink && !extras()) return;
+    storeLink(kNext, {});
+}
+
+void KxDbImpEntity::storeLinksAsLastAfter(KxDbImpEntity& previous, KxDbObjectId previousId) {
+    const KxDbObjectId id = objectId();
+    // Where the previous member is the one that its id leads to, the two links join the same
+    // two stubs, and each stub is beside the other exactly where the other is beside it: one
+    // look at their handles codes both links.
+    if (!id || !previousId || previous.stub() != previousId.stub()) {
+        previous.setNextEntityId(id);
+        storeLinksAsLast(previousId);
+        return;
+    }
+    const LinkCode code = isAdjacentStub(kPrevious, previousId) ? kAdjacentStub : kStoredLink;
+    previous.keepLinkAs(kNext, id, code);
+    previous.markLinkStored();
+    keepLinkAs(kPrevious, previousId, code);
+    markLinkStored();
+    // As storeLinksAsLast: a null next link stored changes nothing more where there is none.
     if (m_nextLinkCode == kNoLink && !extras()) return;
     storeLink(kNext, {});
 }

@@ -145,10 +145,13 @@ Ozra::ErrorStatus KxDbEntitySpace::insertLast(KxDbImpEntity& entity) {
     if (!isNextNull) return insertAfter(after, entity);
 
     const KxDbObjectId id = entity.objectId();
-    if (previous) previous->setNextEntityId(id);
-    if (!previous) m_state.first = id;
+    if (previous) {
+        entity.storeLinksAsLastAfter(*previous, after);
+    } else {
+        m_state.first = id;
+        entity.storeLinksAsLast(after);
+    }
     m_state.last = id;
-    entity.storeLinksAsLast(after);
     linkGraphicsCache(entity);
     return Ozra::eOk;
 }

@@ -1,12 +1,19 @@
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
+#include "database/core/database_impl.h"
+#include "database/core/entity_impl.h"
 #include "database/core/peek.h"
+#include "database/core/stub.h"
 #include "database/include/attribute.h"
 #include "database/include/block_begin.h"
 #include "database/include/block_end.h"
 #include "database/include/id_buffer.h"
 #include "database/include/index.h"
 #include "database/tables/block_record_impl.h"
+#include "database/tables/entity_space.h"
 #include "database/tables/entity_space_iterator.h"
 #include "database/tables/tests/dxf_groups.h"
 #include "database/tables/tests/new_drawing.h"
@@ -292,6 +299,59 @@ TEST_F(BlockRecord, ALinkIsKnownToLeadToAnIdAsItsIdTells) {
             EXPECT_EQ(entity->linksTo(false, to), previous == to);
         }
     }
+}
+
+/// Where each entity's links lead, by place in `ids` (-1 for none), with its stub's marks.
+std::vector<std::string> linksAndMarksOf(const Ids& ids) {
+    const auto placeOf = [&](KxDbObjectId id) {
+        const auto found = std::ranges::find(ids, id);
+        return found == ids.end() ? std::string(id ? "elsewhere" : "none")
+                                  : std::to_string(found - ids.begin());
+    };
+    std::vector<std::string> states;
+    for (const KxDbObjectId id : ids) {
+        const KxDbImpEntity* entity = kxdbPeekEntity(id);
+        KxDbObjectId next;
+        KxDbObjectId previous;
+        entity->nextEntityId(next);
+        entity->prevEntityId(previous);
+        states.push_back(placeOf(previous) + " " + placeOf(next) + " changed " +
+                         std::to_string(id.stub()->has(KxDbStub::kChanged)) + " on file " +
+                         std::to_string(id.stub()->has(KxDbStub::kFileState)));
+    }
+    return states;
+}
+
+// An entity that a read links last into its drawing's block gets the links and marks that
+// linking it after the last one gives, whether its handle is the one after the last one's,
+// before it, or apart from it, and so does the last one before it.
+TEST_F(BlockRecord, AnEntityLinkedLastInItsDrawingIsLinkedAsAfterTheLast) {
+    constexpr uint64_t kOffsets[] = {0, 1, 2, 5, 4, 6, 3, 7, 9};
+    const auto appendAt = [&](const char* name, uint64_t base, bool isLinkedInDrawing) {
+        KxDbOpened<KxDbBlockTableRecord> target(addBlock(name), kForWrite);
+        KxDbEntitySpace& space = *target->imp()->entitySpace();
+        Ids ids;
+        for (const uint64_t offset : kOffsets) {
+            auto* entity = new PlainEntity;
+            const KxDbHandle handle(base + offset);
+            if (isLinkedInDrawing) {
+                EXPECT_EQ(db.imp()->addObjectAtHandle(nullptr, entity, handle), eOk);
+                EXPECT_EQ(space.linkLastInDrawing(entity, &db), eOk);
+            } else {
+                KxDbObjectId id;
+                EXPECT_EQ(space.appendEntityWithHandle(entity, handle, id), eOk);
+            }
+            ids.push_back(entity->objectId());
+            EXPECT_EQ(entity->close(), eOk);
+        }
+        EXPECT_EQ(entitiesOf(*target), ids);
+        EXPECT_EQ(entitiesOf(*target, false), Ids(ids.rbegin(), ids.rend()));
+        return ids;
+    };
+    const Ids afterTheLast = appendAt("after", 0x1000, false);
+    const Ids inDrawing = appendAt("in drawing", 0x2000, true);
+
+    EXPECT_EQ(linksAndMarksOf(inDrawing), linksAndMarksOf(afterTheLast));
 }
 
 TEST_F(BlockRecord, EntitiesAppendedInMemoryEnterTheDatabaseWithIt) {
