@@ -48,6 +48,9 @@ struct KxDbScanner {
     bool ownsTemporary = false;
     /// The open entity is a caller's, who closes it if he sets another.
     bool isSetByCaller = false;
+    /// The open entity was made current by a run of a class without open or close hooks of its
+    /// own, so that its read ends in place where it is open for read alone.
+    bool isOpenEntityReadInPlace = false;
     /// Whether the walk keeps its filter state while it is among vertices or attributes.
     bool keepsFilterState = true;
     /// The filter state of the walk outside the vertices or attributes that it is among.
@@ -186,6 +189,8 @@ struct KxDbAppendRun {
     /// Whether nothing that a read brings after an entity of that class can change its extents,
     /// short of an extension dictionary.
     bool isSelfContainedClass = false;
+    /// Whether the class keeps the entity's base hooks of opening and closing (kxdbReadsInPlace).
+    bool isReadInPlaceClass = false;
     /// The drawing of the run's entities.
     const KxDbImpDatabase* database = nullptr;
     /// Null where the read does not measure the space.

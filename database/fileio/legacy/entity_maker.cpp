@@ -18,6 +18,7 @@
 #include "database/include/opened.h"
 #include "database/include/point.h"
 #include "database/include/polyline.h"
+#include "database/include/read_peek.h"
 #include "database/runtime/host_hooks.h"
 
 namespace {
@@ -277,6 +278,7 @@ Ozra::ErrorStatus becomeCurrent(KxDbScanner& scanner, KxDbEntity* entity, bool i
     }
     if (status != Ozra::eOk) return status;
     scanner.openEntity = entity;
+    scanner.isOpenEntityReadInPlace = false;
     scanner.currentId = id;
     // Describing every new entity would cost a read a good part of its time, and seldom is the
     // description asked for.
@@ -360,7 +362,9 @@ KxDbEntityMaker& spaceMaker(KxDbLegacyContext& context, bool paperSpace) {
     KxDbEntityMaker& maker = context.scanner().spaceMaker;
     maker.owner = paperSpace ? legacy.paperSpaceId : legacy.modelSpaceId;
     // A sequence that an earlier drawing left open is none of this one's.
-    if (maker.complexEntity.database() != legacy.currentDrawing) maker.complexEntity.setNull();
+    if (maker.complexEntity && maker.complexEntity.database() != legacy.currentDrawing) {
+        maker.complexEntity.setNull();
+    }
     return maker;
 }
 
@@ -393,6 +397,7 @@ void beginRun(KxDbAppendRun& run, const KxDbEntityMaker& maker, const KxDbEntity
     run.acceptedClass = entity.isA();
     run.isPlainLegacyClass = kxdbIsPlainLegacyClass(run.acceptedClass);
     run.isSelfContainedClass = isSelfContainedClass(run.acceptedClass);
+    run.isReadInPlaceClass = kxdbReadsInPlace(run.acceptedClass);
     run.database = database;
     const bool isModelSpace = maker.owner == database->modelSpaceBlockId();
     run.keptExtents = isModelSpace ? &database->keptExtents() : nullptr;
@@ -413,7 +418,10 @@ int admitToRun(KxDbLegacyContext& context, const KxDbEntityMaker& maker, KxDbEnt
     noteLastEntity(context, maker, id);
     kxdbSetDrawingChanged(true);
     walkPastIn(scanner, id, run.space, run.owner);
-    return finish(scanner, becomeCurrent(scanner, entity, run.isPlainLegacyClass, run.database));
+    const Ozra::ErrorStatus current =
+        becomeCurrent(scanner, entity, run.isPlainLegacyClass, run.database);
+    if (current == Ozra::eOk) scanner.isOpenEntityReadInPlace = run.isReadInPlaceClass;
+    return finish(scanner, current);
 }
 
 }  // namespace
@@ -462,6 +470,7 @@ int scandrAppendToRun(KxDbLegacyContext& context, KxDbEntity* entity, bool paper
     }
     scandrCloseEntity(context.scanner());
     const int result = admitToRun(context, maker, entity, run);
-    if (result == 0) context.deferRecord(*entity);
+    // The run admits only entities of its class.
+    if (result == 0) context.deferRecord(*entity, run.acceptedClass);
     return result;
 }

@@ -47,8 +47,13 @@ const KxDbEntityFieldTable& KxDbLegacyContext::entityFields() {
 }
 
 void KxDbLegacyContext::deferRecord(const KxDbEntity& entity) {
-    if (m_owedRecord && m_owedRecord->isA() != entity.isA()) fillOwedRecord();
+    deferRecord(entity, entity.isA());
+}
+
+void KxDbLegacyContext::deferRecord(const KxDbEntity& entity, const KxRxClass* type) {
+    if (m_owedRecord && m_owedClass != type) fillOwedRecord();
     m_owedRecord = &entity;
+    m_owedClass = type;
 }
 
 void KxDbLegacyContext::fillOwedRecord() {

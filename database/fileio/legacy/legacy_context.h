@@ -24,6 +24,7 @@ struct KxDbScanner;
 struct KxDbXdCursor;
 class KxDbEntity;
 class KxDbImpDatabase;
+class KxRxClass;
 
 class KxDbLegacyContext {
 public:
@@ -58,6 +59,8 @@ public:
     /// value that that one's would. The caller must not let the entity change, nor leave its
     /// drawing, before the record is settled.
     void deferRecord(const KxDbEntity& entity);
+    /// The same for an entity whose class the caller knows to be `type`.
+    void deferRecord(const KxDbEntity& entity, const KxRxClass* type);
     /// Fills the record, and its extended data, from the entity that they are owed to, if any.
     void settleRecord() {
         if (m_owedRecord) fillOwedRecord();
@@ -117,6 +120,8 @@ private:
     bool m_hasLayerPassRun = false;
     /// The entity that the record is still to be filled from; null when it holds what it should.
     const KxDbEntity* m_owedRecord = nullptr;
+    /// Its class, which cannot change while the record is owed to it.
+    const KxRxClass* m_owedClass = nullptr;
 };
 
 /// The context that the engine works in now.

@@ -262,6 +262,7 @@ void scandrRestoreState(KxDbLegacyContext& context, KxDbScanStatePtr state) {
     scanner.scanRecordDue.setNull();
     scanner.currentId = state->currentId;
     scanner.openEntity = std::exchange(state->openEntity, nullptr);
+    scanner.isOpenEntityReadInPlace = false;
     scanner.isTemporary = state->isTemporary;
     scanner.ownsTemporary = state->ownsTemporary;
 }
@@ -285,6 +286,7 @@ const KxDbLegacyScanRecord& scandrScanRecord(KxDbScanner& scanner) {
 
 void scandrForgetCurrent(KxDbScanner& scanner) {
     scanner.openEntity = nullptr;
+    scanner.isOpenEntityReadInPlace = false;
     scanner.currentId.setNull();
     scanner.isTemporary = false;
     scanner.ownsTemporary = false;
@@ -295,8 +297,12 @@ void scandrCloseEntity(KxDbScanner& scanner) {
     if (scanner.isTemporary) return scandrReleaseEntity(scanner);
 
     KxDbEntity* entity = scanner.openEntity;
+    const bool isReadInPlace = scanner.isOpenEntityReadInPlace;
     scandrForgetCurrent(scanner);
-    if (entity) kxdbRequire(kModule, entity->close());
+    if (!entity) return;
+    // Where the entity is open for read alone, its close would do no more than this.
+    if (isReadInPlace && entity->imp()->endReadInPlace()) return;
+    kxdbRequire(kModule, entity->close());
 }
 
 void scandrReleaseEntity(KxDbScanner& scanner) {
@@ -309,6 +315,7 @@ void scandrSetCurrentEntity(KxDbLegacyContext& context, KxDbEntity* entity,
     KxDbScanner& scanner = context.scanner();
     if (!scanner.isSetByCaller) scandrCloseEntity(scanner);
     scanner.openEntity = entity;
+    scanner.isOpenEntityReadInPlace = false;
     scanner.currentId = entity->objectId();
     scanner.scanRecord = scanRecord;
     scanner.scanRecordDue.setNull();
@@ -322,6 +329,7 @@ bool scandrLoadEntity(KxDbLegacyContext& context, KxDbEntity* entity, bool owns)
     scandrCloseEntity(scanner);
     kxdbObjectToLegacy(context, entity);
     scanner.openEntity = entity;
+    scanner.isOpenEntityReadInPlace = false;
     scanner.currentId = entity->objectId();
     scanner.isTemporary = true;
     scanner.ownsTemporary = owns;
@@ -348,6 +356,7 @@ Ozra::ErrorStatus scandrWriteEntity(KxDbLegacyContext& context, bool moveAllowed
     KxDbObject* object = scanner.openEntity;
     status = kxdbUpdateEntityFromLegacy(context, object);
     KxDbEntity* entity = scanner.openEntity = static_cast<KxDbEntity*>(object);
+    scanner.isOpenEntityReadInPlace = false;
     if (status == Ozra::eOk && moveAllowed) status = moveToRecordSpace(context, *entity);
 
     entity->recordGraphicsModified(false);
