@@ -1,7 +1,9 @@
 #include <bit>
+#include <optional>
 
 #include "database/vectorize/tests/font_files.h"
 #include "viewengine/model/tests/test_drawing.h"
+#include "viewengine/render/tests/failing_heap.h"
 #include "viewengine/render/tests/recorder.h"
 #include "viewengine/render/text/mtext_layout.h"
 #include "viewengine/render/text/shx_font.h"
@@ -779,4 +781,45 @@ TEST_F(Text, KeptGlyphProgramsDrawAsTheirBytes) {
         }
         EXPECT_NE(drawnEachWay(true), before) << isMapped;
     }
+}
+
+// A glyph's program is decoded whole before it is kept: where memory fails while a text decodes or
+// draws its glyphs, that text ends, and nothing cut short is kept for the texts after it, which
+// draw every glyph as its bytes do. Memory fails at each of the text's allocations in turn, once,
+// with the font read anew each time so that every glyph is decoded again.
+TEST_F(Text, MemoryThatRunsOutWhileAGlyphIsDecodedKeepsNoneOfItsProgram) {
+    const DwgEntRecord record = entity(DWG_ENT_TEXT, [](DwgEntRecord& e) {
+        setText(e.text.text, "ABCDEFG? ABC");
+        e.text.insertion = {1.25, 2.5, 0};
+        e.text.height = 1.7;
+        e.text.rotation = 0.3;
+    });
+    // Memory fails only while the text is drawn, at the allocation `failAt`, where one is given.
+    const auto draw = [&](std::optional<long> failAt) {
+        StrokeDigest device(true);
+        ViewRecord* view = viewDwgNew(dwg.get(), device.dev, device.map);
+        device.dev->ops.setClip(device.dev, &StrokeDigest::kWindow);
+        DwgEntRecord drawn = record;
+        if (failAt) heapFailAt(*failAt);
+        viewEntRender(view, &drawn);
+        heapFailNothing();
+        viewDwgFree(view);
+        return std::pair(device.digest, device.calls);
+    };
+    useFont(shapeFile(everyCommandGlyphs()));
+    const bool keptBefore = viewShapeKeepPrograms(false);
+    const auto fromBytes = draw(std::nullopt);
+    viewShapeKeepPrograms(true);
+
+    constexpr long kMostAllocations = 10000;
+    bool hasFailed = true;
+    for (long failAt = 0; hasFailed && failAt < kMostAllocations; ++failAt) {
+        useFont(shapeFile(everyCommandGlyphs()));
+        const auto cutShort = draw(failAt);
+        hasFailed = heapHasFailed();
+        EXPECT_EQ(draw(std::nullopt), fromBytes) << "memory failed at allocation " << failAt;
+        if (!hasFailed) EXPECT_EQ(cutShort, fromBytes);
+    }
+    EXPECT_FALSE(hasFailed) << "the text takes more allocations than the test tries";
+    viewShapeKeepPrograms(keptBefore);
 }
