@@ -38,6 +38,24 @@ GDI_Selection GDI_Selection::of(const canvas::DrawState& state) {
             state.transform};
 }
 
+bool GDI_Selection::is_of(const canvas::DrawState& state) const {
+    return pen == state.pen && brush == state.brush && mix == state.mix &&
+           background_color == state.backgroundColor &&
+           is_background_opaque == state.isBackgroundOpaque && text_color == state.textColor &&
+           clip == state.clip && transform == state.transform;
+}
+
+void GDI_Selection::take_from(const canvas::DrawState& state) {
+    pen = state.pen;
+    brush = state.brush;
+    mix = state.mix;
+    background_color = state.backgroundColor;
+    is_background_opaque = state.isBackgroundOpaque;
+    text_color = state.textColor;
+    clip = state.clip;
+    transform = state.transform;
+}
+
 void GDI_Selection::apply_to(canvas::DrawState& state) const {
     state.pen = pen;
     state.brush = brush;
@@ -123,9 +141,12 @@ void GDI_Context_State::flush() {
 
 void GDI_Context_State::draw_batch(canvas::Surface& surface) {
     canvas::DrawState& state = surface.state();
-    const GDI_Selection found = GDI_Selection::of(state);
-    const bool was_changed = !(found == batch.selection);
-    if (was_changed) batch.selection.apply_to(state);
+    const bool was_changed = !batch.selection.is_of(state);
+    std::optional<GDI_Selection> found;
+    if (was_changed) {
+        found = GDI_Selection::of(state);
+        batch.selection.apply_to(state);
+    }
     if (surface.kind() == canvas::SurfaceKind::Recording) {
         std::span<const canvas::Point> rest = batch.points;
         for (const std::uint32_t count : batch.counts) {
@@ -136,7 +157,7 @@ void GDI_Context_State::draw_batch(canvas::Surface& surface) {
         surface.polylines(batch.points, batch.counts);
     }
     for (const canvas::Point dot : batch.dots) surface.setPixel(dot, batch.selection.pen.color);
-    if (was_changed) found.apply_to(state);
+    if (found) found->apply_to(state);
 }
 
 void GDI_Context_State::wait_on_context() {
@@ -236,11 +257,11 @@ void GDI_Context_State::keep_clip(const VL_Rendition& rendition) {
 }
 
 void GDI_Context_State::check_selections() {
-    if (!(GDI_Selection::of(context->state()) == m_selected)) forget_selections();
+    if (!m_selected.is_of(context->state())) forget_selections();
 }
 
 void GDI_Context_State::note_selections() {
-    m_selected = GDI_Selection::of(context->state());
+    m_selected.take_from(context->state());
 }
 
 void GDI_Context_State::append_far_segment(const VL_DCI_Point& from, const VL_DCI_Point& to) {
@@ -315,7 +336,7 @@ bool GDI_Context_State::adds_dot(const VL_Rendition& rendition, canvas::Point pi
     const bool is_thin_solid_copy = pen.width == 0 && pen.style == canvas::PenStyle::Solid &&
                                     batch.selection.mix == canvas::Mix::Copy;
     if (!has_key || !is_thin_solid_copy || pen.color != color) return false;
-    if (!(GDI_Selection::of(context->state()) == batch.selection)) return false;
+    if (!batch.selection.is_of(context->state())) return false;
     batch.dots.push_back(pixel);
     return true;
 }

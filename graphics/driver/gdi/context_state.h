@@ -23,6 +23,10 @@ struct GDI_Selection {
     static GDI_Selection of(const canvas::DrawState& state);
     void apply_to(canvas::DrawState& state) const;
     bool operator==(const GDI_Selection&) const = default;
+    /// Whether this equals `of(state)`, and making this `of(state)`, each part read where it lies
+    /// in the state.
+    bool is_of(const canvas::DrawState& state) const;
+    void take_from(const canvas::DrawState& state);
 
     canvas::Pen pen;
     canvas::Brush brush;
