@@ -156,6 +156,12 @@ bool DwgWorldGeometry::shell(uint32_t pointCount, const KxGePoint3d* points,
 /// is cut into triangles.
 void DwgWorldGeometry::drawFace(const KxGePoint3d* points, KxGiFaceList face) const {
     const bool fill = m_view->solidControl.thirdMode != kSolidsOutlined;
+    // A face of one loop, as most are, is that loop.
+    const bool isOneLoop = !face.empty() && face[0] > 0 && face.size() == 1 + size_t(face[0]);
+    if (isOneLoop) {
+        drawLoop(points, face.subspan(1), fill);
+        return;
+    }
     const std::vector<KxGiLoop> loops = kxgiLoopsOf(face);
     if (fill && loops.size() > 1) {
         if (drawFilledContours(points, loops)) return;
