@@ -1,6 +1,7 @@
 #include "database/fileio/tests/timing/million_lines.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -8,6 +9,15 @@
 #include <fstream>
 #include <random>
 #include <string_view>
+#include <utility>
+
+// GCC folds functions of the same code into one; clang leaves that to the linker, which does not
+// here.
+#if defined(__GNUC__) && !defined(__clang__)
+#define BRISCA_NOT_FOLDED [[gnu::no_icf]]
+#else
+#define BRISCA_NOT_FOLDED
+#endif
 
 namespace timing {
 namespace {
@@ -144,11 +154,16 @@ std::string drawingOfEntities(int entityCount, bool isMixed, int blocks) {
     return text + "0\nENDSEC\n0\nEOF\n";
 }
 
-double barePass(const std::string& path) {
-    const std::string bytes = wholeFile(path);
+namespace {
+
+/// The loop of the bare read over the bytes of a text DXF file. Where the link puts a loop's code
+/// changes its time on this kind of processor by up to a sixth, by where it lies against the
+/// library code that it calls, whose place the loader keeps: so the same loop is built at a few
+/// places one after the other, and each pass runs the next of them. The compiler must not fold
+/// the copies into one.
+template <int kPlace>
+[[gnu::noinline]] BRISCA_NOT_FOLDED double bareLoopAt(const char* at, const char* end) {
     double sum = 0;
-    const char* at = bytes.data();
-    const char* const end = at + bytes.size();
     int code = 0;
     for (bool isCode = true; at < end; isCode = !isCode) {
         const char* lineEnd = static_cast<const char*>(std::memchr(at, '\n', end - at));
@@ -169,6 +184,27 @@ double barePass(const std::string& path) {
         at = lineEnd + 1;
     }
     return sum;
+}
+
+using BareLoop = double (*)(const char*, const char*);
+
+template <int... kPlaces>
+constexpr std::array<BareLoop, sizeof...(kPlaces)> bareLoopsAt(
+    std::integer_sequence<int, kPlaces...>) {
+    return {bareLoopAt<kPlaces>...};
+}
+
+constexpr auto kBareLoops = bareLoopsAt(std::make_integer_sequence<int, kBarePassPlaces>());
+
+}  // namespace
+
+double barePass(const std::string& path) {
+    // Timings run on one thread.
+    static int nextPlace = 0;
+    const BareLoop loop = kBareLoops[nextPlace];
+    nextPlace = (nextPlace + 1) % kBarePassPlaces;
+    const std::string bytes = wholeFile(path);
+    return loop(bytes.data(), bytes.data() + bytes.size());
 }
 
 double binaryBarePass(const std::string& path) {

@@ -17,8 +17,10 @@ std::string millionEntities(bool isMixed, int blocks);
 /// The bare read of a text DXF file, the least that any reader of one must do: a plain loop that
 /// reads the whole file, cuts it into lines and converts every number, group codes and the values
 /// of the numeric groups, with std::from_chars. Answers the sum of the values, so that the work
-/// cannot be left out.
+/// cannot be left out. The loop's code lies at `kBarePassPlaces` places in the program, each call
+/// running the next: the best of that many calls or more has it at its fastest place.
 double barePass(const std::string& path);
+inline constexpr int kBarePassPlaces = 3;
 
 /// The bare read of a binary DXF file: a plain loop that reads the whole file and takes each group
 /// in turn, its code and then its value, copying a number into its type and stepping over a text
