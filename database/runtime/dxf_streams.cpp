@@ -136,7 +136,8 @@ int KxDxfWriteStream::open(const char* fileName, bool append) {
     m_file = platform::Descriptor(::open(fileName, flags, kNewFileMode));
     m_error = m_file ? 0 : errno;
     m_fileName = fileName;
-    m_pending.clear();
+    m_pending.resize(static_cast<size_t>(m_bufferSize));
+    m_used = 0;
     return m_error;
 }
 
@@ -154,23 +155,42 @@ void KxDxfWriteStream::noteError(int error) {
 
 size_t KxDxfWriteStream::flush() {
     if (!m_file) noteError(kDxfStreamMisuse);
-    size_t done = 0;
-    while (m_error == 0 && done < m_pending.size()) {
-        const ssize_t count =
-            TEMP_FAILURE_RETRY(::write(m_file.number(), &m_pending[done], m_pending.size() - done));
-        if (count <= 0) {
-            noteError(count < 0 ? errno : EIO);
-            break;
-        }
-        done += static_cast<size_t>(count);
-    }
-    m_pending.clear();
+    const size_t done = writeOut(m_pending.data(), m_used);
+    m_used = 0;
     return m_error == 0 ? done : 0;
 }
 
-size_t KxDxfWriteStream::write(const void* bytes, size_t count) {
-    m_pending.append(static_cast<const char*>(bytes), count);
-    if (std::ssize(m_pending) >= m_bufferSize) flush();
+size_t KxDxfWriteStream::writeOut(const char* bytes, size_t count) {
+    size_t done = 0;
+    while (m_error == 0 && done < count) {
+        const ssize_t written =
+            TEMP_FAILURE_RETRY(::write(m_file.number(), bytes + done, count - done));
+        if (written <= 0) {
+            noteError(written < 0 ? errno : EIO);
+            break;
+        }
+        done += static_cast<size_t>(written);
+    }
+    return done;
+}
+
+size_t KxDxfWriteStream::writeThrough(const void* bytes, size_t count) {
+    // The bytes are written once the buffer holds m_bufferSize of them; a run of bytes longer
+    // than the room goes out behind those that wait, without a copy.
+    const auto* source = static_cast<const char*>(bytes);
+    if (count <= m_pending.size() - m_used) {
+        std::memcpy(m_pending.data() + m_used, source, count);
+        m_used += count;
+        flush();
+        return count;
+    }
+    flush();
+    if (count < m_pending.size()) {
+        std::memcpy(m_pending.data(), source, count);
+        m_used = count;
+    } else if (m_file) {
+        writeOut(source, count);
+    }
     return count;
 }
 

@@ -178,7 +178,14 @@ public:
     size_t putShort(int16_t value) { return write(&value, sizeof value); }
     size_t putLong(int32_t value) { return write(&value, sizeof value); }
     size_t putDouble(double value) { return write(&value, sizeof value); }
-    size_t write(const void* bytes, size_t count);
+    size_t write(const void* bytes, size_t count) {
+        if (count < m_pending.size() - m_used) {
+            std::memcpy(m_pending.data() + m_used, bytes, count);
+            m_used += count;
+            return count;
+        }
+        return writeThrough(bytes, count);
+    }
 
     /// These put a CR before each newline, which putText and printf count.
     size_t putTextChar(char character);
@@ -192,10 +199,16 @@ public:
 
 private:
     void noteError(int error);
+    /// The write that fills the buffer, or goes past it.
+    size_t writeThrough(const void* bytes, size_t count);
+    /// Answers the number of bytes written; stops at the first failure.
+    size_t writeOut(const char* bytes, size_t count);
 
     platform::Descriptor m_file;
     int m_bufferSize;
     int m_error = kDxfStreamMisuse;
-    std::string m_pending;
+    /// Holds m_bufferSize bytes once open; the first m_used of them wait to be written.
+    std::vector<char> m_pending;
+    size_t m_used = 0;
     std::string m_fileName;
 };

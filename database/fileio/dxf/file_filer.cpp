@@ -8,6 +8,7 @@
 
 #include "database/core/fatal.h"
 #include "database/core/id_ref_queue.h"
+#include "database/fileio/dxf/shortest_fixed_text.h"
 #include "database/runtime/number_text.h"
 #include "database/runtime/plain_text.h"
 
@@ -37,7 +38,7 @@ bool isInRange(int code, int first) {
 /// Most reals of a drawing have a short form that needs no rounding. Empty for the others.
 std::string_view shortRealText(double value, int places, char (&room)[kNumberRoom]) {
     if (value == 0) value = 0;  // no negative zero
-    auto [end, error] = std::to_chars(room, room + kExactDigits, value, std::chars_format::fixed);
+    auto [end, error] = kxdbShortestFixedText(room, room + kExactDigits, value);
     if (error != std::errc() || !std::isfinite(value)) return {};
     const char* const point = std::find(room, end, '.');
     if (point == end) end = std::ranges::copy(std::string_view(".0"), end).out;
@@ -225,6 +226,13 @@ void KxDbDxfFileFiler::writeXYZ(int code, const KxGePoint3d& point) {
 }
 
 void KxDbDxfFileFiler::writeLine(std::string_view text) {
+    // A short line goes to the stream with its end in one piece.
+    char room[kNumberRoom];
+    if (text.size() + kLineEnd.size() <= sizeof room) {
+        char* const end = std::ranges::copy(kLineEnd, std::ranges::copy(text, room).out).out;
+        m_output.write(room, static_cast<size_t>(end - room));
+        return;
+    }
     m_output.write(text.data(), text.size());
     m_output.write(kLineEnd.data(), kLineEnd.size());
 }

@@ -94,6 +94,31 @@ TEST(DxfWriteStream, WritesTextAndNumbersAndKeepsAFailure) {
     EXPECT_EQ(full.error(), ENOSPC);
 }
 
+TEST(DxfWriteStream, RunsOfEverySizeReachTheFileInOrderAtEveryBufferSize) {
+    const test::ScratchFolder folder;
+    std::string expected;
+    for (size_t length = 0; length < 40; ++length) {
+        for (size_t at = 0; at < length; ++at)
+            expected += static_cast<char>('a' + (length + at) % 26);
+    }
+    for (const int bufferSize : {0, 1, 3, 7, 16, 64, 1 << 16}) {
+        const std::string path = folder.file("runs" + std::to_string(bufferSize));
+        KxDxfWriteStream stream(path.c_str(), bufferSize);
+        size_t start = 0;
+        for (size_t length = 0; length < 40; ++length) {
+            EXPECT_EQ(stream.write(expected.data() + start, length), length);
+            start += length;
+        }
+        stream.close();
+        EXPECT_EQ(stream.error(), 0);
+        EXPECT_EQ(test::contentOf(path), expected) << bufferSize;
+    }
+    KxDxfWriteStream closed(nullptr);
+    EXPECT_EQ(closed.write("abc", 3), 3u);
+    EXPECT_EQ(closed.flush(), 0u);
+    EXPECT_EQ(closed.error(), kDxfStreamMisuse);
+}
+
 TEST(DxfWriteStream, WritesAtMostTheFirst399CharactersOfAFormattedText) {
     const test::ScratchFolder folder;
     KxDxfWriteStream stream(folder.file("out").c_str());
