@@ -213,9 +213,9 @@ void Lines::draw_parts(DisplayList& list, std::span<const std::uint32_t> positio
 }
 
 void Lines::draw_line(DisplayList& list, const Line& line) const {
-    const Point ends[] = {line.start, line.end};
-    give_to_pen(list, ends);
-    list.pen.stroke(*rendition);
+    // As the pen's figure of the two mapped ends would be drawn, without the figure.
+    const Mapping& mapping = list.transform();
+    list.pen.stroke_line(*rendition, mapping(line.start), mapping(line.end));
 }
 
 void Lines::add_bounds(Bounds& bounds) const {
