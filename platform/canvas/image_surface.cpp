@@ -163,6 +163,30 @@ void ImageSurface::strokeLines(std::span<const Point> points, bool isClosed) {
     }
 }
 
+void ImageSurface::strokePolylines(std::span<const Point> points,
+                                   std::span<const std::uint32_t> counts) {
+    const bool isThinSolid =
+        devicePenWidth() <= 1 && state().pen.style == PenStyle::Solid && state().mix == Mix::Copy;
+    if (!isThinSolid) {
+        Surface::strokePolylines(points, counts);
+        return;
+    }
+    const Rect clip = clipBox();
+    const Color color = state().pen.color | kOpaque;
+    for (const std::uint32_t count : counts) {
+        if (count > points.size()) return;
+        if (count >= 2) {
+            // As each polyline's own stroke would, only where one is drawn.
+            tellWatcher();
+            forEachSegment(points.first(count), false, [&](Point from, Point to) {
+                walkLine(m_image, clip, from, to,
+                         [color](Color& pixel, std::int64_t) { pixel = color; });
+            });
+        }
+        points = points.subspan(count);
+    }
+}
+
 void ImageSurface::strokeThinSolid(std::span<const Point> points, bool isClosed) {
     const Rect clip = clipBox();
     const Color color = state().pen.color | kOpaque;

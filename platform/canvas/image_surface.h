@@ -77,6 +77,9 @@ protected:
     Image pixelsIn(const Rect& area) const override { return m_image.copy(area); }
 
     void strokeLines(std::span<const Point> points, bool isClosed) override;
+    /// With a thin solid pen that copies, the pen and the clip are looked at once for all.
+    void strokePolylines(std::span<const Point> points,
+                         std::span<const std::uint32_t> counts) override;
     void fillFigures(std::span<const std::span<const Point>> figures, const Brush& brush, Mix mix,
                      FillRule rule) override;
     void fillArea(const Rect& area, const Brush& brush, Mix mix) override;

@@ -108,7 +108,11 @@ void Surface::polyline(std::span<const Point> points) {
 void Surface::polylines(std::span<const Point> points, std::span<const std::uint32_t> counts) {
     drawPending();
     if (m_state.pen.style == PenStyle::None) return;
-    points = mapped(points);
+    strokePolylines(mapped(points), counts);
+}
+
+void Surface::strokePolylines(std::span<const Point> points,
+                              std::span<const std::uint32_t> counts) {
     for (const std::uint32_t count : counts) {
         if (count > points.size()) return;
         if (count >= 2) strokeLines(points.first(count), false);

@@ -131,6 +131,10 @@ protected:
 
     // What each kind of surface does. These work in device pixels, and obey the clip.
     virtual void strokeLines(std::span<const Point> points, bool isClosed) = 0;
+    /// Open polylines one after the other, each `counts` long, in device pixels: `strokeLines` of
+    /// each of two points or more, up to a count that is longer than the points left.
+    virtual void strokePolylines(std::span<const Point> points,
+                                 std::span<const std::uint32_t> counts);
     virtual void fillFigures(std::span<const std::span<const Point>> figures, const Brush& brush,
                              Mix mix, FillRule rule) = 0;
     virtual void fillArea(const Rect& area, const Brush& brush, Mix mix) = 0;
