@@ -15,9 +15,11 @@
 // to its class, which reads it from its group 0 on and says what is wrong.
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -464,11 +466,34 @@ const char* lastMarkerOf(const PlainClass& plain) {
     return marker;
 }
 
+/// Whether the two names are the same, byte for byte. The names of the classes are short and
+/// most differ from another in their first byte, so this compares in place, byte after byte.
+bool isSameName(std::string_view name, std::string_view other) {
+    if (name.size() != other.size()) return false;
+    for (size_t place = 0; place < name.size(); ++place) {
+        if (name[place] != other[place]) return false;
+    }
+    return true;
+}
+
 /// The place in kPlainClasses of the class of that name, or its size.
 size_t placeOfPlainClass(std::string_view dxfName) {
     size_t place = 0;
-    while (place < std::size(kPlainClasses) && kPlainClasses[place].dxfName != dxfName) ++place;
+    while (place < std::size(kPlainClasses) && !isSameName(kPlainClasses[place].dxfName, dxfName))
+        ++place;
     return place;
+}
+
+/// The name of the class at that place in kPlainClasses, as the appending of its entities takes
+/// it: made once, not for each entity.
+const std::string& nameOfPlainClass(size_t place) {
+    static const std::array<std::string, std::size(kPlainClasses)> names = [] {
+        std::array<std::string, std::size(kPlainClasses)> made;
+        for (size_t each = 0; each < made.size(); ++each)
+            made[each] = std::string(kPlainClasses[each].dxfName);
+        return made;
+    }();
+    return names[place];
 }
 
 /// Takes the groups of one plain entity, from the one after its group 0 to the next group 0,
@@ -1103,7 +1128,7 @@ KxDbDxfClassEntityReader::Road KxDbDxfClassEntityReader::readPlainEntity() {
     // A property that the drawing refuses is said by the class's own reading.
     if (added.imp()->dxfInProperties(m_filer) != Ozra::eOk) return sendBack();
     plain->store(added, groups);
-    const std::string name(plain->dxfName);
+    const std::string& name = nameOfPlainClass(place);
     if (plain->isOfSequence) {
         const VertexWidths inherited = name == "VERTEX"
                                            ? widthsToInherit(isGiven(groups, Field::kRadius),

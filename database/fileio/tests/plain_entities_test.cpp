@@ -418,6 +418,19 @@ TEST_F(PlainEntities, TextsReadTheSameEitherWay) {
     }
 }
 
+// An entity whose name is a byte away from a plain class's is no entity of that class: it is read
+// by whatever class the drawing has for it, as its own reading reads it, also after an entity of
+// the plain class that it is near.
+TEST_F(PlainEntities, NamesNearAPlainClassReadTheSameEitherWay) {
+    const char* const names[] = {"LINF", "MINE", "LIN", "LINES", "TEXX", "HATCX", "INSERU"};
+    for (const char* name : names) {
+        const std::string groups =
+            dxfEntity(name, "30", "0", "Line", "10=0 20=0 30=0 11=1 21=1 31=0");
+        const std::string path = writeFile("near.dxf", dxfText(drawingAfterALine(groups)));
+        EXPECT_EQ(expectTheSameBothWays(path), 1) << name;
+    }
+}
+
 // A lightweight polyline in each form that its class reads reads the same straight from its groups
 // as by its class, from the text file and from the binary one that this system writes of it.
 TEST_F(PlainEntities, PolylinesReadTheSameEitherWay) {
