@@ -10,10 +10,8 @@
 
 namespace {
 
-constexpr size_t kSlackBytes = sizeof(uint64_t);
 constexpr size_t kKeptBytes = 4096;
 constexpr size_t kBlockBytes = 4096;
-constexpr int kWindowBits = 64;
 
 }  // namespace
 
@@ -103,23 +101,10 @@ bool KxDbBitStream::makeRoom(int64_t bits) {
     return m_status == Ozra::eOk;
 }
 
-void KxDbBitStream::advanceWrite(int64_t bits) {
-    m_position += bits;
-    m_size = std::max(m_size, m_position);
-}
-
-Ozra::ErrorStatus KxDbBitStream::writeBits(uint32_t bits, int count) {
+Ozra::ErrorStatus KxDbBitStream::writeBitsGrowing(uint32_t bits, int count) {
     if (count == 0 || !makeRoom(count)) return m_status;
     putBits(bits, count);
     return Ozra::eOk;
-}
-
-void KxDbBitStream::putBits(uint32_t bits, int count) {
-    const int shift = kWindowBits - count - static_cast<int>(m_position % kByteBits);
-    const uint64_t mask = ((uint64_t{1} << count) - 1) << shift;
-    const uint64_t window = (windowAt(m_position) & ~mask) | ((uint64_t{bits} << shift) & mask);
-    platform::storeLittle(m_bytes.data() + m_position / kByteBits, __builtin_bswap64(window));
-    advanceWrite(count);
 }
 
 Ozra::ErrorStatus KxDbBitStream::readBytes(void* bytes, size_t count) {

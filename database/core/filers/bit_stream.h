@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -67,7 +69,13 @@ public:
         m_position += count;
         return static_cast<uint32_t>(window >> kHalfWindowBits >> (kHalfWindowBits - count));
     }
-    Ozra::ErrorStatus writeBits(uint32_t bits, int count);
+    Ozra::ErrorStatus writeBits(uint32_t bits, int count) {
+        if (count != 0 && hasRoomFor(count)) {
+            putBits(bits, count);
+            return Ozra::eOk;
+        }
+        return writeBitsGrowing(bits, count);
+    }
 
     /// A failed read leaves the bytes as they were.
     Ozra::ErrorStatus readBytes(void* bytes, size_t count);
@@ -100,6 +108,9 @@ public:
 
 private:
     static constexpr int kHalfWindowBits = 32;
+    static constexpr int kWindowBits = 64;
+    /// Bytes kept beyond the last one used, so that a window of eight bytes can always be read.
+    static constexpr size_t kSlackBytes = sizeof(uint64_t);
 
     static int64_t bytesFor(int64_t bits) { return (bits + kByteBits - 1) / kByteBits; }
 
@@ -110,11 +121,27 @@ private:
     }
 
     uint32_t refuseRead();
+    /// True where the stream is sound and its bytes already hold `bits` more at the position.
+    bool hasRoomFor(int64_t bits) const {
+        const auto needed = static_cast<size_t>(bytesFor(m_position + bits)) + kSlackBytes;
+        return m_status == Ozra::eOk && needed <= m_bytes.size();
+    }
     bool makeRoom(int64_t bits);
+    /// writeBits where the stream must grow first, or has failed.
+    Ozra::ErrorStatus writeBitsGrowing(uint32_t bits, int count);
     /// Writes up to 32 bits where makeRoom has made room for them.
-    void putBits(uint32_t bits, int count);
+    void putBits(uint32_t bits, int count) {
+        const int shift = kWindowBits - count - static_cast<int>(m_position % kByteBits);
+        const uint64_t mask = ((uint64_t{1} << count) - 1) << shift;
+        const uint64_t window = (windowAt(m_position) & ~mask) | ((uint64_t{bits} << shift) & mask);
+        platform::storeLittle(m_bytes.data() + m_position / kByteBits, __builtin_bswap64(window));
+        advanceWrite(count);
+    }
     void putUnalignedBytes(const uint8_t* source, size_t count);
-    void advanceWrite(int64_t bits);
+    void advanceWrite(int64_t bits) {
+        m_position += bits;
+        m_size = std::max(m_size, m_position);
+    }
 
     std::vector<uint8_t> m_bytes;
     int64_t m_position = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -271,6 +272,37 @@ TEST(HandleSortList, SortsAndTakesItsMarksBack) {
         EXPECT_FALSE(entry.stub->has(KxDbStub::kSortMark));
     }
     EXPECT_EQ(values, (std::vector<int64_t>{1, 255, 256}));
+}
+
+TEST(HandleSortList, ALongListSortsAsAStableMergeSortWould) {
+    KxDbHandleTable table;
+    KxDbStub* stub = nullptr;
+    table.addStub(stub, KxDbHandle(1));
+    std::mt19937_64 random(11);
+    // Few distinct handles, handles of every size, and handles that differ in one high byte only.
+    const auto fewValues = [&] { return random() % 7; };
+    const auto anyValues = [&] { return random(); };
+    const auto highByte = [&] { return (random() % 3) << 56 | 0x1234; };
+    const std::function<uint64_t()> kinds[] = {fewValues, anyValues, highByte};
+    for (const size_t size : {size_t{511}, size_t{512}, size_t{5000}}) {
+        for (const auto& handleOf : kinds) {
+            KxDbHandleSortList list;
+            std::vector<KxDbHandleSortEntry> expected;
+            for (size_t at = 0; at < size; ++at) {
+                KxDbHandleSortEntry entry(stub, static_cast<int64_t>(at));
+                entry.handle = KxDbHandle(handleOf());
+                list.append(entry);
+                expected.push_back(entry);
+            }
+            std::ranges::stable_sort(expected, {}, &KxDbHandleSortEntry::handle);
+            list.sortByHandle();
+            ASSERT_EQ(list.entries().size(), size);
+            for (size_t at = 0; at < size; ++at) {
+                ASSERT_EQ(list.entries()[at].handle, expected[at].handle) << size << " " << at;
+                ASSERT_EQ(list.entries()[at].value, expected[at].value) << size << " " << at;
+            }
+        }
+    }
 }
 
 TEST(StatusText, OnlyNamedCodesHaveTheirIdentifier) {
