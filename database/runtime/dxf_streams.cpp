@@ -179,7 +179,8 @@ size_t KxDxfWriteStream::writeThrough(const void* bytes, size_t count) {
     // than the room goes out behind those that wait, without a copy.
     const auto* source = static_cast<const char*>(bytes);
     if (count <= m_pending.size() - m_used) {
-        std::memcpy(m_pending.data() + m_used, source, count);
+        // A stream without a buffer has no room to copy into, not even for no bytes.
+        if (count > 0) std::memcpy(m_pending.data() + m_used, source, count);
         m_used += count;
         flush();
         return count;
