@@ -4,10 +4,11 @@
 //
 // A line takes one step along its longer axis for each pixel, leaving out its last point. At step
 // s its offset across is s times its rise over its run, rounded: the floor of
-// (s * rise + run / 2) / run, in whole numbers. The walk carries that offset from step to step by
-// its remainder, so that it never divides after its first step. A line that crosses the clip's
-// edge is cut to the steps whose pixels lie within, along both axes, before its walk, so that no
-// step tests its pixel.
+// (s * rise + run / 2) / run, in whole numbers. The clipped walk carries that offset from step to
+// step by its remainder, so that it never divides after its first step; a line wholly inside
+// reads it at each step from a fixed-point slope, exact for its length. A line that crosses the
+// clip's edge is cut to the steps whose pixels lie within, along both axes, before its walk, so
+// that no step tests its pixel.
 
 #include <algorithm>
 #include <cstdint>
@@ -143,6 +144,33 @@ inline ClippedLine clippedLine(const Image& image, const Rect& clip, Point from,
     return line;
 }
 
+namespace thin_line_detail {
+
+/// The longest run, in steps along, whose offsets across are read from a 32.32 fixed-point slope.
+/// At step s the slope's figure (s * slope + half) / 2^32 lies above the true offset's fraction
+/// (s * rise + run / 2) / run by less than run / 2^32, while that fraction lies at least 1 / run
+/// below the next whole number: both floors agree where run * run is at most 2^32.
+inline constexpr int kLongestFixedPointRun = 1 << 16;
+
+/// Walks a line wholly in its image of `along` steps and `across` rise, at most
+/// `kLongestFixedPointRun` steps, reading each step's offset across from the fixed-point slope:
+/// the steps do not wait on one another, as the carried remainder makes them.
+template <class Plot>
+void walkInnerFixedPoint(Color* pixel, int along, int across, std::ptrdiff_t stepAlong,
+                         std::ptrdiff_t stepAcross, Plot plot) {
+    constexpr int kFractionBits = 32;
+    const std::uint64_t run = std::uint64_t(along);
+    // Both rounded up, so the figure never lies below the true fraction.
+    const std::uint64_t slope = ((std::uint64_t(across) << kFractionBits) + run - 1) / run;
+    const std::uint64_t half = ((std::uint64_t(along / 2) << kFractionBits) + run - 1) / run;
+    for (int step = 0; step < along; ++step) {
+        const auto offset = std::ptrdiff_t((std::uint64_t(step) * slope + half) >> kFractionBits);
+        plot(pixel[step * stepAlong + offset * stepAcross], step);
+    }
+}
+
+}  // namespace thin_line_detail
+
 /// Calls `plot(Color& pixel, int64_t step)` for each pixel of a line that lies wholly in `image`.
 template <class Plot>
 void walkInnerLine(const Image& image, Point from, Point to, Plot plot) {
@@ -161,6 +189,10 @@ void walkInnerLine(const Image& image, Point from, Point to, Plot plot) {
             plot(*pixel, step);
             pixel += stepAlong;
         }
+        return;
+    }
+    if (along <= thin_line_detail::kLongestFixedPointRun) {
+        thin_line_detail::walkInnerFixedPoint(pixel, along, across, stepAlong, stepAcross, plot);
         return;
     }
     int error = along;

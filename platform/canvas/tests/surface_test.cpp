@@ -13,6 +13,7 @@
 #include "platform/canvas/image_surface.h"
 #include "platform/canvas/qt/painter_surface.h"
 #include "platform/canvas/recording.h"
+#include "platform/canvas/thin_line.h"
 
 namespace canvas {
 namespace {
@@ -164,6 +165,60 @@ TEST(Surface, ALineAlongARowOrAColumnLightsWhatItsClippedStepsLight) {
                           roundedPixelsOf(from, to, whole.bounds(), kSide, kSide))
                     << what;
             }
+        }
+    }
+}
+
+// The walk of a line wholly in its image, which reads each step's offset across from a
+// fixed-point slope, gives the pixels and steps of the walk of its steps within a clip of the
+// whole image, which carries the offset's remainder, at every slope, length and direction.
+TEST(Surface, ALineWalkedWhollyInsideGivesThePixelsAndStepsOfItsClippedWalk) {
+    constexpr int kSide = 301;
+    constexpr int kCentre = kSide / 2;
+    constexpr int kNear = 40;
+    const Image image(kSide, kSide);
+    const Rect whole{0, 0, kSide, kSide};
+    std::vector<Point> ends;
+    for (int dy = -kNear; dy <= kNear; ++dy) {
+        for (int dx = -kNear; dx <= kNear; ++dx) ends.push_back({kCentre + dx, kCentre + dy});
+    }
+    for (int i = 0; i < kSide; ++i) {
+        ends.insert(ends.end(), {{i, 0}, {i, kSide - 1}, {0, i}, {kSide - 1, i}});
+    }
+    using Steps = std::vector<std::pair<std::ptrdiff_t, std::int64_t>>;
+    const auto recorder = [&image](Steps& steps) {
+        return [&image, &steps](Color& pixel, std::int64_t step) {
+            steps.emplace_back(&pixel - image.row(0), step);
+        };
+    };
+    const Point from{kCentre, kCentre};
+    for (const Point to : ends) {
+        Steps inner;
+        Steps clipped;
+        walkInnerLine(image, from, to, recorder(inner));
+        walkSteps(clippedLine(image, whole, from, to), recorder(clipped));
+        ASSERT_EQ(inner, clipped) << "to " << to.x << "," << to.y;
+    }
+
+    // Lines up to and past the longest run read from the fixed-point slope.
+    constexpr int kLongRun = 1 << 16;
+    constexpr int kLongHeight = 40;
+    const Image wide(kLongRun + 2, kLongHeight);
+    const Rect wideWhole{0, 0, kLongRun + 2, kLongHeight};
+    for (const int run : {kLongRun - 1, kLongRun, kLongRun + 1}) {
+        for (const int rise : {1, 2, 3, 7, kLongHeight - 1}) {
+            const Point start{0, 0};
+            const Point end{run, rise};
+            Steps inner;
+            Steps clipped;
+            const auto wideRecorder = [&wide](Steps& steps) {
+                return [&wide, &steps](Color& pixel, std::int64_t step) {
+                    steps.emplace_back(&pixel - wide.row(0), step);
+                };
+            };
+            walkInnerLine(wide, start, end, wideRecorder(inner));
+            walkSteps(clippedLine(wide, wideWhole, start, end), wideRecorder(clipped));
+            ASSERT_EQ(inner, clipped) << "run " << run << " rise " << rise;
         }
     }
 }
