@@ -44,11 +44,21 @@ using Road = KxDbDxfClassEntityReader::Road;
 constexpr int kMostPoints = 4;
 constexpr int kAxes = 3;
 constexpr unsigned kAllAxes = (1u << kAxes) - 1;
+constexpr int kX = 0;
+constexpr int kY = 1;
+constexpr int kZ = 2;
 constexpr unsigned kPlaneAxes = 0b011;
 constexpr unsigned kZAxis = 0b100;
 constexpr int kCodesPerAxis = KxDb::kDxfPointY - KxDb::kDxfPoint;
 constexpr int kLastPointCode = KxDb::kDxfPoint + kAxes * kCodesPerAxis - 1;
 constexpr double kExtrusionTolerance = 1e-6;
+/// The group code of one coordinate of a point, or of the normal.
+constexpr int pointCode(int point, int axis) {
+    return KxDb::kDxfPoint + axis * kCodesPerAxis + point;
+}
+constexpr int normalCode(int axis) {
+    return KxDb::kDxfNormal + axis * kCodesPerAxis;
+}
 /// The layer index of an entity whose layer this read has not met.
 constexpr int32_t kUnmetLayer = -1;
 
@@ -230,9 +240,51 @@ private:
                 return takeNumber(Real::kFirstAngle, kxdbNormalizeAngle(m_group.angle));
             case KxDb::kDxfAngle + 1:
                 return takeNumber(Real::kSecondAngle, kxdbNormalizeAngle(m_group.angle));
+            // The coordinates that a plain class may hold, each straight to its place.
+            case pointCode(0, kX):
+                return takePointAxis(0, kX, m_group.x);
+            case pointCode(0, kY):
+                return takePointAxis(0, kY, m_group.y);
+            case pointCode(0, kZ):
+                return takePointAxis(0, kZ, m_group.z);
+            case pointCode(1, kX):
+                return takePointAxis(1, kX, m_group.x);
+            case pointCode(1, kY):
+                return takePointAxis(1, kY, m_group.y);
+            case pointCode(1, kZ):
+                return takePointAxis(1, kZ, m_group.z);
+            case pointCode(2, kX):
+                return takePointAxis(2, kX, m_group.x);
+            case pointCode(2, kY):
+                return takePointAxis(2, kY, m_group.y);
+            case pointCode(2, kZ):
+                return takePointAxis(2, kZ, m_group.z);
+            case pointCode(3, kX):
+                return takePointAxis(3, kX, m_group.x);
+            case pointCode(3, kY):
+                return takePointAxis(3, kY, m_group.y);
+            case pointCode(3, kZ):
+                return takePointAxis(3, kZ, m_group.z);
+            case normalCode(kX):
+                return takeNormalAxis(kX, m_group.x);
+            case normalCode(kY):
+                return takeNormalAxis(kY, m_group.y);
+            case normalCode(kZ):
+                return takeNormalAxis(kZ, m_group.z);
             default:
                 return takeCoordinate(code);
         }
+    }
+
+    bool takePointAxis(int point, int axis, double value) {
+        if (point >= m_plain.pointCount) return false;
+        m_groups.points[point][axis] = value;
+        return takeAxis(m_groups.pointAxes[point], axis);
+    }
+
+    bool takeNormalAxis(int axis, double value) {
+        m_groups.normal[axis] = value;
+        return takeAxis(m_groups.normalAxes, axis);
     }
 
     bool takeLayer() {
@@ -270,21 +322,18 @@ private:
         return true;
     }
 
-    /// A coordinate of a point or of the normal.
+    /// A coordinate that the cases above do not name: of a point or of the normal.
     bool takeCoordinate(int code) {
         const std::array<double, kAxes> values = {m_group.x, m_group.y, m_group.z};
         if (code >= KxDb::kDxfNormal && code < KxDb::kDxfNormal + kAxes * kCodesPerAxis &&
             (code - KxDb::kDxfNormal) % kCodesPerAxis == 0) {
             const int axis = (code - KxDb::kDxfNormal) / kCodesPerAxis;
-            m_groups.normal[axis] = values[axis];
-            return takeAxis(m_groups.normalAxes, axis);
+            return takeNormalAxis(axis, values[axis]);
         }
         if (code < KxDb::kDxfPoint || code > kLastPointCode) return false;
         const int point = (code - KxDb::kDxfPoint) % kCodesPerAxis;
         const int axis = (code - KxDb::kDxfPoint) / kCodesPerAxis;
-        if (point >= m_plain.pointCount) return false;
-        m_groups.points[point][axis] = values[axis];
-        return takeAxis(m_groups.pointAxes[point], axis);
+        return takePointAxis(point, axis, values[axis]);
     }
 
     static bool takeAxis(unsigned& given, int axis) {
