@@ -58,7 +58,7 @@
 
 namespace {
 
-constexpr char kEntityClass[] = "KxDbEntity";
+constexpr std::string_view kEntityClass = "KxDbEntity";
 constexpr int kNextCoordinate = KxDb::kDxfPointY - KxDb::kDxfPoint;
 constexpr int kPastAngles = KxDb::kDxfAngle + 10;
 constexpr int kSecondPoint = KxDb::kDxfPoint + 1;
@@ -174,9 +174,9 @@ struct PlainGroups {
 
 /// The groups of one class of an entity, after its marker.
 struct ClassSection {
-    const char* marker = nullptr;  ///< Null past the last class.
-    unsigned long fields = 0;      ///< The bits of the fields that it may hold.
-    unsigned long mandatory = 0;   ///< Those that must come, as the class asks.
+    std::string_view marker;      ///< Empty past the last class.
+    unsigned long fields = 0;     ///< The bits of the fields that it may hold.
+    unsigned long mandatory = 0;  ///< Those that must come, as the class asks.
     /// How its groups stand.
     enum class Form : uint8_t {
         kFields,      ///< Each of its fields at most once, in any order.
@@ -457,11 +457,12 @@ const PlainClass kPlainClasses[] = {
     {"SEQEND", &KxDbSequenceEnd::desc, {}, &storeSequenceEnd, false, nullptr, false, true},
 };
 
-/// The marker of the class's last section, which names its class.
+/// The marker of the class's last section, which names its class: the markers are written out in
+/// the table, so each ends in a zero byte.
 const char* lastMarkerOf(const PlainClass& plain) {
     const char* marker = nullptr;
     for (const ClassSection& section : plain.sections) {
-        if (section.marker) marker = section.marker;
+        if (!section.marker.empty()) marker = section.marker.data();
     }
     return marker;
 }
@@ -512,7 +513,7 @@ public:
             if (!takeProperty()) return false;
         }
         for (const ClassSection& section : plain.sections) {
-            if (!section.marker) break;
+            if (section.marker.empty()) break;
             if (!readSectionOfItsForm(section)) return false;
         }
         return m_isRead && m_group.code == KxDb::kDxfObjectType;
@@ -537,7 +538,7 @@ private:
         return false;
     }
 
-    bool isMarker(const char* className) const {
+    bool isMarker(std::string_view className) const {
         return m_isRead && m_group.code == KxDb::kDxfSubclass && m_group.text == className;
     }
 
