@@ -1,11 +1,13 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <functional>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <QImage>
 #include <QPainter>
@@ -200,26 +202,30 @@ TEST(Surface, ALineWalkedWhollyInsideGivesThePixelsAndStepsOfItsClippedWalk) {
         ASSERT_EQ(inner, clipped) << "to " << to.x << "," << to.y;
     }
 
-    // Lines up to and past the longest run read from the fixed-point slope.
+    // Lines up to and past the longest run read from the fixed-point slope, and lines a little
+    // longer still, whose offsets a 32.32 slope would get wrong at a step near their end.
     constexpr int kLongRun = 1 << 16;
     constexpr int kLongHeight = 40;
-    const Image wide(kLongRun + 2, kLongHeight);
-    const Rect wideWhole{0, 0, kLongRun + 2, kLongHeight};
+    const std::vector<Point> farEnds = {{66414, 28}, {66430, 32}, {66525, 37}};
+    const int wideSide = std::ranges::max(farEnds, {}, &Point::x).x + 2;
+    const Image wide(wideSide, kLongHeight);
+    const Rect wideWhole{0, 0, wideSide, kLongHeight};
+    std::vector<Point> longEnds = farEnds;
     for (const int run : {kLongRun - 1, kLongRun, kLongRun + 1}) {
-        for (const int rise : {1, 2, 3, 7, kLongHeight - 1}) {
-            const Point start{0, 0};
-            const Point end{run, rise};
-            Steps inner;
-            Steps clipped;
-            const auto wideRecorder = [&wide](Steps& steps) {
-                return [&wide, &steps](Color& pixel, std::int64_t step) {
-                    steps.emplace_back(&pixel - wide.row(0), step);
-                };
-            };
-            walkInnerLine(wide, start, end, wideRecorder(inner));
-            walkSteps(clippedLine(wide, wideWhole, start, end), wideRecorder(clipped));
-            ASSERT_EQ(inner, clipped) << "run " << run << " rise " << rise;
-        }
+        for (const int rise : {1, 2, 3, 7, kLongHeight - 1}) longEnds.push_back({run, rise});
+    }
+    const auto wideRecorder = [&wide](Steps& steps) {
+        return [&wide, &steps](Color& pixel, std::int64_t step) {
+            steps.emplace_back(&pixel - wide.row(0), step);
+        };
+    };
+    for (const Point end : longEnds) {
+        const Point start{0, 0};
+        Steps inner;
+        Steps clipped;
+        walkInnerLine(wide, start, end, wideRecorder(inner));
+        walkSteps(clippedLine(wide, wideWhole, start, end), wideRecorder(clipped));
+        ASSERT_EQ(inner, clipped) << "run " << end.x << " rise " << end.y;
     }
 }
 
