@@ -3,13 +3,13 @@
 // move and line gave it: the digests below were taken from the road that mapped and handed over
 // each chord on its own.
 
-#include <bit>
 #include <cstdint>
 #include <string>
 
 #include "viewengine/bridge/tests/repeated_blocks_dxf.h"
 #include "viewengine/include/generic_device.h"
 #include "viewengine/model/tests/test_drawing.h"
+#include "viewengine/render/tests/call_digest.h"
 
 using namespace test;
 
@@ -79,18 +79,6 @@ void addLwPolyline(std::string& text, const std::vector<Vertex>& vertices,
     if (traits.isUpsideDown) addNormal(text, 0, 0, -1);
 }
 
-void addPlacedInsert(std::string& text, const std::string& block, double x, double y, double xScale,
-                     double yScale, double rotation) {
-    addGroup(text, 0, "INSERT");
-    addGroup(text, 8, "0");
-    addGroup(text, 2, block);
-    addGroup(text, 10, preciseNumber(x));
-    addGroup(text, 20, preciseNumber(y));
-    addGroup(text, 41, preciseNumber(xScale));
-    addGroup(text, 42, preciseNumber(yScale));
-    addGroup(text, 50, preciseNumber(rotation));
-}
-
 /// A rectangle with one bulge, a closed figure whose last point repeats its first, bulges of both
 /// signs, tiny and near a half turn, a bulge between two points that are one, a point of no
 /// length, an open run of arcs, one raised and thick, one upside down, and one with a width.
@@ -152,7 +140,7 @@ std::string chordsDxf() {
 
 /// A generic device that folds every move, line and point it is given, in order, into one
 /// number: a change of any coordinate's last bit, of a pen-up or of the order changes it.
-class ChordDigest {
+class ChordDigest : public CallDigest {
 public:
     explicit ChordDigest(MapKind kind) {
         devGENLocal local{};
@@ -182,28 +170,9 @@ public:
 
     DevRecord* dev;
     MapRecord* map;
-    uint64_t digest = kFirst;
-    int calls = 0;
     static constexpr Rect2 kWindow{0, 0, 1399, 899};
 
 private:
-    static constexpr uint64_t kFirst = 14695981039346656037ull;
-    static constexpr uint64_t kPrime = 1099511628211ull;
-    static constexpr uint8_t kMove = 'M';
-    static constexpr uint8_t kLine = 'L';
-    static constexpr uint8_t kPoint = 'P';
-
-    void note(uint8_t kind, Vec2 point) {
-        ++calls;
-        fold(kind);
-        for (const double value : {point.x, point.y}) {
-            const auto bits = std::bit_cast<uint64_t>(value);
-            for (int byte = 0; byte < 8; ++byte) fold(uint8_t(bits >> (8 * byte)));
-        }
-    }
-
-    void fold(uint8_t byte) { digest = (digest ^ byte) * kPrime; }
-
     static inline ChordDigest* s_current;
 };
 

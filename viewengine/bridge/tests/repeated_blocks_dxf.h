@@ -75,6 +75,19 @@ inline void addInsert(std::string& text, const std::string& block, double x) {
     addGroup(text, 20, "0");
 }
 
+/// A reference to a block at a point, scaled and turned.
+inline void addPlacedInsert(std::string& text, const std::string& block, double x, double y,
+                            double xScale, double yScale, double rotation) {
+    addGroup(text, 0, "INSERT");
+    addGroup(text, 8, "0");
+    addGroup(text, 2, block);
+    addGroup(text, 10, preciseNumber(x));
+    addGroup(text, 20, preciseNumber(y));
+    addGroup(text, 41, preciseNumber(xScale));
+    addGroup(text, 42, preciseNumber(yScale));
+    addGroup(text, 50, preciseNumber(rotation));
+}
+
 inline void addCircleAt(std::string& text, double x, double y, double radius) {
     addGroup(text, 0, "CIRCLE");
     addGroup(text, 8, "0");

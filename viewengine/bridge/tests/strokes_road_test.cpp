@@ -21,18 +21,6 @@ constexpr double kDrawingHeight = 60;
 using detail::addGroup;
 using detail::number;
 
-void addPlacedInsert(std::string& text, const std::string& block, double x, double y, double xScale,
-                     double yScale, double rotation) {
-    addGroup(text, 0, "INSERT");
-    addGroup(text, 8, "0");
-    addGroup(text, 2, block);
-    addGroup(text, 10, number(x));
-    addGroup(text, 20, number(y));
-    addGroup(text, 41, number(xScale));
-    addGroup(text, 42, number(yScale));
-    addGroup(text, 50, number(rotation));
-}
-
 void addArc(std::string& text, double x, double y, double radius, double start, double end) {
     addGroup(text, 0, "ARC");
     addGroup(text, 8, "0");

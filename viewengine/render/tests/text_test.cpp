@@ -1,8 +1,8 @@
-#include <bit>
 #include <optional>
 
 #include "database/vectorize/tests/font_files.h"
 #include "viewengine/model/tests/test_drawing.h"
+#include "viewengine/render/tests/call_digest.h"
 #include "viewengine/render/tests/failing_heap.h"
 #include "viewengine/render/tests/recorder.h"
 #include "viewengine/render/text/mtext_layout.h"
@@ -468,7 +468,7 @@ namespace {
 
 /// A device that folds every move and line it is given, in order, into one number: a change of
 /// any coordinate's last bit, of a pen-up or of the order changes it.
-class StrokeDigest {
+class StrokeDigest : public CallDigest {
 public:
     explicit StrokeDigest(bool isFlat) {
         devGENLocal local{};
@@ -490,27 +490,9 @@ public:
 
     DevRecord* dev;
     MapRecord* map;
-    uint64_t digest = kFirst;
-    int calls = 0;
     static constexpr Rect2 kWindow{0, 0, 1399, 899};
 
 private:
-    static constexpr uint64_t kFirst = 14695981039346656037ull;
-    static constexpr uint64_t kPrime = 1099511628211ull;
-    static constexpr uint8_t kMove = 'M';
-    static constexpr uint8_t kLine = 'L';
-
-    void note(uint8_t kind, Vec2 point) {
-        ++calls;
-        fold(kind);
-        for (const double value : {point.x, point.y}) {
-            const auto bits = std::bit_cast<uint64_t>(value);
-            for (int byte = 0; byte < 8; ++byte) fold(uint8_t(bits >> (8 * byte)));
-        }
-    }
-
-    void fold(uint8_t byte) { digest = (digest ^ byte) * kPrime; }
-
     static inline StrokeDigest* s_current;
 };
 
@@ -747,8 +729,11 @@ TEST_F(Text, KeptGlyphProgramsDrawAsTheirBytes) {
         viewShapeKeepPrograms(keptBefore);
         return fromBytes;
     };
+    // The vectorizers' settings are the process's: those of a picture drawn before are put aside.
     constexpr int kChords = 24;
+    constexpr int kNoEdges = 0;
     dwgSetVecCircle(kChords);
+    const int extrusionBefore = dwgSetVecExtrusion(kNoEdges);
     const struct {
         bool isFlat;
         uint64_t digest;
@@ -781,6 +766,7 @@ TEST_F(Text, KeptGlyphProgramsDrawAsTheirBytes) {
         }
         EXPECT_NE(drawnEachWay(true), before) << isMapped;
     }
+    dwgSetVecExtrusion(extrusionBefore);
 }
 
 // A glyph's program is decoded whole before it is kept: where memory fails while a text decodes or
