@@ -51,6 +51,10 @@ std::string roundedRealText(double value, int places) {
     settings.explicitPrecision = places;
     std::string text = kxdbFormatReal(KxUnits::modeWord(KxUnits::kNumber, KxUnits::kExplicitFormat),
                                       value, kRealWidth, settings);
+    // A negative value whose digits all round to zero is written as zero, without its sign.
+    if (text.starts_with('-') && text.find_first_of("123456789") == std::string::npos) {
+        text.erase(0, 1);
+    }
     if (text.find('.') == std::string::npos || text.find('E') != std::string::npos) return text;
     while (text.ends_with('0') && !text.ends_with(".0")) text.pop_back();
     return text;

@@ -186,6 +186,26 @@ TEST_F(Dxf, WritesGroupsToTheByte) {
               "\x36\x01\x02\x01\xAB"s);
 }
 
+// A negative real that rounds to zero at the precision is written as zero, without a minus sign.
+TEST_F(Dxf, WritesANegativeRealThatRoundsToZeroWithoutItsSign) {
+    const struct {
+        double value;
+        int precision;
+        const char* text;
+    } cases[] = {
+        {-1e-300, 16, "0.0"},   {-4e-17, 16, "0.0"}, {-0.0004, 3, "0.0"},
+        {-0.0006, 3, "-0.001"}, {-0.4, 0, "0"},      {-0.0, 6, "0.0"},
+    };
+    for (const auto& [value, precision, text] : cases) {
+        KxDxfWriteStream stream(pathOf("real").c_str());
+        KxDbDxfFileFiler filer(stream, precision, kDwgVersionR14, KxDb::kMaintenanceCurrent);
+        filer.write(40, value);
+        stream.close();
+        EXPECT_EQ(bytesOf("real"), " 40\r\n" + std::string(text) + "\r\n")
+            << value << " " << precision;
+    }
+}
+
 TEST_F(Dxf, SplitsALongBinaryChunkIntoGroupsThatFitTheirLengthByte) {
     const auto written = [&](std::string bytes) {
         KxDxfWriteStream stream(pathOf("chunk").c_str());
