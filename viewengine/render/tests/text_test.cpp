@@ -804,7 +804,9 @@ TEST_F(Text, MemoryThatRunsOutWhileAGlyphIsDecodedKeepsNoneOfItsProgram) {
         const auto cutShort = draw(failAt);
         hasFailed = heapHasFailed();
         EXPECT_EQ(draw(std::nullopt), fromBytes) << "memory failed at allocation " << failAt;
-        if (!hasFailed) EXPECT_EQ(cutShort, fromBytes);
+        if (!hasFailed) {
+            EXPECT_EQ(cutShort, fromBytes);
+        }
     }
     EXPECT_FALSE(hasFailed) << "the text takes more allocations than the test tries";
     viewShapeKeepPrograms(keptBefore);
