@@ -262,7 +262,7 @@ private:
     const ShxFont& m_font;
     ByteReader m_bytes;
     bool m_isVertical;
-    /// Made by the last pen command, and not yet given to a step.
+    /// Made by the last pen command, and still to be given to a step.
     PenChange m_penChange = PenChange::Keep;
     GlyphProgram m_program;
 };
