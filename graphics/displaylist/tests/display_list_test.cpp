@@ -3,7 +3,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <random>
 #include <ranges>
 #include <sstream>
@@ -13,6 +15,25 @@ namespace DL {
 namespace {
 
 using testing::ElementsAre;
+
+/// Far beyond the pen's reach.
+constexpr double kFar = 1e12;
+
+/// Another type of point with an x and a y, as a caller's own points are.
+struct Pixel {
+    double x;
+    double y;
+};
+
+/// Figures with a point beyond the pen's reach, or not a number, before, amid or after others.
+std::vector<std::vector<Pixel>> figuresPastReach() {
+    return {
+        {{-kFar, 2}, {3, 3}, {kFar, -7}},
+        {{2, 2}, {NAN, 0}, {10, 10}},
+        {{1, 1}, {INFINITY, 1}, {5, 5}},
+        {{PixelPen::reach, 1}, {-PixelPen::reach, -1}, {0.5, 0.5}},
+    };
+}
 
 /// Notes the polylines, dots and filled polygons that it is given; a fill begins with "fill".
 class Notebook : public VL_Device_Data {
@@ -636,15 +657,14 @@ TEST_F(DisplayListTest, WalksTheVectorsOfADrawableBothWays) {
 }
 
 TEST(PixelPenTest, ALineOfTwoPlacesDrawsAsTheFigureOfThemDoes) {
-    constexpr double far = 1e12;
     const Place cases[][2] = {{{0.4, 0.6}, {10.5, 3.49}},
                               {{-2.5, -3.5}, {-0.5, 7.5}},
                               {{5.2, 5.3}, {4.8, 4.9}},
                               {{3, 3}, {3, 3}},
-                              {{0, 0}, {far, far / 3}},
-                              {{-far, 2}, {far, -7}},
-                              {{-far, -far}, {-far, far}},
-                              {{far, far}, {2 * far, 3 * far}},
+                              {{0, 0}, {kFar, kFar / 3}},
+                              {{-kFar, 2}, {kFar, -7}},
+                              {{-kFar, -kFar}, {-kFar, kFar}},
+                              {{kFar, kFar}, {2 * kFar, 3 * kFar}},
                               {{NAN, 0}, {10, 10}},
                               {{1, 1}, {INFINITY, 1}},
                               {{PixelPen::reach, 1}, {-PixelPen::reach, -1}}};
@@ -664,24 +684,15 @@ TEST(PixelPenTest, ALineOfTwoPlacesDrawsAsTheFigureOfThemDoes) {
 }
 
 TEST(PixelPenTest, PointsStrokedWhereTheyLieDrawAsTheirFigureDoes) {
-    constexpr double far = 1e12;
-    /// Another type of point with an x and a y, as a caller's own points are.
-    struct Pixel {
-        double x;
-        double y;
-    };
-    const std::vector<std::vector<Pixel>> cases = {
+    std::vector<std::vector<Pixel>> cases = {
         {{0.4, 0.6}, {10.5, 3.49}, {10.6, 3.4}, {-2.5, 7.5}},
         {{5.2, 5.3}, {4.8, 4.9}, {5.1, 5.4}},
         {{3, 3}},
         {},
         {{1, 1}, {2, 2}, {1, 1}, {1, 1}, {8, 1}},
-        {{0, 0}, {far, far / 3}, {4, 4}},
-        {{-far, 2}, {3, 3}, {far, -7}},
-        {{2, 2}, {NAN, 0}, {10, 10}},
-        {{1, 1}, {INFINITY, 1}, {5, 5}},
-        {{PixelPen::reach, 1}, {-PixelPen::reach, -1}, {0.5, 0.5}},
+        {{0, 0}, {kFar, kFar / 3}, {4, 4}},
     };
+    std::ranges::copy(figuresPastReach(), std::back_inserter(cases));
     const VL_Pointer<Notebook> notebook = new Notebook;
     const VL_Rendition rendition;
     PixelPen pen(notebook.data);
@@ -700,11 +711,6 @@ TEST(PixelPenTest, PointsStrokedWhereTheyLieDrawAsTheirFigureDoes) {
 // the one before ended keeps that pixel, a run within one pixel is a dot, and a point beyond the
 // reach or not a number anywhere in them cuts or drops what it cuts or drops alone.
 TEST(PixelPenTest, RunsStrokedTogetherDrawAsEachStrokedInItsTurn) {
-    constexpr double far = 1e12;
-    struct Pixel {
-        double x;
-        double y;
-    };
     struct Case {
         const char* what;
         std::vector<std::uint32_t> counts;
@@ -718,7 +724,7 @@ TEST(PixelPenTest, RunsStrokedTogetherDrawAsEachStrokedInItsTurn) {
         {"fine points and repeats", {4}, {{5.2, 5.3}, {4.8, 4.9}, {5.1, 5.4}, {7, 7}}},
         {"one run", {3}, {{0.4, 0.6}, {10.5, 3.49}, {-2.5, 7.5}}},
         {"none", {}, {}},
-        {"a far point", {2, 3}, {{1, 1}, {2, 2}, {0, 0}, {far, far / 3}, {4, 4}}},
+        {"a far point", {2, 3}, {{1, 1}, {2, 2}, {0, 0}, {kFar, kFar / 3}, {4, 4}}},
         {"not a number", {2, 2}, {{2, 2}, {NAN, 0}, {3, 3}, {10, 10}}},
         {"at the reach",
          {2, 2},
@@ -742,11 +748,6 @@ TEST(PixelPenTest, RunsStrokedTogetherDrawAsEachStrokedInItsTurn) {
 }
 
 TEST(PixelPenTest, ContoursDrawnWhereTheyLieDrawAsTheirFigureDoes) {
-    constexpr double far = 1e12;
-    struct Pixel {
-        double x;
-        double y;
-    };
     struct Case {
         std::vector<std::uint32_t> counts;
         std::vector<Pixel> points;
@@ -767,12 +768,12 @@ TEST(PixelPenTest, ContoursDrawnWhereTheyLieDrawAsTheirFigureDoes) {
         {{0, 4, 3, 1}, {{2, 2}, {30, 2}, {30, 30}, {2, 30}, {2.3, 1.8}, {9, 9}, {2, 9}, {7, 7}}},
         {{3, 4}, {{1, 1}, {20, 1}, {1, 20}, {5, 5}, {9, 5}, {9, 9}, {5.2, 4.9}, {3, 3}}},
         // Points beyond the pen's reach, or not numbers, anywhere in the figure.
-        {{3, 3}, {{0, 0}, {50, 0}, {0, 50}, {1, 1}, {far, 2}, {2, far}}},
-        {{3}, {{-far, 2}, {3, 3}, {far, -7}}},
+        {{3, 3}, {{0, 0}, {50, 0}, {0, 50}, {1, 1}, {kFar, 2}, {2, kFar}}},
+        {{3}, {{-kFar, 2}, {3, 3}, {kFar, -7}}},
         {{3}, {{2, 2}, {NAN, 0}, {10, 10}}},
         {{3}, {{1, 1}, {INFINITY, 1}, {5, 5}}},
         {{3}, {{PixelPen::reach, 1}, {-PixelPen::reach, -1}, {0.5, 0.5}}},
-        {{3}, {{1, 1}, {6, 1}, {1, 6}, {far, far}}},
+        {{3}, {{1, 1}, {6, 1}, {1, 6}, {kFar, kFar}}},
     };
     const VL_Pointer<Notebook> notebook = new Notebook;
     const VL_Rendition rendition;
@@ -799,12 +800,7 @@ TEST(PixelPenTest, ContoursDrawnWhereTheyLieDrawAsTheirFigureDoes) {
 }
 
 TEST(PixelPenTest, PolygonsRoundedOnceDrawAsTheirFigureFilledClosedAndStrokedDoes) {
-    constexpr double far = 1e12;
-    struct Pixel {
-        double x;
-        double y;
-    };
-    const std::vector<std::vector<Pixel>> cases = {
+    std::vector<std::vector<Pixel>> cases = {
         // A triangle, a quadrilateral with a point repeated, one closed on its first point and
         // one whose last point falls on its first pixel without being it.
         {{0.4, 0.6}, {40.5, 0.4}, {20.6, 30.5}},
@@ -819,12 +815,9 @@ TEST(PixelPenTest, PolygonsRoundedOnceDrawAsTheirFigureFilledClosedAndStrokedDoe
         {{3, 3}, {8, 2}},
         {},
         // Points beyond the pen's reach, or not numbers, anywhere in the figure.
-        {{0, 0}, {far, 2}, {2, far}},
-        {{-far, 2}, {3, 3}, {far, -7}},
-        {{2, 2}, {NAN, 0}, {10, 10}},
-        {{1, 1}, {INFINITY, 1}, {5, 5}},
-        {{PixelPen::reach, 1}, {-PixelPen::reach, -1}, {0.5, 0.5}},
+        {{0, 0}, {kFar, 2}, {2, kFar}},
     };
+    std::ranges::copy(figuresPastReach(), std::back_inserter(cases));
     const VL_Pointer<Notebook> notebook = new Notebook;
     const VL_Rendition rendition;
     PixelPen pen(notebook.data);
