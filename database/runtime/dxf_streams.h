@@ -97,35 +97,46 @@ public:
     /// Replaces what the buffer holds by the next bytes of the file, and answers their number.
     size_t refill();
 
-    /// Where a line ends: at its first CR or LF, whichever comes first, or at `room`. DXF lines
-    /// are a few bytes long, so a word of them is looked at in one go.
+    /// Where a line ends: at its first CR or LF, whichever comes first, or at `room`.
     static size_t lineLength(const char* first, size_t room) {
+        const auto lineEnds = [](uint64_t word) {
+            return bytesEqual(word, '\n') | bytesEqual(word, '\r');
+        };
+        const auto isLineEnd = [](char byte) { return byte == '\n' || byte == '\r'; };
+        return firstMarkedByte(first, room, lineEnds, isLineEnd);
+    }
+    /// Where a binary text ends: at its first NUL, or at `room`.
+    static size_t textLength(const char* first, size_t room) {
+        const auto nuls = [](uint64_t word) { return bytesEqual(word, '\0'); };
+        const auto isNul = [](char byte) { return byte == '\0'; };
+        return firstMarkedByte(first, room, nuls, isNul);
+    }
+    /// The place of the first byte that `isMarked` takes, or `room`. The texts of a DXF file are a
+    /// few bytes long, so a word of them is looked at in one go: `wordMarks` sets the high bit of
+    /// that byte in the word, and no bit below it; bits above it may be set too, so that any bit
+    /// set says that the word holds one.
+    template <class WordMarks, class ByteTest>
+    static size_t firstMarkedByte(const char* first, size_t room, WordMarks wordMarks,
+                                  ByteTest isMarked) {
         size_t at = 0;
         if constexpr (std::endian::native == std::endian::little) {
             for (; at + sizeof(uint64_t) <= room; at += sizeof(uint64_t)) {
                 uint64_t word = 0;
                 std::memcpy(&word, first + at, sizeof word);
-                const uint64_t ends = bytesEqual(word, '\n') | bytesEqual(word, '\r');
-                if (ends != 0) return at + std::countr_zero(ends) / CHAR_BIT;
+                const uint64_t marks = wordMarks(word);
+                if (marks != 0) return at + std::countr_zero(marks) / CHAR_BIT;
             }
         }
-        while (at < room && first[at] != '\n' && first[at] != '\r') ++at;
+        while (at < room && !isMarked(first[at])) ++at;
         return at;
     }
-    /// Where a binary text ends: at its first NUL, or at `room`. Most texts are a few bytes long,
-    /// so a word of them is looked at in one go.
-    static size_t textLength(const char* first, size_t room) {
-        size_t at = 0;
-        if constexpr (std::endian::native == std::endian::little) {
-            for (; at + sizeof(uint64_t) <= room; at += sizeof(uint64_t)) {
-                uint64_t word = 0;
-                std::memcpy(&word, first + at, sizeof word);
-                const uint64_t ends = bytesEqual(word, '\0');
-                if (ends != 0) return at + std::countr_zero(ends) / CHAR_BIT;
-            }
-        }
-        while (at < room && first[at] != '\0') ++at;
-        return at;
+    /// The high bit of the first byte of the word that equals `wanted` is set, and no bit below
+    /// it; bits above it may be set too.
+    static uint64_t bytesEqual(uint64_t word, char wanted) {
+        constexpr uint64_t kLowBits = 0x0101010101010101;
+        constexpr uint64_t kHighBits = 0x8080808080808080;
+        const uint64_t zeroWhereEqual = word ^ (kLowBits * static_cast<unsigned char>(wanted));
+        return (zeroWhereEqual - kLowBits) & ~zeroWhereEqual & kHighBits;
     }
     /// The bytes of the line end at `end`, a CR or an LF: two where the other of the two follows.
     /// The byte after it must be readable.
@@ -135,15 +146,6 @@ public:
     }
 
 private:
-    /// The high bit of the first byte of the word that equals `wanted` is set, and no bit below
-    /// it; bits above it may be set too.
-    static uint64_t bytesEqual(uint64_t word, char wanted) {
-        constexpr uint64_t kLowBits = 0x0101010101010101;
-        constexpr uint64_t kHighBits = 0x8080808080808080;
-        const uint64_t zeroWhereEqual = word ^ (kLowBits * static_cast<unsigned char>(wanted));
-        return (zeroWhereEqual - kLowBits) & ~zeroWhereEqual & kHighBits;
-    }
-
     size_t readAcrossRefill(void* destination, size_t count);
     int getShortAcrossRefill();
     void noteError(int error);

@@ -103,6 +103,44 @@ bool isLineEnd(char character) {
     return character == '\n' || character == '\r';
 }
 
+bool isDigit(char character) {
+    return character >= '0' && character <= '9';
+}
+
+/// A byte that a text's reading keeps as it stands: no NUL, caret, backslash or byte past 127.
+bool isPlainByte(char character) {
+    const auto byte = static_cast<unsigned char>(character);
+    return byte != '\0' && byte <= INT8_MAX && byte != kEscape && byte != '\\';
+}
+
+/// The bytes of a word that are not plain, as `KxDxfReadStream::firstMarkedByte` marks them.
+uint64_t notPlainBytes(uint64_t word) {
+    constexpr uint64_t kHighBits = 0x8080808080808080;
+    return (word & kHighBits) | KxDxfReadStream::bytesEqual(word, '\0') |
+           KxDxfReadStream::bytesEqual(word, kEscape) | KxDxfReadStream::bytesEqual(word, '\\');
+}
+
+/// Whether no byte of the text is changed by its reading.
+bool isPlainText(std::string_view text) {
+    const auto isNotPlain = [](char byte) { return !isPlainByte(byte); };
+    return KxDxfReadStream::firstMarkedByte(text.data(), text.size(), notPlainBytes, isNotPlain) ==
+           text.size();
+}
+
+/// Where the text line at `first` ends, as `KxDxfReadStream::lineLength` finds it, and whether its
+/// bytes are all plain, found in the same look at each word for a plain line.
+size_t textLineLength(const char* first, size_t room, bool& isPlain) {
+    const auto endsOrNotPlain = [](uint64_t word) {
+        return KxDxfReadStream::bytesEqual(word, '\n') | KxDxfReadStream::bytesEqual(word, '\r') |
+               notPlainBytes(word);
+    };
+    const auto isEndOrNotPlain = [](char byte) { return isLineEnd(byte) || !isPlainByte(byte); };
+    const size_t stop =
+        KxDxfReadStream::firstMarkedByte(first, room, endsOrNotPlain, isEndOrNotPlain);
+    isPlain = stop == room || isLineEnd(first[stop]);
+    return isPlain ? stop : KxDxfReadStream::lineLength(first, room);
+}
+
 /// How many bytes the line that ends at `end` of `room` takes with its end, or 0 where that end
 /// is no line end or lies too near the end of the room: as the stream takes a buffered line, the
 /// end and the byte after it must lie within the room.
@@ -137,13 +175,34 @@ size_t takeQuickCode(std::string_view room, int32_t& code) {
 /// A value line that holds a number alone, of the forms that `parseInteger` and `parseReal` read:
 /// the bytes that it takes with its end, or 0 where something follows the number or the number
 /// has another form.
-size_t takeQuickInteger(std::string_view room, int32_t& value) {
+size_t takeQuickIntegerOfAnyLength(std::string_view room, int32_t& value) {
     const char* const last = room.data() + room.size();
     int64_t wide = 0;
     const auto [end, error] = std::from_chars(numberStart(room), last, wide);
     if (error != std::errc() || end == last) return 0;
     const size_t taken = takenByLine(room, end);
     if (taken != 0) value = static_cast<int32_t>(wide);
+    return taken;
+}
+
+/// Nearly every integer of a file is a minus and a few digits, which are summed here as they
+/// come; more digits than an int32 holds whatever they are, or none, are read as any number is.
+size_t takeQuickInteger(std::string_view room, int32_t& value) {
+    constexpr std::ptrdiff_t kMostQuickDigits = 9;
+    constexpr int32_t kBase = 10;
+    const char* const last = room.data() + room.size();
+    const char* at = numberStart(room);
+    const bool isNegative = at != last && *at == '-';
+    if (isNegative) ++at;
+    const char* const digits = at;
+    int32_t magnitude = 0;
+    for (; at != last && isDigit(*at) && at - digits < kMostQuickDigits; ++at)
+        magnitude = magnitude * kBase + (*at - '0');
+    const bool hasMoreDigits = at != last && isDigit(*at);
+    if (at == digits || hasMoreDigits) return takeQuickIntegerOfAnyLength(room, value);
+    if (at == last) return 0;
+    const size_t taken = takenByLine(room, at);
+    if (taken != 0) value = isNegative ? -magnitude : magnitude;
     return taken;
 }
 
@@ -304,7 +363,7 @@ KxDbDxfReaderOps::SkippedValue KxDbDxfReaderOps::skippedValueOf(int code) {
 }
 
 inline bool KxDbDxfReaderOps::parseToken(Token& token) {
-    if (m_isBinary && parseBufferedBinary(token)) return true;
+    if (m_isBinary ? parseBufferedBinary(token) : parseBufferedText(token)) return true;
     while (m_isBinary ? parseBinary(token) : parseText(token)) {
         if (token.slot != Slot::kSkipped) return true;
         noteSkipped(token.code);
@@ -469,7 +528,7 @@ bool KxDbDxfReaderOps::readLine(std::string_view& line) {
 /// Both lines of most groups lie in the stream's buffer, and their numbers have the plainest
 /// forms: such a group is read where it lies, each number found with the end of its line. Any
 /// other group is left for the line by line road, from its start: this one reads nothing then.
-bool KxDbDxfReaderOps::parseBufferedText(Token& token) {
+inline bool KxDbDxfReaderOps::parseBufferedText(Token& token) {
     // A line is taken from the buffer only where it is shorter than the longest.
     const std::string_view bytes = m_stream.bufferedBytes();
     const size_t codeTaken = takeQuickCode(bytes.substr(0, kMaxTextLength), token.code);
@@ -479,9 +538,16 @@ bool KxDbDxfReaderOps::parseBufferedText(Token& token) {
     size_t valueTaken = 0;
     switch (token.slot) {
         case Slot::kText: {
-            const size_t length = KxDxfReadStream::lineLength(room.data(), room.size());
+            bool isPlain = false;
+            const size_t length = textLineLength(room.data(), room.size(), isPlain);
             valueTaken = takenByLine(room, room.data() + length);
-            if (valueTaken != 0 && !decodeText(room.substr(0, length), true, token)) return false;
+            if (valueTaken == 0) break;
+            const std::string_view line = room.substr(0, length);
+            if (isPlain) {
+                token.takeBuffered(line);
+            } else if (!decodeText(line, true, token)) {
+                return false;
+            }
             break;
         }
         case Slot::kX:
@@ -530,10 +596,7 @@ bool KxDbDxfReaderOps::parseText(Token& token) {
 /// A plain text that lies in the stream's buffer stays there; the line read the slow way is
 /// overwritten by the next.
 bool KxDbDxfReaderOps::decodeText(std::string_view line, bool isBuffered, Token& token) const {
-    const auto isPlain = [](unsigned char byte) {
-        return byte != '\0' && byte <= INT8_MAX && byte != kEscape && byte != '\\';
-    };
-    if (std::ranges::all_of(line, isPlain)) {
+    if (isPlainText(line)) {
         if (isBuffered) {
             token.takeBuffered(line);
         } else {

@@ -22,6 +22,7 @@
 #include "database/include/text.h"
 #include "database/include/text_style_table.h"
 #include "database/include/viewport.h"
+#include "database/runtime/code_page_text.h"
 #include "database/tables/symbol_table_record_impl.h"
 #include "tests/support/decimal_comma_locale.h"
 
@@ -410,6 +411,96 @@ TEST_F(DxfReader, GroupsReadWhereTheyLieAreTheSameReadLineByLine) {
         for (int bufferSize = 2; bufferSize <= int(lines.size()) + 2; ++bufferSize) {
             ASSERT_EQ(describeTextGroups(path, bufferSize), lineByLine)
                 << "buffer " << bufferSize << " of " << lines.substr(0, 40);
+        }
+    }
+}
+
+/// The texts of a text file's groups of code 1 and the integers of its groups of code 90, as
+/// they are read with a buffer of `bufferSize` and the file's texts in `codePage`.
+std::vector<std::string> textsAndIntegers(const std::string& path, int bufferSize, int codePage) {
+    KxDxfReadStream stream(path.c_str(), bufferSize);
+    KxDbDxfReaderOps reader(stream);
+    reader.codePage = codePage;
+    std::vector<std::string> read;
+    while (reader.readGroup()) {
+        if (reader.group.code == KxDb::kDxfText) read.push_back(reader.group.text.kept());
+        if (reader.group.code == KxDb::kDxfInt32)
+            read.push_back(std::to_string(reader.group.longValue));
+    }
+    return read;
+}
+
+/// Every byte that a text's reading changes, a caret's escape, a zero byte and a byte past 127 in
+/// another code page than the library's, is found at every place of texts of every short length,
+/// among bytes that a careless test of a word would take for one of them; every integer is read
+/// as its line says, whatever its form. Each wherever the buffer ends.
+TEST_F(DxfReader, TextsAndIntegersReadAsTheirLinesSayWhereverTheyLie) {
+    constexpr int kMostShortLength = 24;
+    constexpr char kPlainBytes[] = {'~', '\x1E', ']', '|', '\x7F', ' ', '\t', 'a', '\\' ^ 0x20};
+    const int otherPage = codePageIndexFromName("ANSI_1251");
+    ASSERT_NE(otherPage, currentCodePage());
+    std::string lines;
+    std::vector<std::string> expected;
+    const auto addText = [&](const std::string& text, const std::string& read) {
+        lines += "1\n" + text + "\n";
+        expected.push_back(read);
+    };
+    for (int length = 0; length <= kMostShortLength; ++length) {
+        std::string plain;
+        for (int at = 0; at < length; ++at)
+            plain += kPlainBytes[(at + length) % sizeof kPlainBytes];
+        addText(plain, plain);
+        for (int at = 0; at < length; ++at) {
+            std::string cut = plain;
+            cut[at] = '\0';
+            addText(cut, plain.substr(0, at));
+            std::string high = plain;
+            high[at] = '\xC0';
+            std::string converted = high;
+            convertStringCodePage(currentCodePage(), converted, otherPage);
+            ASSERT_NE(converted, high);
+            addText(high, converted);
+            if (at + 1 == length) continue;
+            std::string escaped = plain;
+            escaped.replace(at, 2, "^J");
+            std::string control = plain;
+            control.replace(at, 2, "\n");
+            addText(escaped, control);
+        }
+    }
+    const std::pair<const char*, int32_t> kIntegers[] = {
+        {"7", 7},
+        {"-7", -7},
+        {"+7", 7},
+        {"  -12", -12},
+        {"\t42", 42},
+        {"        4", 4},
+        {"00", 0},
+        {"-0", 0},
+        {"12 ", 12},
+        {"12x", 12},
+        {"999999999", 999999999},
+        {"-999999999", -999999999},
+        {"1234567890", 1234567890},
+        {"-2147483648", INT32_MIN},
+        {"4294967295", -1},
+        {"0000000012", 12},
+        {"-0000000012", -12},
+    };
+    for (const auto& [line, value] : kIntegers) {
+        lines += "90\n"s + line + "\n";
+        expected.push_back(std::to_string(value));
+    }
+    const std::string path = writeFile("texts.dxf", lines);
+    for (const int bufferSize : {1, 2, 3, 7, 8, 9, 16, 33, 4096, 1 << 16}) {
+        EXPECT_EQ(textsAndIntegers(path, bufferSize, otherPage), expected) << bufferSize;
+    }
+    for (const char* notAnInteger : {"-", "x", "", "- 5", " ", "+-"}) {
+        const std::string bad = writeFile("bad.dxf", "90\n"s + notAnInteger + "\n1\nA\n");
+        for (const int bufferSize : {1, 2, 5, 1 << 16}) {
+            KxDxfReadStream stream(bad.c_str(), bufferSize);
+            KxDbDxfReaderOps reader(stream);
+            EXPECT_FALSE(reader.readGroup()) << '[' << notAnInteger << "] " << bufferSize;
         }
     }
 }
