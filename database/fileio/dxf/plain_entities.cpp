@@ -133,7 +133,10 @@ struct HatchGroups {
 
 /// What the groups of one plain entity gave.
 struct PlainGroups {
-    KxDbCommonDxfGroups common;
+    explicit PlainGroups(KxDbCommonDxfGroups& filerGroups) : common(filerGroups) {}
+
+    /// The filer's, which the entity class's properties and the object's handle are read from.
+    KxDbCommonDxfGroups& common;
     KxGePoint3d firstPoint;
     KxGePoint3d secondPoint;
     KxGePoint3d thirdPoint;
@@ -1111,7 +1114,10 @@ KxDbDxfClassEntityReader::Road KxDbDxfClassEntityReader::readPlainEntity() {
         m_filer.rewindFiler();
         return Road::kNotPlain;
     };
-    PlainGroups groups;
+    // The filer starts the entity here, and its groups are read into the filer's own: nothing
+    // asks the filer for anything before the entity reads its properties from it.
+    m_filer.rewindFiler();
+    PlainGroups groups(m_filer.commonGroups());
     groups.drawing = kxdbDrawingReadBy(m_filer);
     groups.handleOwner = &m_state.database;
     if (!PlainGroupReader(m_state.reader, groups).read(*plain)) return sendBack();
@@ -1121,10 +1127,6 @@ KxDbDxfClassEntityReader::Road KxDbDxfClassEntityReader::readPlainEntity() {
 
     KxDbOpened<> entity = kxdbDxfCreateObject(rxClass, m_state);
     if (!entity) return sendBack();
-    m_filer.rewindFiler();
-    // The filer's groups are all that is read of the names from here on: the store takes the
-    // numbers only.
-    m_filer.commonGroups() = std::move(groups.common);
     auto& added = static_cast<KxDbEntity&>(*entity);
     // A property that the drawing refuses is said by the class's own reading.
     if (added.imp()->dxfInProperties(m_filer) != Ozra::eOk) return sendBack();
