@@ -59,6 +59,8 @@ constexpr int pointCode(int point, int axis) {
 constexpr int normalCode(int axis) {
     return KxDb::kDxfNormal + axis * kCodesPerAxis;
 }
+/// No group has this code: what follows a LINE's last coordinate is taken as it comes.
+constexpr int kNoCoordinate = KxDb::kDxfNoItem;
 /// The layer index of an entity whose layer this read has not met.
 constexpr int32_t kUnmetLayer = -1;
 
@@ -202,14 +204,51 @@ public:
 
     /// False where a group is not of the plain form, or the file ends.
     bool read() {
-        while (m_reader.readGroup()) {
+        bool isRead = m_reader.readGroup();
+        while (isRead) {
             if (m_group.code == KxDb::kDxfObjectType) return true;
+            if (m_group.code == pointCode(0, kX) && m_plain.type == kLine) {
+                if (!takeLineCoordinates(isRead)) return false;
+                continue;
+            }
             if (!take()) return false;
+            isRead = m_reader.readGroup();
         }
         return false;
     }
 
 private:
+    /// Takes the coordinates of a LINE that stand in their written order, each point's x, y and
+    /// z, from the current group, its first point's x, on, each as take() would but without its
+    /// switch. The group after them is then the current one, not yet taken, and `isRead` tells
+    /// whether the file gave one. False where an axis was given before.
+    bool takeLineCoordinates(bool& isRead) {
+        KxGePoint3d& start = m_groups.points[0];
+        KxGePoint3d& end = m_groups.points[1];
+        unsigned startAxes = 0;
+        unsigned endAxes = 0;
+        // Keeps the value and reads the next group; true where that is the coordinate after.
+        const auto keep = [&](double& place, double value, unsigned& axes, int axis, int next) {
+            place = value;
+            axes |= 1u << axis;
+            isRead = m_reader.readGroup();
+            return isRead && m_group.code == next;
+        };
+        const bool isWhole = keep(start.x, m_group.x, startAxes, kX, pointCode(0, kY)) &&
+                             keep(start.y, m_group.y, startAxes, kY, pointCode(0, kZ)) &&
+                             keep(start.z, m_group.z, startAxes, kZ, pointCode(1, kX)) &&
+                             keep(end.x, m_group.x, endAxes, kX, pointCode(1, kY)) &&
+                             keep(end.y, m_group.y, endAxes, kY, pointCode(1, kZ)) &&
+                             keep(end.z, m_group.z, endAxes, kZ, kNoCoordinate);
+        static_cast<void>(isWhole);
+        unsigned& startGiven = m_groups.pointAxes[0];
+        unsigned& endGiven = m_groups.pointAxes[1];
+        const bool isTwice = (startGiven & startAxes) != 0 || (endGiven & endAxes) != 0;
+        startGiven |= startAxes;
+        endGiven |= endAxes;
+        return !isTwice;
+    }
+
     bool take() {
         const int code = m_group.code;
         switch (code) {

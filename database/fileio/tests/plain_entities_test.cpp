@@ -1055,6 +1055,17 @@ TEST_F(PlainEntities, Release12FieldsReadTheSameEitherWay) {
         {"0=CIRCLE 8=0 10=1 20=2 40=3 31=1", 0},
         {"0=CIRCLE 8=0 10=1 20=2 40=3 230=1 210=0 220=0", 1},
         {"0=LINE 8=0 10=1 20=2 11=4 21=5 220=0 220=0 230=1 210=0", 0},
+        // A LINE's coordinates in their written order, broken off anywhere, with a coordinate
+        // given again before, within or after them; a point beyond a POINT's after its own.
+        {"0=LINE 10=1 20=2 30=3 11=4 21=5 31=6 8=0 62=2", 1},
+        {"0=LINE 8=0 10=1 20=2 11=4 21=5 30=3 31=6", 1},
+        {"0=LINE 8=0 10=1 20=2 30=3 11=4 21=5 62=1 31=6", 1},
+        {"0=LINE 8=0 10=1 20=2 30=3 11=4 21=5 31=6 10=1", 0},
+        {"0=LINE 8=0 10=1 20=2 30=3 11=4 21=5 31=6 21=5", 0},
+        {"0=LINE 8=0 10=1 20=2 30=3 10=1 20=2 30=3 11=4 21=5", 0},
+        {"0=LINE 8=0 30=3 10=1 20=2 30=3 11=4 21=5 31=6", 0},
+        {"0=LINE 8=0 21=5 10=1 20=2 30=3 11=4 21=5 31=6", 0},
+        {"0=POINT 8=0 10=1 20=2 30=3 11=4 21=5 31=6", 0},
         // Mended and said by the record road: a radius below zero, a normal of another length.
         {"0=CIRCLE 8=0 10=1 20=2 40=-3", 0},
         {"0=ARC 8=0 10=1 20=2 40=-3 50=0 51=90", 0},
