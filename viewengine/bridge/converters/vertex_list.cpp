@@ -1,5 +1,6 @@
 #include "viewengine/bridge/converters/vertex_list.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "database/include/entity.h"
@@ -214,6 +215,10 @@ void DwgVertexListConverter::drawWide() const {
     // together in one call; anything else draws on the device after what waits is handed over.
     const bool gathers = !(m_view->dev->snap.state & DEV_SNAP_CAPTURING);
     StrokeRuns runs(m_view->dev);
+    if (gathers && isThinThroughout(count, dashes)) {
+        gatherThinSegments(count, runs);
+        return;
+    }
     const auto drawSegment = [&](const DwgWideSegment& segment) {
         if (gathers && segment.isThin()) {
             segment.gather(runs);
@@ -246,4 +251,26 @@ void DwgVertexListConverter::drawWide() const {
     if (closing) segment.join(*closing);
     drawSegment(segment);
     if (closing) drawSegment(*closing);
+}
+
+/// Whether each of the first `count` vertices' segments draws as thin lines alone, as a wide
+/// segment without width, pattern and thickness does.
+bool DwgVertexListConverter::isThinThroughout(std::size_t count, const DashPattern& dashes) const {
+    if (dashes.isOn() || dwg13IsThick(m_record.header.thickness)) return false;
+    const auto hasNoWidth = [](const DwgVertex& vertex) {
+        return vertex.startWidth == 0 && vertex.endWidth == 0;
+    };
+    return std::all_of(m_vertices.begin(), m_vertices.begin() + std::ptrdiff_t(count), hasNoWidth);
+}
+
+/// The segments of a thin polyline of two vertices or more, in the order that the wide segments
+/// draw them: from each vertex but the last, then the closing one.
+void DwgVertexListConverter::gatherThinSegments(std::size_t count, StrokeRuns& runs) const {
+    const auto gatherFrom = [&](std::size_t index) {
+        const DwgVertex& vertex = m_vertices[index];
+        DwgWideSegment::gatherThin(m_view, vertex.point, m_vertices[(index + 1) % count].point,
+                                   m_record.header.thickness, vertex.bulge, runs);
+    };
+    for (std::size_t index = 0; index + 1 < count; ++index) gatherFrom(index);
+    if (isClosed()) gatherFrom(count - 1);
 }

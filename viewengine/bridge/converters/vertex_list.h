@@ -5,6 +5,10 @@
 #include "viewengine/bridge/converters/converter.h"
 #include "viewengine/bridge/converters/dash_pattern.h"
 
+namespace tarvos {
+class StrokeRuns;
+}
+
 /// Whatever is drawn as a list of vertices under one POLYLINE. It also serves without an entity,
 /// for a caller who adds the points himself.
 class DwgVertexListConverter : public DwgEntConverter {
@@ -69,6 +73,8 @@ private:
     void drawMesh() const;
     void drawMeshFace(int row, int nextRow, int column, int nextColumn) const;
     void drawWide() const;
+    bool isThinThroughout(std::size_t count, const tarvos::DashPattern& dashes) const;
+    void gatherThinSegments(std::size_t count, tarvos::StrokeRuns& runs) const;
 
     std::vector<DwgVertex> m_controlVertices;  ///< never drawn
     std::vector<DwgVertex> m_faces;

@@ -210,26 +210,32 @@ bool DwgWideSegment::isThin() const {
 }
 
 void DwgWideSegment::gather(StrokeRuns& runs) const {
+    gatherThin(m_view, m_start, m_end, m_thickness, m_bulge, runs);
+}
+
+void DwgWideSegment::gatherThin(ViewRecord* view, const Vec3& start, const Vec3& end,
+                                double thickness, double bulge, StrokeRuns& runs) {
+    const Vec3 levelEnd{end.x, end.y, start.z};
     // So flat an arc has a centre too far off to compute its ends from: it is drawn straight.
-    if (m_bulge == 0 || std::abs(m_bulge) < kNegligible) {
-        if (m_start == m_end) {
+    if (bulge == 0 || std::abs(bulge) < kNegligible) {
+        if (start == levelEnd) {
             runs.handOver();
-            dwg13CaptureLine(m_view, m_start, m_end, m_thickness, true);
+            dwg13CaptureLine(view, start, levelEnd, thickness, true);
             return;
         }
-        runs.segment(dwg13PixelOf(*m_view, m_start), dwg13PixelOf(*m_view, m_end));
+        runs.segment(dwg13PixelOf(*view, start), dwg13PixelOf(*view, levelEnd));
         return;
     }
     DwgArc arc{};
-    if (!bulgeArc(arc)) return;
-    const Chords chords = chordsOf(arc);
-    if (chords.directions) gatherThinChords(arc, *chords.directions, runs);
+    if (!bulgeArc(start, levelEnd, bulge, arc)) return;
+    const Chords chords = chordsOf(*view, arc);
+    if (chords.directions) gatherThinChords(view, arc, *chords.directions, runs);
 }
 
-bool DwgWideSegment::bulgeArc(DwgArc& arc) const {
+bool DwgWideSegment::bulgeArc(const Vec3& start, const Vec3& end, double bulge, DwgArc& arc) {
     DwgEntRecord record;
     dwgEntDefault(&record, DWG_ENT_ARC);
-    dwg13BulgeArc(m_start, m_end, m_bulge, &record);
+    dwg13BulgeArc(start, end, bulge, &record);
     arc = record.arc;
     return record.arc.radius > kNegligible;
 }
@@ -243,7 +249,7 @@ void DwgWideSegment::drawBulge() const {
         return;
     }
     DwgArc arc{};
-    if (!bulgeArc(arc)) return;
+    if (!bulgeArc(m_start, m_end, m_bulge, arc)) return;
     if (m_bulge > 0) {
         drawArc(arc, m_startWidth, m_endWidth);
     } else {
@@ -257,11 +263,11 @@ int DwgWideSegment::drawArcRecord(const DwgEntRecord& arc) const {
     return DWG_OK;
 }
 
-DwgWideSegment::Chords DwgWideSegment::chordsOf(const DwgArc& arc) const {
+DwgWideSegment::Chords DwgWideSegment::chordsOf(const ViewRecord& view, const DwgArc& arc) {
     Chords chords;
     chords.sweep = sweepOf(arc);
     if (!(chords.sweep >= 0 && chords.sweep < 2 * kFullTurn)) return chords;
-    const int resolution = m_view->control.circleSegments;
+    const int resolution = view.control.circleSegments;
     chords.step = kFullTurn / (resolution == 0 ? kDefaultCircleSegments : resolution);
     chords.count = std::max(static_cast<int>(chords.sweep / chords.step + kNegligible), 1);
     chords.directions =
@@ -270,7 +276,7 @@ DwgWideSegment::Chords DwgWideSegment::chordsOf(const DwgArc& arc) const {
 }
 
 void DwgWideSegment::drawArc(const DwgArc& arc, double startWidth, double endWidth) const {
-    const Chords chords = chordsOf(arc);
+    const Chords chords = chordsOf(*m_view, arc);
     if (!chords.directions) return;
     const double sweep = chords.sweep;
     const double step = chords.step;
@@ -330,15 +336,15 @@ void DwgWideSegment::drawThinChords(const DwgArc& arc, const std::vector<Vec3>& 
         return;
     }
     StrokeRuns chords(dev);
-    gatherThinChords(arc, directions, chords);
+    gatherThinChords(m_view, arc, directions, chords);
 }
 
-void DwgWideSegment::gatherThinChords(const DwgArc& arc, const std::vector<Vec3>& directions,
-                                      StrokeRuns& chords) const {
+void DwgWideSegment::gatherThinChords(ViewRecord* view, const DwgArc& arc,
+                                      const std::vector<Vec3>& directions, StrokeRuns& chords) {
     // Each chord lies at the height of its start, as a segment does, so all lie at the height of
     // the first. A thin chord starts at the pixel where the one before it ended. The points are
     // summed as the arc's centre plus a direction times the radius, component by component.
-    const WorldPixels pixelOf(*m_view);
+    const WorldPixels pixelOf(*view);
     const Vec3 centre = arc.centre;
     const double radius = arc.radius;
     const Vec3 first = centre + directions.front() * radius;
@@ -351,7 +357,7 @@ void DwgWideSegment::gatherThinChords(const DwgArc& arc, const std::vector<Vec3>
         if (start.x == end.x && start.y == end.y && height == height) {
             chords.handOver();
             const Vec3 levelStart{start.x, start.y, height};
-            startPixel = dwg13CaptureThinLineFrom(m_view, levelStart, startPixel, end);
+            startPixel = dwg13CaptureThinLineFrom(view, levelStart, startPixel, end);
         } else {
             const Vec2 endPixel = pixelOf(end);
             chords.segment(startPixel, endPixel);

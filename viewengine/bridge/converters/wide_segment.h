@@ -29,6 +29,10 @@ public:
     /// Draws a thin segment as `draw` does while snap captures nothing, its moves and lines
     /// gathered into `runs` for the device.
     void gather(tarvos::StrokeRuns& runs) const;
+    /// Gathers a thin segment from `start` to `end`, at the height of its start, as `gather` does
+    /// for the segment made of them, without making one: for a polyline that is thin throughout.
+    static void gatherThin(ViewRecord* view, const Vec3& start, const Vec3& end, double thickness,
+                           double bulge, tarvos::StrokeRuns& runs);
     /// Draws an ARC with this segment's widths, thickness and pattern.
     int drawArcRecord(const DwgEntRecord& arc) const;
 
@@ -54,9 +58,9 @@ private:
         int count = 0;
         const std::vector<Vec3>* directions = nullptr;
     };
-    Chords chordsOf(const DwgArc& arc) const;
+    static Chords chordsOf(const ViewRecord& view, const DwgArc& arc);
     /// The arc of a bulge that is not too flat to have one; false where its radius is negligible.
-    bool bulgeArc(DwgArc& arc) const;
+    static bool bulgeArc(const Vec3& start, const Vec3& end, double bulge, DwgArc& arc);
 
     void drawPlain() const;
     void drawBulge() const;
@@ -66,8 +70,8 @@ private:
     void drawThinChords(const DwgArc& arc, const std::vector<Vec3>& directions) const;
     /// The thin chords' moves and lines, while snap captures nothing: gathered for the device,
     /// but for a chord of no length, which goes to it as its own move and point.
-    void gatherThinChords(const DwgArc& arc, const std::vector<Vec3>& directions,
-                          tarvos::StrokeRuns& chords) const;
+    static void gatherThinChords(ViewRecord* view, const DwgArc& arc,
+                                 const std::vector<Vec3>& directions, tarvos::StrokeRuns& chords);
     void drawCapturedChords(const DwgArc& arc, const std::vector<Vec3>& directions) const;
     void drawThickChords(const DwgArc& arc, const std::vector<Vec3>& directions) const;
     void drawDash(double from, double to) const override;

@@ -52,6 +52,8 @@ struct Vertex {
     double x;
     double y;
     double bulge = 0;
+    double startWidth = 0;
+    double endWidth = 0;
 };
 
 struct PolylineTraits {
@@ -60,12 +62,14 @@ struct PolylineTraits {
     double thickness = 0;
     double width = 0;
     bool isUpsideDown = false;  ///< its normal -Z
+    const char* linetype = nullptr;
 };
 
 void addLwPolyline(std::string& text, const std::vector<Vertex>& vertices,
                    const PolylineTraits& traits) {
     addGroup(text, 0, "LWPOLYLINE");
     addGroup(text, 8, "0");
+    if (traits.linetype) addGroup(text, 6, traits.linetype);
     addGroup(text, 90, std::to_string(vertices.size()));
     addGroup(text, 70, traits.isClosed ? "1" : "0");
     addGroup(text, 38, preciseNumber(traits.elevation));
@@ -74,6 +78,8 @@ void addLwPolyline(std::string& text, const std::vector<Vertex>& vertices,
     for (const Vertex& vertex : vertices) {
         addGroup(text, 10, preciseNumber(vertex.x));
         addGroup(text, 20, preciseNumber(vertex.y));
+        if (vertex.startWidth != 0) addGroup(text, 40, preciseNumber(vertex.startWidth));
+        if (vertex.endWidth != 0) addGroup(text, 41, preciseNumber(vertex.endWidth));
         if (vertex.bulge != 0) addGroup(text, 42, preciseNumber(vertex.bulge));
     }
     if (traits.isUpsideDown) addNormal(text, 0, 0, -1);
@@ -138,11 +144,60 @@ std::string chordsDxf() {
     return text;
 }
 
+void addDashedLinetype(std::string& text) {
+    using namespace detail;
+    beginSection(text, "TABLES");
+    addGroup(text, 0, "TABLE");
+    addGroup(text, 2, "LTYPE");
+    addGroup(text, 0, "LTYPE");
+    addGroup(text, 2, "DASHED");
+    addGroup(text, 70, "0");
+    addGroup(text, 3, "dash");
+    addGroup(text, 72, "65");
+    addGroup(text, 73, "2");
+    addGroup(text, 40, "0.75");
+    addGroup(text, 49, "0.5");
+    addGroup(text, 49, "-0.25");
+    addGroup(text, 0, "ENDTAB");
+    endSection(text);
+}
+
+/// Polylines of one and two points, open and closed, closed ones whose last point repeats their
+/// first, a dashed one, and polylines that are thin but for one vertex's width: a width on a
+/// segment drawn (at its start or its end only), on the closing segment, and on the last point of
+/// an open polyline, which starts no segment.
+std::string fewPointPolylinesDxf() {
+    using namespace detail;
+    std::string text;
+    addHeader(text, kDrawingWidth, kDrawingHeight);
+    addDashedLinetype(text);
+    beginSection(text, "ENTITIES");
+    addLwPolyline(text, {{5, 5}}, {});
+    addLwPolyline(text, {{7, 5, 0.8}}, {.isClosed = true});
+    addLwPolyline(text, {{10, 5, 0.6}, {14, 6}}, {.isClosed = true});
+    addLwPolyline(text, {{16, 5, -0.4}, {19, 7, 0.9}}, {.isClosed = true});
+    addLwPolyline(text, {{21, 5}, {21, 5}}, {.isClosed = true});
+    addLwPolyline(text, {{24, 5, 0.5}, {28, 8, 0.3}, {24, 5}}, {.isClosed = true});
+    addLwPolyline(text, {{30, 5}, {33, 9, 0.5}, {36, 5}, {30, 5}}, {.isClosed = true});
+    addLwPolyline(text, {{5, 15, 0.3}, {9, 18}, {12, 15, 0, 0.3, 0.1}, {16, 18}}, {});
+    addLwPolyline(text, {{20, 15, 0.3}, {24, 18}, {27, 15, 0.4, 0.2, 0.05}}, {.isClosed = true});
+    addLwPolyline(text, {{30, 15, 0.3}, {34, 18}, {37, 15, 0, 0.25, 0.25}}, {});
+    addLwPolyline(text, {{40, 15}, {44, 18, -0.7}, {47, 15, 0, -0.2, -0.1}}, {});
+    addLwPolyline(text, {{5, 25}, {9, 28, 0, 0, 0.3}, {12, 25}, {16, 28}}, {});
+    addLwPolyline(text, {{20, 25}, {24, 28, -0.3}, {27, 25}},
+                  {.isClosed = true, .linetype = "DASHED"});
+    endSection(text);
+    addGroup(text, 0, "EOF");
+    return text;
+}
+
 /// A generic device that folds every move, line and point it is given, in order, into one
 /// number: a change of any coordinate's last bit, of a pen-up or of the order changes it.
 class ChordDigest : public CallDigest {
 public:
-    explicit ChordDigest(MapKind kind) {
+    /// A wide segment's outline reaches the device as a polygon, which is noted too where
+    /// `notesPolygons`.
+    explicit ChordDigest(MapKind kind, bool notesPolygons = false) {
         devGENLocal local{};
         local.window = kWindow;
         local.aspect = 1;
@@ -153,6 +208,14 @@ public:
         dev->ops.moveTo = [](DevRecord*, Vec2 point) { s_current->note(kMove, point); };
         dev->ops.lineTo = [](DevRecord*, Vec2 point) { s_current->note(kLine, point); };
         dev->ops.point = [](DevRecord*, Vec2 point) { s_current->note(kPoint, point); };
+        if (notesPolygons) {
+            dev->ops.polygon = [](DevRecord*, int count, const Vec2* corners, int) -> int {
+                for (int corner = 0; corner < count; ++corner) {
+                    s_current->note(kPolygonCorner, corners[corner]);
+                }
+                return DWG_OK;
+            };
+        }
         map =
             kind == MAP_2D ? mapNew2D(&kWindow, devGetMap(dev)) : mapNew3D(nullptr, devGetMap(dev));
         constexpr Rect2 kShown{-3.3, -7.1, 121.7, 60.9};
@@ -171,6 +234,7 @@ public:
     DevRecord* dev;
     MapRecord* map;
     static constexpr Rect2 kWindow{0, 0, 1399, 899};
+    static constexpr uint8_t kPolygonCorner = 'C';
 
 private:
     static inline ChordDigest* s_current;
@@ -183,6 +247,19 @@ protected:
         dwgInit();
         const std::string path = folder.write("chords.dxf", chordsDxf());
         dwg = Drawing(dxfLoad(path.c_str(), nullptr, 0));
+    }
+
+    /// Draws `drawing` on a device that takes the digest of its calls.
+    static void drawOn(const ChordDigest& device, DwgRecord* drawing, int circleSegments) {
+        ViewRecord* view = viewDwgNew(drawing, device.dev, device.map);
+        ViewControl control{};
+        viewGetViewControl(view, &control);
+        control.circleSegments = static_cast<uint8_t>(circleSegments);
+        control.polylineWidths = 2;
+        control.linetypes = 1;
+        viewSetViewControl(view, &control);
+        EXPECT_EQ(viewDwgDraw(view), DWG_OK);
+        viewDwgFree(view);
     }
     ~Chords() override {
         dwg.reset();
@@ -208,16 +285,31 @@ TEST_F(Chords, ReachTheDeviceAsTheyDidPointForPoint) {
     };
     for (const auto& [kind, circleSegments, digest, calls] : cases) {
         ChordDigest device(kind);
-        ViewRecord* view = viewDwgNew(dwg.get(), device.dev, device.map);
-        ViewControl control{};
-        viewGetViewControl(view, &control);
-        control.circleSegments = static_cast<uint8_t>(circleSegments);
-        control.polylineWidths = 2;
-        viewSetViewControl(view, &control);
-        EXPECT_EQ(viewDwgDraw(view), DWG_OK);
-        viewDwgFree(view);
+        drawOn(device, dwg.get(), circleSegments);
         const std::string label =
             (kind == MAP_2D ? "2D, " : "3D, ") + std::to_string(circleSegments) + " segments";
+        EXPECT_EQ(device.digest, digest) << label << std::hex << " 0x" << device.digest;
+        EXPECT_EQ(device.calls, calls) << label << std::dec << " " << device.calls;
+    }
+}
+
+// Taken from the road that made a wide segment of each of a polyline's segments, thin or not.
+TEST_F(Chords, PolylinesOfFewPointsAndOfOneWidthReachTheDeviceAsTheyDid) {
+    const std::string path = folder.write("few.dxf", fewPointPolylinesDxf());
+    const Drawing few(dxfLoad(path.c_str(), nullptr, 0));
+    ASSERT_TRUE(few);
+    const struct {
+        MapKind kind;
+        uint64_t digest;
+        int calls;
+    } cases[] = {
+        {MAP_2D, 0xd313be857384ee85, 716},
+        {MAP_3D, 0x6317b1723a6d874a, 716},
+    };
+    for (const auto& [kind, digest, calls] : cases) {
+        ChordDigest device(kind, true);
+        drawOn(device, few.get(), 96);
+        const std::string label = kind == MAP_2D ? "2D" : "3D";
         EXPECT_EQ(device.digest, digest) << label << std::hex << " 0x" << device.digest;
         EXPECT_EQ(device.calls, calls) << label << std::dec << " " << device.calls;
     }
