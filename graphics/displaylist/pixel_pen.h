@@ -251,13 +251,14 @@ void PixelPen::round_off_runs(std::span<const std::uint32_t> counts,
     m_pixels.resize(kept);
 }
 
-/// Points that fall on one pixel in a row count once.
+/// Points that fall on one pixel in a row count once. Whether a fine curve's next point falls on
+/// the pixel of the one before comes in no order that a branch could foresee, so each pixel is
+/// written and a repeat is written over by the next.
 template <class AnyPoint>
 void PixelPen::round_off_points(std::span<const AnyPoint> points) {
     m_pixels.resize(points.size());
-    std::size_t kept = 0;
-    for (const AnyPoint& point : points) keep_pixel(kept, nearest(point.x), nearest(point.y));
-    m_pixels.resize(kept);
+    PixelRun run(m_pixels);
+    for (const AnyPoint& point : points) run.keep(pixel_of(point));
 }
 
 template <class AnyPoint>
