@@ -102,6 +102,12 @@ private:
     void drawLine(Vec2 from, Vec2 to);
     /// The runs of a `strokes` call as their moves and lines.
     void strokeRuns(std::span<const int> counts, const Vec2* points);
+    /// Puts the runs of two points from `first` on, each of which starts where the buffer's run
+    /// stands, onto that run as their moves and lines would, and steps `point` past them. Answers
+    /// the index of the first run that does not.
+    std::size_t continueRun(std::span<const int> counts, std::size_t first, const Vec2*& point);
+    /// A line to a point that is not the buffer's last, put on the buffer's run.
+    void extendRun(Vec2 point);
     /// Lets a polyline of a `strokes` call wait to be drawn and filed at the call's end.
     void gather(std::span<const Vec2> points);
     /// Draws and files the polylines that the runs of one `strokes` call gave, each as

@@ -160,14 +160,7 @@ void DLDevice::filePoints(DLSpace& space, std::span<const Vec2> pixels, bool clo
         }
     };
     // The space is the current one, whose mapping is looked up once for the figure.
-    const DL::Mapping& eyeToDL = space.eyeToDL();
-    m_filedPoints.clear();
-    for (const Vec2 pixel : pixels) {
-        const DL::Place place = toDL(pixel, eyeToDL);
-        if (!isInRange(place)) break;
-        m_filedPoints.push_back(whole(place));
-    }
-    if (m_filedPoints.size() == pixels.size()) {
+    if (fileablePoints(pixels, space.eyeToDL())) {
         if (closing) m_filedPoints.push_back(m_filedPoints.front());
         fileFiledPoints();
         return;
@@ -205,9 +198,30 @@ void DLDevice::lineTo(Vec2 point) {
     if (m_lineBuffer.empty()) m_lineBuffer.push_back(dev.attributes.position);
     dev.attributes.position = point;
     if (isSame(point, m_lineBuffer.back())) return;
+    extendRun(point);
+}
+
+void DLDevice::extendRun(Vec2 point) {
     if (m_lineBuffer.size() == kLongestWholeRun) m_isRunInPieces = true;
     if (m_isRunInPieces) drawLeadingPieces(kLineBufferSize - 1);
     m_lineBuffer.push_back(point);
+}
+
+std::size_t DLDevice::continueRun(std::span<const int> counts, std::size_t first,
+                                  const Vec2*& point) {
+    // The buffer's last point is the one that the runs before ended on, or one equal to it.
+    Vec2 last = m_lineBuffer.back();
+    std::size_t next = first;
+    while (next < counts.size() && counts[next] == int(kPointsOfALine) && isSame(point[0], last)) {
+        const Vec2 end = point[1];
+        point += kPointsOfALine;
+        ++next;
+        dev.attributes.position = end;
+        if (isSame(end, last)) continue;
+        extendRun(end);
+        last = end;
+    }
+    return next;
 }
 
 void DLDevice::flushLines() {
@@ -239,17 +253,16 @@ void DLDevice::strokeRuns(std::span<const int> counts, const Vec2* points) {
     const Vec2* point = points;
     for (std::size_t i = 0; i < counts.size(); ++i) {
         if (counts[i] <= 0) continue;
-        const std::span<const Vec2> run(point, std::size_t(counts[i]));
-        point += run.size();
         // A line from where the buffer's run stands, as a circle's chords come, goes on that run:
-        // its move changes nothing but the pen's position.
-        const bool continuesBuffer = run.size() == kPointsOfALine && !m_lineBuffer.empty() &&
-                                     isSame(run.front(), m_lineBuffer.back());
+        // its move changes nothing but the pen's position. So do the lines that follow it so.
+        const bool continuesBuffer = counts[i] == int(kPointsOfALine) && !m_lineBuffer.empty() &&
+                                     isSame(point[0], m_lineBuffer.back());
         if (continuesBuffer) {
-            dev.attributes.position = run.front();
-            lineTo(run.back());
+            i = continueRun(counts, i, point) - 1;
             continue;
         }
+        const std::span<const Vec2> run(point, std::size_t(counts[i]));
+        point += run.size();
         const bool isFollowed = i + 1 < counts.size() && counts[i + 1] > 0;
         if (isFollowed && isStrokeAlone(run, *point)) {
             drawStrokeAlone(run);

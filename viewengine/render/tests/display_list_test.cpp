@@ -495,6 +495,27 @@ Runs scatteredRuns() {
     return runs;
 }
 
+/// The chords of a circle of many points, each a run of its own as a circle gives them, with a
+/// chord of no length, a chord that starts where none ended, a repeat of a pixel and one far
+/// beyond the list's range among them: more than a run holds whole.
+Runs chordsOfALongCircle() {
+    constexpr int kChords = 299;
+    constexpr int kNoLength = 40;
+    constexpr int kBreak = 120;
+    constexpr int kFarChord = 200;
+    constexpr double kFar = 1e13;
+    const std::vector<Vec2> points = arcPoints({200.3, 199.6}, 150, 0.2, 2 * tarvos::kPi, kChords);
+    Runs runs;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        runs.push_back({points[i - 1], points[i]});
+        if (i == kNoLength) runs.push_back({points[i], points[i]});
+        if (i == kBreak) runs.push_back({{points[i].x + 0.25, points[i].y}, points[i]});
+        if (i == kFarChord) runs.push_back({points[i], {kFar, points[i].y}});
+        if (i == kFarChord) runs.push_back({{kFar, points[i].y}, points[i]});
+    }
+    return runs;
+}
+
 // Runs given in one call light the pixels, file the figures and replay as their moves and lines.
 TEST_F(DisplayList, RunsOfStrokesAreDrawnAndFiledAsTheirMovesAndLines) {
     const Runs glyph{{{10, 10}, {20, 30}, {30, 10}}, {{14, 18}, {26, 18}}, {{40, 10}, {40, 30}}};
@@ -550,6 +571,8 @@ TEST_F(DisplayList, RunsOfStrokesAreDrawnAndFiledAsTheirMovesAndLines) {
          false},
         {"strokes of many glyphs, which fill more than one drawable of runs", manyGlyphs(), 1,
          false},
+        {"chords of a long circle, each a run", chordsOfALongCircle(), 1, false},
+        {"wide chords of a long circle", chordsOfALongCircle(), 3, false},
         {"runs of fractional points all over the list's range", scatteredRuns(), 1, false},
     };
     const LtypePattern solid{};
@@ -760,6 +783,49 @@ std::vector<std::pair<DL::Point, DL::Point>> filedVectors(DevRecord* dev) {
         }
     }
     return vectors;
+}
+
+// A polyline is filed at each of its points mapped on its own to list units: through the pixel
+// map, the space's mapping, and to whole units by dropping the fraction.
+TEST_F(DisplayList, APolylineIsFiledAtEachOfItsPointsMappedToListUnits) {
+    constexpr int kPolylines = 200;
+    std::mt19937 random(20270104);
+    std::uniform_real_distribution<double> coordinate(-20, 985);
+    Runs polylines;
+    for (int i = 0; i < kPolylines; ++i) {
+        std::vector<Vec2>& points = polylines.emplace_back(3 + random() % 10);
+        for (Vec2& point : points) point = {coordinate(random), coordinate(random)};
+    }
+    // Coordinates on and about the half and the whole of a pixel, and below zero.
+    polylines.push_back({{-0.5, 0.5}, {-1.5, 1.5}, {2.5, -2.5}, {-0.75, -0.25}, {0, -0.0}});
+    // A window whose pixels are fractions of a unit away from it, so that every term counts.
+    const Rect2 window{-13.37, 7.21, 1291.4, 1311.75};
+    mapSetWindow(map, &window);
+    VelithDLSetValid(view, 0);
+    populate([&](const DevOps& ops) {
+        ops.setViewHandle(dev, 0);
+        for (const std::vector<Vec2>& points : polylines) {
+            ops.polyline(dev, int(points.size()), points.data());
+        }
+    });
+
+    const DLDevice& device = *DLDevice::of(dev);
+    ASSERT_TRUE(device.pixelToEye);
+    const Mat2& toEye = *device.pixelToEye;
+    ASSERT_NE(toEye.e, 0);
+    const DL::Mapping& toList = device.manager.currentSpace()->eyeToDL();
+    const auto filedAt = [&](Vec2 pixel) {
+        const Vec2 eye = pixel * toEye;
+        const DL::Place place = toList(DL::Place{eye.x, eye.y});
+        return DL::Point{DL::to_scalar(place.x), DL::to_scalar(place.y)};
+    };
+    std::vector<std::pair<DL::Point, DL::Point>> expected;
+    for (const std::vector<Vec2>& points : polylines) {
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            expected.emplace_back(filedAt(points[i - 1]), filedAt(points[i]));
+        }
+    }
+    EXPECT_EQ(filedVectors(dev), expected);
 }
 
 // A line is filed at the points in list units that its two ends are filed at in a longer
