@@ -77,8 +77,8 @@ void KxDbImpEntity::keepLinkAs(Link link, KxDbObjectId id, LinkCode code) {
 
     if (code == kStoredLink) {
         (link == kNext ? makeExtras().nextLink : makeExtras().prevLink) = id;
-    } else if (extras()) {
-        (link == kNext ? extras()->nextLink : extras()->prevLink) = {};
+    } else if (Extras* storage = extras()) {
+        (link == kNext ? storage->nextLink : storage->prevLink) = {};
         releaseEmptyExtras();
     }
 }

@@ -41,8 +41,13 @@ public:
 
     Extras* find(const KxDbImpObject* holder) const {
         const std::lock_guard lock(m_mutex);
+        // An object that keeps storage is mostly asked for it several times in a row, as a link
+        // is cleared and the storage then looked at to see whether it is empty.
+        if (m_lastFound && m_lastFound->holder == holder) return m_lastFound;
         const std::size_t slot = findSlot(holder);
-        return slot == kNoSlot ? nullptr : m_slots[slot];
+        if (slot == kNoSlot) return nullptr;
+        m_lastFound = m_slots[slot];
+        return m_lastFound;
     }
 
     /// For a holder that has none yet.
@@ -63,6 +68,7 @@ public:
         const std::size_t slot = findSlot(holder);
         if (slot == kNoSlot) kxdbFatal(kModule);
         std::unique_ptr<Extras> extras(m_slots[slot]);
+        if (m_lastFound == extras.get()) m_lastFound = nullptr;
         closeGap(slot);
         --m_count;
         if (m_slots.size() > kMinimumSlots && m_count * kShrinkDenominator < m_slots.size()) {
@@ -131,6 +137,8 @@ private:
     mutable std::mutex m_mutex;
     std::vector<Extras*> m_slots;  ///< a power of two of them, or none
     std::size_t m_count = 0;
+    /// The storage that the last search found; it is in the table, wherever its slot is.
+    mutable Extras* m_lastFound = nullptr;
 };
 
 KxDbImpObject::ExtrasTable& KxDbImpObject::extrasTable() {

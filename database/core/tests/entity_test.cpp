@@ -101,6 +101,40 @@ TEST_F(Entity, OptionalStorageStaysWithItsOwnObjectWhileOthersComeAndGo) {
     EXPECT_EQ(fresh.linetypeScale(), 1.0);
 }
 
+TEST_F(Entity, OptionalStorageIsFoundForItsOwnObjectAfterOthersAreAskedOrGiveTheirsUp) {
+    KxDbEntity first;
+    KxDbEntity second;
+    KxDbEntity third;
+    first.setLinetypeScale(2.0);
+    second.setLinetypeScale(3.0);
+    // Asked in turns, and each twice in a row.
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(first.linetypeScale(), 2.0);
+        EXPECT_EQ(first.linetypeScale(), 2.0);
+        EXPECT_EQ(second.linetypeScale(), 3.0);
+    }
+
+    // The storage asked for last is given up; the others are asked for theirs, and it is made
+    // again after another's. Under the memory checker, a search that still gave the storage given
+    // up would read freed memory.
+    EXPECT_EQ(first.linetypeScale(), 2.0);
+    first.setLinetypeScale(1.0);
+    EXPECT_FALSE(first.imp()->hasExtras());
+    EXPECT_EQ(second.linetypeScale(), 3.0);
+    EXPECT_EQ(first.linetypeScale(), 1.0);
+    third.setLinetypeScale(4.0);
+    first.setLinetypeScale(5.0);
+    EXPECT_EQ(third.linetypeScale(), 4.0);
+    EXPECT_EQ(first.linetypeScale(), 5.0);
+    EXPECT_EQ(second.linetypeScale(), 3.0);
+
+    // Given up by an object that another asked after it, and that one's still found.
+    third.setLinetypeScale(1.0);
+    EXPECT_EQ(second.linetypeScale(), 3.0);
+    EXPECT_EQ(first.linetypeScale(), 5.0);
+    EXPECT_EQ(third.linetypeScale(), 1.0);
+}
+
 TEST_F(Entity, LinksToTheStubsBesideItsOwnCostNoStorageAndFollowWhereverTheStubsGo) {
     const std::vector<KxDbObjectId> ids = {addEntity(), addEntity(), addEntity(), addEntity()};
     const std::vector<KxDbObjectId> backwards(ids.rbegin(), ids.rend());
