@@ -78,6 +78,20 @@ bool isMarkerOf(std::string_view marker, std::string_view className) {
 
 }  // namespace
 
+void KxDbCommonDxfGroups::reset() {
+    entityName = KxDbObjectId();
+    handle = KxDbHandle();
+    typeName.reset();
+    linetypeName.reset();
+    layerName.reset();
+    color = KxDb::kColorNotSet;
+    visibility = kVisibilityNotSet;
+    paperSpace = 0;
+    linetypeScale = 0;
+    elevation = 0;
+    thickness = 0;
+}
+
 BaseDxfInFiler::BaseDxfInFiler() : m_message(kxdbString(kStringBadDxfObject)) {}
 
 BaseDxfInFiler::~BaseDxfInFiler() {
@@ -94,7 +108,7 @@ Ozra::ErrorStatus BaseDxfInFiler::rewindFiler() {
     m_halting = false;
     m_impliesMarkers = false;
     m_isInImpliedEntity = false;
-    m_common = {};
+    m_common.reset();
     // A failure of the next object must not be told in the words of where the last one stopped.
     // Its own message is written only if it is asked for.
     m_pendingMessageId = kStringBadDxfObject;

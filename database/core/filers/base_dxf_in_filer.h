@@ -24,6 +24,9 @@ struct KxDbCommonDxfGroups {
     double linetypeScale = 0;
     double elevation = 0;
     double thickness = 0;
+
+    /// Makes each group as a new one has it, in place: what held a text keeps no text.
+    void reset();
 };
 
 /// What the DXF input filers share: one item of look-ahead, the stops at class boundaries, and

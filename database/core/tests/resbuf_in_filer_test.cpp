@@ -62,6 +62,40 @@ TEST(ResBufInFiler, StopsAtEachBoundaryAndAbsorbsCommonGroups) {
     EXPECT_EQ(filer.commonGroups().handle, KxDbHandle(0x1F));
 }
 
+TEST(ResBufInFiler, RewindLeavesNothingOfTheLastObjectsCommonGroups) {
+    const KxDbResBufChain chain = chainOf({{8, "WALLS"}});
+    KxDbResBufInFiler filer(chain.get());
+    KxDbCommonDxfGroups& groups = filer.commonGroups();
+    KxDbDatabase drawing(false);
+    KxDbObjectId entity;
+    ASSERT_EQ(drawing.getKxDbObjectId(entity, true, KxDbHandle(0x2A)), Ozra::eOk);
+    groups.entityName = entity;
+    groups.handle = KxDbHandle(0x1F);
+    groups.typeName = "LINE";
+    groups.linetypeName = "DASHED";
+    groups.layerName = "WALLS";
+    groups.color = 3;
+    groups.visibility = 1;
+    groups.paperSpace = 1;
+    groups.linetypeScale = 2;
+    groups.elevation = 4;
+    groups.thickness = 5;
+
+    filer.rewindFiler();
+    const KxDbCommonDxfGroups fresh;
+    EXPECT_EQ(groups.entityName, fresh.entityName);
+    EXPECT_EQ(groups.handle, fresh.handle);
+    EXPECT_EQ(groups.typeName, fresh.typeName);
+    EXPECT_EQ(groups.linetypeName, fresh.linetypeName);
+    EXPECT_EQ(groups.layerName, fresh.layerName);
+    EXPECT_EQ(groups.color, fresh.color);
+    EXPECT_EQ(groups.visibility, fresh.visibility);
+    EXPECT_EQ(groups.paperSpace, fresh.paperSpace);
+    EXPECT_EQ(groups.linetypeScale, fresh.linetypeScale);
+    EXPECT_EQ(groups.elevation, fresh.elevation);
+    EXPECT_EQ(groups.thickness, fresh.thickness);
+}
+
 TEST(ResBufInFiler, TakesTheMarkerThatOlderFilesGiveAClass) {
     const struct {
         const char* marker;
