@@ -133,7 +133,7 @@ struct HatchGroups {
 
 /// What the groups of one plain entity gave.
 struct PlainGroups {
-    explicit PlainGroups(KxDbCommonDxfGroups& filerGroups) : common(filerGroups) {}
+    explicit PlainGroups(BaseDxfInFiler& filer) : common(filer.commonGroups()), m_filer(filer) {}
 
     /// The filer's, which the entity class's properties and the object's handle are read from.
     KxDbCommonDxfGroups& common;
@@ -163,7 +163,6 @@ struct PlainGroups {
     int16_t flags = 0;
     int16_t curveType = KxDbPolylineGroup::kNoCurve;
     KxDbObjectId blockId;  ///< Of the block that the name names, found before the entity is made.
-    KxDbDatabase* drawing = nullptr;  ///< That the file is read into, where styles are found.
     /// A hatch's, made where its groups are read; its store moves the loops and lines into the
     /// hatch.
     mutable std::optional<HatchGroups> hatch;
@@ -173,6 +172,12 @@ struct PlainGroups {
         return polyline ? *polyline : polyline.emplace();
     }
     HatchGroups& hatchGroups() { return hatch ? *hatch : hatch.emplace(); }
+    /// That the file is read into, where styles and blocks are found: asked for by the classes
+    /// that name them only.
+    KxDbDatabase* drawing() const { return kxdbDrawingReadBy(m_filer); }
+
+private:
+    const BaseDxfInFiler& m_filer;
 };
 
 /// The groups of one class of an entity, after its marker.
@@ -275,7 +280,7 @@ void storeText(KxDbEntity& entity, const PlainGroups& groups) {
     if (isGiven(Field::kVerticalMode)) text.verticalMode = groups.verticalMode;
     if (isGiven(Field::kNormal)) text.extrusion.storeNormal(groups.normal.normal());
     const char* styleName = isGiven(Field::kStyleName) ? groups.styleName.c_str() : nullptr;
-    text.style = KxDbImpText::styleOfRead(groups.drawing, styleName);
+    text.style = KxDbImpText::styleOfRead(groups.drawing(), styleName);
     if (groups.common.thickness != 0) text.extrusion.storeThickness(groups.common.thickness);
 }
 
@@ -292,7 +297,7 @@ void storePolyline(KxDbEntity& entity, const PlainGroups& groups) {
 /// that follow are read by the class.
 bool findInsertedBlock(PlainGroups& groups) {
     if (groups.entitiesFollow != 0) return false;
-    groups.blockId = KxDbImpBlockReference::blockNamed(groups.drawing, groups.blockName.c_str());
+    groups.blockId = KxDbImpBlockReference::blockNamed(groups.drawing(), groups.blockName.c_str());
     return !groups.blockId.isNull();
 }
 
@@ -1117,8 +1122,7 @@ KxDbDxfClassEntityReader::Road KxDbDxfClassEntityReader::readPlainEntity() {
     // The filer starts the entity here, and its groups are read into the filer's own: nothing
     // asks the filer for anything before the entity reads its properties from it.
     m_filer.rewindFiler();
-    PlainGroups groups(m_filer.commonGroups());
-    groups.drawing = kxdbDrawingReadBy(m_filer);
+    PlainGroups groups(m_filer);
     groups.handleOwner = &m_state.database;
     if (!PlainGroupReader(m_state.reader, groups).read(*plain)) return sendBack();
     if (plain->prepare && !plain->prepare(groups)) return sendBack();
