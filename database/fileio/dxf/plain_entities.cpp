@@ -154,8 +154,9 @@ struct PlainGroups {
     int16_t generation = 0;
     int16_t horizontalMode = 0;
     int16_t verticalMode = 0;
-    /// A lightweight polyline's, made where its vertices are read.
-    std::optional<KxDbImpPolyline::DxfFields> polyline;
+    /// A lightweight polyline's, made where its vertices are read; its store gives them the
+    /// elevation and the thickness, as the store takes them.
+    mutable std::optional<KxDbImpPolyline::DxfFields> polyline;
     std::string blockName;
     double scaleY = 1;
     double scaleZ = 1;
@@ -286,8 +287,8 @@ void storeText(KxDbEntity& entity, const PlainGroups& groups) {
 
 void storePolyline(KxDbEntity& entity, const PlainGroups& groups) {
     auto& polyline = static_cast<KxDbImpPolyline&>(*entity.imp());
-    KxDbImpPolyline::DxfFields fields =
-        groups.polyline ? *groups.polyline : KxDbImpPolyline::DxfFields();
+    KxDbImpPolyline::DxfFields& fields =
+        groups.polyline ? *groups.polyline : groups.polyline.emplace();
     fields.elevation = groups.common.elevation;
     fields.thickness = groups.common.thickness;
     polyline.storeDxfFields(fields);
