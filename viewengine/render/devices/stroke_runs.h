@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <exception>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "viewengine/include/device.h"
@@ -48,6 +50,32 @@ public:
         m_buffers->points.push_back(point);
     }
 
+    /// The moves and lines of `count` points, as `moveTo` and `lineTo` of each in turn would
+    /// gather them, with the room for all found at once: `pointAt(i, point)` puts the i-th point
+    /// in `point` and answers whether it is a line to there. False, with nothing gathered, where
+    /// no run is begun, since a line then goes to the device at once.
+    template <class PointAt>
+    bool addPoints(std::size_t count, PointAt&& pointAt) {
+        std::vector<int>& counts = m_buffers->counts;
+        if (counts.empty()) return false;
+        auto& points = m_buffers->points;
+        const std::size_t first = points.size();
+        points.resize(first + count);
+        Vec2* room = points.data() + first;
+        int runCount = counts.back();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (pointAt(i, room[i])) {
+                ++runCount;
+                continue;
+            }
+            counts.back() = runCount;
+            counts.push_back(1);
+            runCount = 1;
+        }
+        counts.back() = runCount;
+        return true;
+    }
+
     void handOver() {
         std::vector<int>& counts = m_buffers->counts;
         if (counts.empty()) return;
@@ -60,9 +88,30 @@ public:
 private:
     static constexpr int kPointsOfASegment = 2;
 
+    /// Makes a point left to be written, so that room made for points about to be written is not
+    /// written twice.
+    template <class T>
+    struct UnwrittenAllocator : std::allocator<T> {
+        template <class U>
+        struct rebind {
+            using other = UnwrittenAllocator<U>;
+        };
+        UnwrittenAllocator() = default;
+        template <class U>
+        UnwrittenAllocator(const UnwrittenAllocator<U>&) noexcept {}
+        template <class U>
+        void construct(U* place) noexcept {
+            ::new (static_cast<void*>(place)) U;
+        }
+        template <class U, class... Arguments>
+        void construct(U* place, Arguments&&... arguments) {
+            ::new (static_cast<void*>(place)) U(std::forward<Arguments>(arguments)...);
+        }
+    };
+
     struct Buffers {
         std::vector<int> counts;
-        std::vector<Vec2> points;
+        std::vector<Vec2, UnwrittenAllocator<Vec2>> points;
     };
 
     /// Puts the buffers back for the next gathering when it goes, however the gathering ends.

@@ -36,6 +36,24 @@ void ShapePen::moveTo(Vec2 point) {
     m_strokes.moveTo(pixelOf(point, 0));
 }
 
+bool ShapePen::goFlatSteps(const GlyphStep* steps, uint32_t count, double scale) {
+    // Copies, which the gathering's stores cannot reach, so that they stay in registers.
+    const PlanePixels plane = m_plane;
+    Vec2 position = m_position;
+    bool down = isDown;
+    const auto go = [&](std::size_t i, Vec2& pixel) {
+        const GlyphStep& step = steps[i];
+        if (step.pen != PenChange::Keep) down = step.pen == PenChange::Down;
+        position = position + step.direction * (step.length * scale);
+        pixel = plane.of(position);
+        return down;
+    };
+    if (!m_strokes.addPoints(count, go)) return false;
+    m_position = position;
+    isDown = down;
+    return true;
+}
+
 void ShapePen::drawEdges(Vec2 previous, Vec2 point, Vec2 bottom) {
     m_strokes.lineTo(pixelOf(point, m_header.thickness));
     if (isDown) m_strokes.lineTo(pixelOf(previous, m_header.thickness));

@@ -59,6 +59,7 @@ public:
     /// Goes each of the steps in its turn, `scale` times as long as it is, the pen up or down as
     /// the step says.
     void goSteps(const GlyphStep* steps, uint32_t count, double scale) {
+        if (m_header.thickness == 0 && goFlatSteps(steps, count, scale)) return;
         Vec2 position = m_position;
         for (uint32_t i = 0; i < count; ++i) {
             const GlyphStep& step = steps[i];
@@ -88,6 +89,9 @@ private:
         if (height == 0) return m_plane.of(point);
         return localPixel(m_view, {point.x, point.y, height});
     }
+    /// The same steps where no edge stands on them, gathered with the room for all found at once
+    /// and the map and pen kept at hand; false, with nothing done, where the gathering cannot.
+    bool goFlatSteps(const GlyphStep* steps, uint32_t count, double scale);
     /// The edges that a thick text's step from `previous` to `point` stands on.
     void drawEdges(Vec2 previous, Vec2 point, Vec2 bottom);
     bool playArc(const DwgArc& arc, double direction, Vec2 end);
