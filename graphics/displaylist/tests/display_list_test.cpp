@@ -472,7 +472,7 @@ std::vector<std::string> contentsOf(DisplayList& list, const VL_Rendition& first
 
 // Polylines filed together in one call become the drawables that filing each in its turn makes:
 // after lines of other entities, a lone line, runs of other tags or another rendition, and where
-// they fill more than one drawable of runs. They replay and pick alike.
+// they fill more than one drawable of runs, also several in one call. They replay and pick alike.
 TEST_F(DisplayListTest, RunsFiledTogetherAreFiledAsEachInItsTurn) {
     VL_Rendition other;
     DisplayList inTurn(notebook);
@@ -485,7 +485,9 @@ TEST_F(DisplayListTest, RunsFiledTogetherAreFiledAsEachInItsTurn) {
         const VL_Rendition* current = random() % 8 == 0 ? &other : &rendition;
         std::vector<std::uint32_t> counts;
         std::vector<Point> points;
-        const std::size_t runCount = random() % 2 == 0 ? 1 : random() % 12;
+        // Some calls are as long as a text's strokes, which fill several drawables of runs.
+        std::size_t runCount = random() % 2 == 0 ? 1 : random() % 12;
+        if (random() % 4 == 0) runCount = 20 + random() % 40;
         for (std::size_t run = 0; run < runCount; ++run) {
             const std::uint32_t count = random() % 3 == 0 ? 2 : 1 + random() % 11;
             counts.push_back(count);
