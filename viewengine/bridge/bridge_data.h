@@ -87,10 +87,21 @@ struct DwgKnownIndex {
     }
 };
 
-/// The layer's and the linetype's index that the entity before was given, for the entity after.
+/// The engine id that the walk worked out for the object id it stands on, where it did: an
+/// object's engine id is the same for as long as its drawing lives.
+struct DwgWalkedEntity {
+    KxDbObjectId object;
+    DwgEntId id = 0;
+
+    bool isAnswerOf(KxDbObjectId asked) const { return asked && asked == object && id != 0; }
+};
+
+/// The layer's and the linetype's index that the entity before was given, for the entity after,
+/// and the entity's own engine id where the walk found it already.
 struct DwgKnownIndexes {
     DwgKnownIndex layer;
     DwgKnownIndex linetype;
+    DwgWalkedEntity entity;
 };
 
 /// What the bridge keeps beside one database, and nobody else reads.

@@ -141,7 +141,9 @@ double dwg13TakeCommonProperties(ViewRecord& view, const KxDbEntity& entity, Dwg
                                  DwgKnownIndexes* known) {
     DwgRecord& dwg = *static_cast<DwgRecord*>(view.data);
     DwgEntHeader& header = record.header;
-    dwg.curEntity = entityIdOf(dwg, entity.objectId());
+    const KxDbObjectId objectId = entity.objectId();
+    const bool isWalked = known && known->entity.isAnswerOf(objectId);
+    dwg.curEntity = isWalked ? known->entity.id : entityIdOf(dwg, objectId);
 
     int layer = kNotLookedUp;
     const KxDbObjectId layerId = entity.layerId();

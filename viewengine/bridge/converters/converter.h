@@ -75,7 +75,8 @@ protected:
 
 /// What `setCommonProperties` gives a record: the entity's layer, linetype, colour and hyperlink in
 /// its header, the entity made the drawing's current one. Answers the linetype scale. Indexes that
-/// the drawing's caches answered are kept in `known`, where one is given, and taken from it again.
+/// the drawing's caches answered are kept in `known`, where one is given, and taken from it again;
+/// its walked entity gives the engine id where it names the entity's own object id.
 double dwg13TakeCommonProperties(ViewRecord& view, const KxDbEntity& entity, DwgEntRecord& record,
                                  DwgKnownIndexes* known = nullptr);
 

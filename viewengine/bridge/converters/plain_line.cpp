@@ -18,7 +18,7 @@ DwgPlainLine::~DwgPlainLine() {
     dwgEntFree(&m_record);
 }
 
-bool DwgPlainLine::take(ViewRecord& view, const KxDbLine& line) {
+bool DwgPlainLine::take(ViewRecord& view, const KxDbLine& line, const DwgWalkedEntity& walked) {
     const double thickness = line.thickness();
     const Vec3 extrusion = toVec(line.normal());
     if (thickness != 0 && extrusion != kZAxis) return false;
@@ -30,7 +30,9 @@ bool DwgPlainLine::take(ViewRecord& view, const KxDbLine& line) {
     dwgEntSetup(&m_record, DWG_ENT_POLYLINE, 0, DWG_COLOUR_BYLAYER, DWG_LTYPE_BYLAYER);
     header.extrusion = extrusion;
     header.thickness = thickness;
+    m_knownIndexes.entity = walked;
     m_linetypeScale = dwg13TakeCommonProperties(view, line, m_record, &m_knownIndexes);
+    m_knownIndexes.entity = {};
     m_start = toVec(line.startPoint());
     m_end = toVec(line.endPoint());
     return true;

@@ -21,8 +21,9 @@ public:
     /// Fills the header as the line converter fills its record, and makes the line the drawing's
     /// current entity, where the line is drawn between its world points with the thickness it has:
     /// it has no thickness, or its thickness runs along Z. False, with nothing changed, for any
-    /// other line, which takes the converter's road.
-    bool take(ViewRecord& view, const KxDbLine& line);
+    /// other line, which takes the converter's road. `walked` is the engine id that the walk
+    /// found for the id it reached the line by, if it found one.
+    bool take(ViewRecord& view, const KxDbLine& line, const DwgWalkedEntity& walked = {});
     const DwgEntRecord& record() const { return m_record; }
     /// Brackets the segment for the device and draws it in its linetype. Answers DWG_OK.
     int draw(ViewRecord& view) const;

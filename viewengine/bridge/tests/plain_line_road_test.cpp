@@ -9,15 +9,18 @@
 #include <vector>
 
 #include "database/include/database.h"
+#include "database/include/line.h"
 #include "database/include/symbol_table.h"
 #include "platform/canvas/image_surface.h"
 #include "viewengine/bridge/bridge_state.h"
 #include "viewengine/bridge/converters/plain_line.h"
+#include "viewengine/bridge/entity_ids.h"
 #include "viewengine/bridge/tables/table_indexes.h"
 #include "viewengine/bridge/tests/bridge_fixture.h"
 #include "viewengine/bridge/tests/pixel_counts.h"
 #include "viewengine/bridge/views/figures.h"
 #include "viewengine/include/display_list.h"
+#include "viewengine/include/entities.h"
 #include "viewengine/include/generic_device.h"
 #include "viewengine/include/picking.h"
 #include "viewengine/render/tests/filed_figures.h"
@@ -332,6 +335,59 @@ TEST_F(PlainLineRoadTest, ALayersIndexChangedWhileThePictureIsDrawnIsTakenAsTheC
     EXPECT_NE(converted.list, listed(dwg, true).list);
     EXPECT_EQ(straight.list, converted.list);
     EXPECT_EQ(differingPixels(straight.drawn, converted.drawn), 0);
+}
+
+// A line made the drawing's current entity takes the engine id that the walk found only where
+// the walk found it for the line's own object, and works it out itself otherwise.
+TEST_F(PlainLineRoadTest, ALineTakesTheEngineIdWalkedToOnlyForItsOwnObject) {
+    const Drawing dwg = loaded();
+    ASSERT_TRUE(dwg);
+    DwgRecord& record = *dwg.get();
+    const DwgEntId firstId = dwgEntFirst(dwg.get(), 0);
+    const DwgEntId secondId = dwgEntNext(dwg.get());
+    const KxDbObjectId first = tarvos::objectIdOf(record, firstId);
+    const KxDbObjectId second = tarvos::objectIdOf(record, secondId);
+    ASSERT_TRUE(first && second);
+    ASSERT_NE(firstId, secondId);
+
+    canvas::ImageSurface surface{canvas::Image(kWidth + 1, kHeight + 1)};
+    const devWINLocal local{&surface, {0, 0, kWidth, kHeight}};
+    DevRecord* dev = devWINNew(&local);
+    ASSERT_TRUE(dev);
+    MapRecord* map = mapNew3D(nullptr, devGetMap(dev));
+    ViewRecord* view = viewDwgNew(dwg.get(), dev, map);
+    // An id that no lookup gives shows where the walked one was taken.
+    constexpr DwgEntId kWalkedOnly = 0x7654321;
+    const struct {
+        DwgWalkedEntity walked;
+        DwgEntId current;
+    } cases[] = {
+        {{}, firstId},
+        {{first, kWalkedOnly}, kWalkedOnly},
+        {{first, firstId}, firstId},
+        {{second, secondId}, firstId},
+        {{second, kWalkedOnly}, firstId},
+        {{first, 0}, firstId},
+        {{KxDbObjectId(), kWalkedOnly}, firstId},
+    };
+    {
+        const KxDbOpened<KxDbLine> line(first, KxDb::kForRead);
+        ASSERT_TRUE(line);
+        DwgPlainLine plain;
+        for (const auto& [walked, current] : cases) {
+            record.curEntity = secondId;
+            ASSERT_TRUE(plain.take(*view, *line, walked));
+            EXPECT_EQ(record.curEntity, current) << walked.id;
+        }
+        // What was walked to is the walk's for one take only.
+        record.curEntity = secondId;
+        ASSERT_TRUE(plain.take(*view, *line, {first, kWalkedOnly}));
+        ASSERT_TRUE(plain.take(*view, *line));
+        EXPECT_EQ(record.curEntity, firstId);
+    }
+    viewDwgFree(view);
+    mapFree(map);
+    devFree(dev);
 }
 
 /// A device's call as a recording device sees it: which call, its pixel, and what the snap

@@ -171,9 +171,9 @@ public:
 
     /// The line taken into the picture's plain line; null where the line needs its converter, or
     /// while the plain line is drawing one already.
-    DwgPlainLine* plainLine(ViewRecord& view, const KxDbLine& line) {
+    DwgPlainLine* plainLine(ViewRecord& view, const KxDbLine& line, const DwgWalkedEntity& walked) {
         if (m_isPlainLineOut || !dwg13PlainLineRoad()) return nullptr;
-        if (!m_plainLine.take(view, line)) return nullptr;
+        if (!m_plainLine.take(view, line, walked)) return nullptr;
         m_isPlainLineOut = true;
         return &m_plainLine;
     }
@@ -253,9 +253,9 @@ private:
 class LentPlainLine {
 public:
     LentPlainLine(ViewRecord& view, const KxDbEntity& entity, const KxRxClass* type,
-                  PictureConverters* picture) {
+                  PictureConverters* picture, const DwgWalkedEntity& walked) {
         if (!picture || type != KxDbLine::desc()) return;
-        m_line = picture->plainLine(view, static_cast<const KxDbLine&>(entity));
+        m_line = picture->plainLine(view, static_cast<const KxDbLine&>(entity), walked);
         if (m_line) m_picture = picture;
     }
     ~LentPlainLine() {
@@ -281,8 +281,10 @@ int drawPlainLine(ViewRecord& view, const DwgPlainLine& line, bool paperSpace) {
     return line.draw(view);
 }
 
-/// The picture's converters are null outside a picture's walk.
-int drawEntity(ViewRecord& view, KxDbObjectId id, bool paperSpace, PictureConverters* picture) {
+/// The picture's converters are null outside a picture's walk. `walked` is the entity's engine id
+/// where the caller worked it out for `id` already, else 0.
+int drawEntity(ViewRecord& view, KxDbObjectId id, bool paperSpace, PictureConverters* picture,
+               DwgEntId walked = 0) {
     if (const int answer = pollBridgeAbortHandler(view.dev)) return answer;
     KxDbReadPeek entity(id);
     if (!entity) return DWG_OK;
@@ -297,7 +299,7 @@ int drawEntity(ViewRecord& view, KxDbObjectId id, bool paperSpace, PictureConver
     const ScopedValue solidMode(view.solidControl.thirdMode);
     if (kind == EntityKind::Hatch && view.control.fill) view.solidControl.thirdMode = 1;
 
-    const LentPlainLine plainLine(view, *entity, type, picture);
+    const LentPlainLine plainLine(view, *entity, type, picture, {id, walked});
     if (plainLine.get()) return drawPlainLine(view, *plainLine.get(), paperSpace);
     EntityConverter converter(view, entity.get(), type, picture);
     DwgEntConverter* made = converter.get();
@@ -321,8 +323,18 @@ int drawLayoutEntity(ViewRecord& view, KxDbObjectId id, bool paperSpace,
     DwgRecord& dwg = *drawingOf(view);
     DwgBridgeArea& area = dwg.bridgeArea;
     const ScopedValue topLevel(area.topLevelEntity);
-    if (area.insertDepth == 0) area.topLevelEntity = entityIdOf(dwg, id);
+    DwgEntId walked = 0;
+    if (area.insertDepth == 0) {
+        walked = entityIdOf(dwg, id);
+        area.topLevelEntity = walked;
+    }
     const ScopedValue depth(area.insertDepth, area.insertDepth + 1);
+    return drawEntity(view, id, paperSpace, picture, walked);
+}
+
+/// An entity of a block, below its layout's entities.
+int drawBlockEntity(ViewRecord& view, KxDbObjectId id, bool paperSpace,
+                    PictureConverters* picture) {
     return drawEntity(view, id, paperSpace, picture);
 }
 
@@ -435,7 +447,7 @@ int drawBlockRecord(ViewRecord* view, const KxDbBlockTableRecord& block, int pap
     if (!open) return DWG_OK;
 
     drawOrderBuild(block, entry);
-    const auto draw = isAtLayoutLevel(*view) ? drawLayoutEntity : drawEntity;
+    const auto draw = isAtLayoutLevel(*view) ? drawLayoutEntity : drawBlockEntity;
     // A picture drawn while one of these entities is drawn, as an abort handler may draw one, puts
     // back the converters of this one when it ends.
     PictureConverters* picture = t_pictureConverters;
