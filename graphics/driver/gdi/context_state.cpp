@@ -301,23 +301,15 @@ void GDI_Context_State::add_2di_polyline(const VL_Rendition& rendition, int coun
 }
 
 bool GDI_Context_State::append_near(int count, const VL_DCI_Point* points) {
-    // Every point is flipped and checked in one pass; where one leaves the limits, the points
-    // are taken back.
-    const std::size_t start = batch.points.size();
-    batch.points.resize(start + static_cast<std::size_t>(count));
-    canvas::Point* appended = batch.points.data() + start;
+    const std::span<const VL_DCI_Point> given(points, static_cast<std::size_t>(count));
+    const auto is_near = [this](const VL_DCI_Point& point) {
+        return (point.x >= limits.left) & (point.x <= limits.right) & (point.y >= limits.bottom) &
+               (point.y <= limits.top);
+    };
+    if (!std::ranges::all_of(given, is_near)) return false;
+    // The batch was opened or joined with room for the points, so they go on in place.
     const int base = flip_base;
-    bool is_near = true;
-    for (int i = 0; i < count; ++i) {
-        const VL_DCI_Point& point = points[i];
-        is_near &= (point.x >= limits.left) & (point.x <= limits.right) &
-                   (point.y >= limits.bottom) & (point.y <= limits.top);
-        appended[i] = flipped(point, base);
-    }
-    if (!is_near) {
-        batch.points.resize(start);
-        return false;
-    }
+    for (const VL_DCI_Point& point : given) batch.points.push_back(flipped(point, base));
     batch.counts.push_back(static_cast<std::uint32_t>(count));
     return true;
 }

@@ -74,4 +74,38 @@ TEST(GDI_Polyline_Batch, PolylinesBeyondTheLimitsWaitInPiecesBetweenOthersAsThey
     }
 }
 
+/// The points as the surface wants them: the same columns, the rows turned about the window.
+std::vector<canvas::Point> flipped_about_window(const std::vector<VL_DCI_Point>& points) {
+    std::vector<canvas::Point> flipped;
+    for (const VL_DCI_Point& point : points) flipped.push_back({point.x, window_size - point.y});
+    return flipped;
+}
+
+TEST(GDI_Polyline_Batch, APolylineWaitsWholeOnlyWhereEachOfItsPointsLiesWithinTheLimits) {
+    using Points = std::vector<VL_DCI_Point>;
+    const VL_Int_Rectangle& limits = GDI_Context_State::limits;
+    const std::vector<Points> whole = {
+        {{1, 1, 0}, {30, 5, 0}},
+        {{limits.left, limits.bottom, 0}, {limits.right, limits.top, 0}, {0, 0, 0}},
+    };
+    for (const Points& points : whole) {
+        Batching_State state;
+        const Waiting waiting = state.add(points);
+        EXPECT_EQ(waiting.counts, std::vector<std::uint32_t>{std::uint32_t(points.size())});
+        EXPECT_EQ(waiting.points, flipped_about_window(points));
+    }
+    // One point a step beyond each side, first, last or in the middle.
+    const std::vector<Points> leaving = {
+        {{limits.left - 1, 10, 0}, {20, 10, 0}},
+        {{3, 3, 0}, {limits.right + 1, 10, 0}},
+        {{3, 3, 0}, {10, limits.bottom - 1, 0}, {30, 30, 0}},
+        {{3, 3, 0}, {20, 20, 0}, {20, limits.top + 1, 0}},
+    };
+    for (const Points& points : leaving) {
+        Batching_State state;
+        const Waiting waiting = state.add(points);
+        EXPECT_NE(waiting.points, flipped_about_window(points)) << points.size() << " points";
+    }
+}
+
 }  // namespace
