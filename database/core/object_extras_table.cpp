@@ -24,8 +24,14 @@ constexpr std::size_t kGrowNumerator = 3;
 constexpr std::size_t kGrowDenominator = 4;
 constexpr std::size_t kShrinkDenominator = 8;
 
-/// Fibonacci hashing: the golden ratio's multiple of the address spreads the objects' addresses,
-/// which are multiples of 8 and close together, over all of the slots.
+/// Objects that lie in one stretch of memory of 2^kStretchBits bytes have their home slots side by
+/// side, in the order of their addresses, so that a walk over objects made one after another looks
+/// at few places of the table. Fibonacci hashing spreads the stretches over all of the slots: the
+/// golden ratio's multiple of the stretch's number.
+constexpr int kStretchBits = 12;
+/// Objects lie at least 2^kPlaceBits bytes apart, so that no two of a stretch share a home slot.
+constexpr int kPlaceBits = 4;
+constexpr uintptr_t kPlaceMask = (uintptr_t(1) << kStretchBits) - 1;
 constexpr uint64_t kGoldenRatio = 0x9E3779B97F4A7C15ull;
 constexpr int kAddressBits = 64;
 
@@ -85,7 +91,11 @@ private:
     std::size_t homeSlot(const KxDbImpObject* holder) const {
         const auto address = reinterpret_cast<uintptr_t>(holder);
         const int slotBits = std::countr_zero(m_slots.size());
-        return static_cast<std::size_t>((address * kGoldenRatio) >> (kAddressBits - slotBits));
+        const uint64_t stretch = address >> kStretchBits;
+        const auto stretchSlot =
+            static_cast<std::size_t>((stretch * kGoldenRatio) >> (kAddressBits - slotBits));
+        const std::size_t place = (address & kPlaceMask) >> kPlaceBits;
+        return (stretchSlot + place) & mask();
     }
 
     std::size_t findSlot(const KxDbImpObject* holder) const {
