@@ -17,6 +17,10 @@ constexpr std::size_t kMostCrossingsABand = std::size_t(1) << 20;
 /// Beyond this many crossings in a row, they are sorted by a sort that takes fewer steps for many.
 constexpr std::ptrdiff_t kMostCrossingsSortedByInsertion = 16;
 
+/// A figure of at most this many edges, as a small polygon's, has its crossings found row by row
+/// where they are given, without the rows' counts and lists that many edges need.
+constexpr std::size_t kMostEdgesOfAFewEdgeScan = 8;
+
 constexpr std::uint32_t kColumnOffset = 0x8000'0000u;
 constexpr std::uint64_t kDownwardBit = 1;
 
@@ -94,7 +98,9 @@ void PolygonScanner::countCrossings() {
 
 void PolygonScanner::scan(const Rect& clip, FillRule rule, const SpanSink& sink) {
     if (!clip.isEmpty()) placeEdges(clip);
-    if (!m_edges.empty() && !clip.isEmpty()) {
+    if (!m_edges.empty() && !clip.isEmpty() && m_edges.size() <= kMostEdgesOfAFewEdgeScan) {
+        scanFewEdges(clip, rule, sink);
+    } else if (!m_edges.empty() && !clip.isEmpty()) {
         countCrossings();
         int bandTop = m_firstRow;
         while (bandTop < m_endRow) {
@@ -113,6 +119,29 @@ void PolygonScanner::scan(const Rect& clip, FillRule rule, const SpanSink& sink)
     m_edges.clear();
 }
 
+/// Gives the runs that the banded scan gives, row by row: each row's crossings are those of the
+/// edges that cross it, found in the order of the edges and sorted as a band's rows are.
+void PolygonScanner::scanFewEdges(const Rect& clip, FillRule rule, const SpanSink& sink) {
+    int firstRow = m_edges.front().firstRow;
+    int endRow = m_edges.front().endRow;
+    for (const Edge& edge : m_edges) {
+        firstRow = std::min(firstRow, edge.firstRow);
+        endRow = std::max(endRow, edge.endRow);
+    }
+    Crossing crossings[kMostEdgesOfAFewEdgeScan];
+    for (int y = firstRow; y < endRow; ++y) {
+        std::size_t count = 0;
+        for (const Edge& edge : m_edges) {
+            if (y < edge.firstRow || y >= edge.endRow) continue;
+            const double x = edge.topX + (y - edge.topY) * edge.width / edge.height;
+            const int column = firstPixelFrom(x, clip.left, clip.right);
+            crossings[count++] = crossingAt(column, edge.direction);
+        }
+        sortRow(crossings, crossings + count);
+        giveSpans(y, crossings, crossings + count, rule, sink);
+    }
+}
+
 /// Gives the runs of the rows from `firstRow` up to but without `endRow`.
 void PolygonScanner::scanBand(int firstRow, int endRow, const Rect& clip, FillRule rule,
                               const SpanSink& sink) {
@@ -120,8 +149,10 @@ void PolygonScanner::scanBand(int firstRow, int endRow, const Rect& clip, FillRu
     std::size_t rowStart = 0;
     for (int y = firstRow; y < endRow; ++y) {
         const std::size_t rowEnd = m_rowEnds[std::size_t(y - firstRow)];
-        sortRow(m_crossings.data() + rowStart, m_crossings.data() + rowEnd);
-        giveSpans(y, rowStart, rowEnd, rule, sink);
+        Crossing* first = m_crossings.data() + rowStart;
+        Crossing* end = m_crossings.data() + rowEnd;
+        sortRow(first, end);
+        giveSpans(y, first, end, rule, sink);
         rowStart = rowEnd;
     }
 }
@@ -151,19 +182,19 @@ void PolygonScanner::findCrossings(int firstRow, int endRow, const Rect& clip) {
 
 /// Gives the row's runs: those between two crossings where the edges crossed so far put the
 /// pixels inside by the rule. Each is written, and counted only if it holds a pixel inside.
-void PolygonScanner::giveSpans(int y, std::size_t first, std::size_t end, FillRule rule,
+void PolygonScanner::giveSpans(int y, const Crossing* first, const Crossing* end, FillRule rule,
                                const SpanSink& sink) {
     if (end - first < 2) return;
     // Room for a run between each two crossings, made once for the most that a row has had.
-    const std::size_t most = end - first - 1;
+    const auto most = std::size_t(end - first - 1);
     if (m_spans.size() < most) m_spans.resize(most);
     std::size_t count = 0;
     int winding = 0;
-    for (std::size_t i = first; i + 1 < end; ++i) {
-        winding += directionOf(m_crossings[i]);
+    for (const Crossing* crossing = first; crossing + 1 < end; ++crossing) {
+        winding += directionOf(*crossing);
         const bool isInside = rule == FillRule::Winding ? winding != 0 : winding % 2 != 0;
-        const int left = columnOf(m_crossings[i]);
-        const int right = columnOf(m_crossings[i + 1]);
+        const int left = columnOf(*crossing);
+        const int right = columnOf(*(crossing + 1));
         m_spans[count] = {left, right};
         count += isInside && left < right ? 1 : 0;
     }

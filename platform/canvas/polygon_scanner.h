@@ -52,10 +52,12 @@ private:
 
     void addEdge(PointF from, PointF to);
     void placeEdges(const Rect& clip);
+    void scanFewEdges(const Rect& clip, FillRule rule, const SpanSink& sink);
     void countCrossings();
     void scanBand(int firstRow, int endRow, const Rect& clip, FillRule rule, const SpanSink& sink);
     void findCrossings(int firstRow, int endRow, const Rect& clip);
-    void giveSpans(int y, std::size_t first, std::size_t end, FillRule rule, const SpanSink& sink);
+    void giveSpans(int y, const Crossing* first, const Crossing* end, FillRule rule,
+                   const SpanSink& sink);
 
     std::vector<Edge> m_edges;
     /// The first row that an edge crosses, and the row after the last.

@@ -122,5 +122,56 @@ TEST(PolygonScanner, ScansFiguresAcrossEmptyRowsAndForgetsThem) {
     EXPECT_EQ(std::count(times.begin(), times.end(), 0), int(times.size()));
 }
 
+/// The rows and runs that the scanner gives, in the order given.
+std::vector<std::pair<int, std::vector<PolygonScanner::Span>>> runsGiven(
+    PolygonScanner& scanner, const std::vector<Figure>& figures, const Rect& clip, FillRule rule) {
+    for (const Figure& figure : figures) scanner.addFigure(figure);
+    std::vector<std::pair<int, std::vector<PolygonScanner::Span>>> runs;
+    scanner.scan(clip, rule, [&](int y, std::span<const PolygonScanner::Span> spans) {
+        runs.emplace_back(y, std::vector<PolygonScanner::Span>(spans.begin(), spans.end()));
+    });
+    return runs;
+}
+
+// A figure of few edges, as a small polygon of a hatch's shell is, gives the rows and runs, in the
+// same order, that the scan of many edges gives it: with a figure of ten edges beside it that
+// lies left of the clip in the same rows, whose crossings all stand at the clip's left edge and
+// so add no run and change no count of what lies right of them.
+TEST(PolygonScanner, GivesAFigureOfFewEdgesTheRunsThatTheScanOfManyGivesIt) {
+    std::mt19937 random(11);
+    PolygonScanner scanner;
+    const Rect clip{3, 5, 37, 33};
+    std::uniform_int_distribution<int> corners(1, 8);
+    std::uniform_real_distribution<double> place(-10, 50);
+    std::uniform_real_distribution<double> small(0, 3);
+    Figure beside;
+    for (int corner = 0; corner < 10; ++corner) {
+        beside.push_back({-20.0 + corner % 2, corner % 2 == 0 ? -4.5 : 40.25 + corner});
+    }
+    for (int trial = 0; trial < 2000; ++trial) {
+        const FillRule rule = trial % 2 == 0 ? FillRule::Alternate : FillRule::Winding;
+        Figure figure(std::size_t(corners(random)));
+        const PointF at{place(random), place(random)};
+        for (PointF& point : figure) {
+            // Most figures a few pixels wide, as a hatch's triangles at a small scale; some larger.
+            const double size = trial % 5 == 0 ? 12 : 1;
+            point = {at.x + size * small(random), at.y + size * small(random)};
+            if (trial % 3 == 0) point = {std::round(point.x), std::round(point.y)};
+        }
+        if (trial % 7 == 0) figure.front().y = figure.back().y;
+        const auto few = runsGiven(scanner, {figure}, clip, rule);
+        const auto many = runsGiven(scanner, {figure, beside}, clip, rule);
+        ASSERT_EQ(few.size(), many.size()) << "trial " << trial;
+        for (std::size_t row = 0; row < few.size(); ++row) {
+            ASSERT_EQ(few[row].first, many[row].first) << "trial " << trial;
+            ASSERT_EQ(few[row].second.size(), many[row].second.size()) << "trial " << trial;
+            for (std::size_t run = 0; run < few[row].second.size(); ++run) {
+                EXPECT_EQ(few[row].second[run].left, many[row].second[run].left) << trial;
+                EXPECT_EQ(few[row].second[run].right, many[row].second[run].right) << trial;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace canvas
