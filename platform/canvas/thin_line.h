@@ -4,15 +4,16 @@
 //
 // A line takes one step along its longer axis for each pixel, leaving out its last point. At step
 // s its offset across is s times its rise over its run, rounded: the floor of
-// (s * rise + run / 2) / run, in whole numbers. The clipped walk carries that offset from step to
-// step by its remainder, so that it never divides after its first step; a line wholly inside
-// reads it at each step from a fixed-point slope, exact for its length. A line that crosses the
-// clip's edge is cut to the steps whose pixels lie within, along both axes, before its walk, so
-// that no step tests its pixel.
+// (s * rise + run / 2) / run, in whole numbers. A line of at most 2^16 steps reads it at each step
+// from a fixed-point slope, exact for its length, wherever its walk starts; a longer one carries
+// it from step to step by its remainder (the clipped walk), so that it never divides after its
+// first step. A line that crosses the clip's edge is cut to the steps whose pixels lie within,
+// along both axes, before its walk, so that no step tests its pixel.
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 #include "platform/canvas/image.h"
@@ -152,19 +153,34 @@ namespace thin_line_detail {
 /// below the next whole number: both floors agree where run * run is at most 2^32.
 inline constexpr int kLongestFixedPointRun = 1 << 16;
 
+inline constexpr int kFractionBits = 32;
+
+/// The rise over the run in 32.32 fixed point, rounded up, so that the figure never lies below the
+/// true fraction.
+inline std::uint64_t fixedPointSlope(std::int64_t rise, std::int64_t run) {
+    return ((std::uint64_t(rise) << kFractionBits) + std::uint64_t(run) - 1) / std::uint64_t(run);
+}
+
+/// Half a step across over the run, (run / 2) / run, in 32.32 fixed point, rounded up as well.
+inline std::uint64_t fixedPointHalf(std::int64_t run) {
+    return fixedPointSlope(run / 2, run);
+}
+
+/// The offset across at `step` read from a fixed-point slope and half.
+inline std::int64_t fixedPointOffset(std::int64_t step, std::uint64_t slope, std::uint64_t half) {
+    return std::int64_t((std::uint64_t(step) * slope + half) >> kFractionBits);
+}
+
 /// Walks a line wholly in its image of `along` steps and `across` rise, at most
 /// `kLongestFixedPointRun` steps, reading each step's offset across from the fixed-point slope:
 /// the steps do not wait on one another, as the carried remainder makes them.
 template <class Plot>
 void walkInnerFixedPoint(Color* pixel, int along, int across, std::ptrdiff_t stepAlong,
                          std::ptrdiff_t stepAcross, Plot plot) {
-    constexpr int kFractionBits = 32;
-    const std::uint64_t run = std::uint64_t(along);
-    // Both rounded up, so the figure never lies below the true fraction.
-    const std::uint64_t slope = ((std::uint64_t(across) << kFractionBits) + run - 1) / run;
-    const std::uint64_t half = ((std::uint64_t(along / 2) << kFractionBits) + run - 1) / run;
+    const std::uint64_t slope = fixedPointSlope(across, along);
+    const std::uint64_t half = fixedPointHalf(along);
     for (int step = 0; step < along; ++step) {
-        const auto offset = std::ptrdiff_t((std::uint64_t(step) * slope + half) >> kFractionBits);
+        const auto offset = std::ptrdiff_t(fixedPointOffset(step, slope, half));
         plot(pixel[step * stepAlong + offset * stepAcross], step);
     }
 }
@@ -215,15 +231,117 @@ void walkSteps(const ClippedLine& line, Plot plot) {
     }
 }
 
+/// A line whose offset across at any step is read from its fixed-point slope, so that it can be
+/// walked in parts, from any step: a part lights exactly the pixels that the whole walk lights at
+/// the same steps. Its pixels are found in one image, by their place from its first pixel.
+struct SteppedLine {
+    std::int64_t origin = 0;  ///< the place of the pixel of step 0, which may lie outside
+    std::ptrdiff_t stepAlong = 0;
+    std::ptrdiff_t stepAcross = 0;
+    std::uint64_t slope = 0;
+    std::uint64_t half = 0;
+    Point from;
+    std::int32_t run = 0;  ///< the steps along the longer axis
+    std::int32_t rise = 0;
+    bool isSteep = false;  ///< whether the steps go along the columns
+    bool isForward = false;
+    bool isAcrossForward = false;
+};
+
+/// The line from `from` to `to` in an image `width` pixels wide, unless it is longer than its
+/// fixed-point slope holds (`kLongestFixedPointRun`).
+inline std::optional<SteppedLine> steppedLine(Point from, Point to, int width) {
+    const std::int64_t dx = std::int64_t(to.x) - from.x;
+    const std::int64_t dy = std::int64_t(to.y) - from.y;
+    SteppedLine line;
+    line.isSteep = std::abs(dy) > std::abs(dx);
+    const std::int64_t along = line.isSteep ? dy : dx;
+    const std::int64_t across = line.isSteep ? dx : dy;
+    if (std::abs(along) > thin_line_detail::kLongestFixedPointRun) return std::nullopt;
+    line.from = from;
+    line.run = std::int32_t(std::abs(along));
+    line.rise = std::int32_t(std::abs(across));
+    line.isForward = along > 0;
+    line.isAcrossForward = across >= 0;
+    const std::ptrdiff_t alongPixel = line.isSteep ? width : 1;
+    const std::ptrdiff_t acrossPixel = line.isSteep ? 1 : width;
+    line.stepAlong = line.isForward ? alongPixel : -alongPixel;
+    line.stepAcross = line.isAcrossForward ? acrossPixel : -acrossPixel;
+    line.origin = std::int64_t(from.y) * width + from.x;
+    if (line.run > 0) {
+        line.slope = thin_line_detail::fixedPointSlope(line.rise, line.run);
+        line.half = thin_line_detail::fixedPointHalf(line.run);
+    }
+    return line;
+}
+
+namespace thin_line_detail {
+
+/// The steps from `first` up to before `end` whose place along lies from `low` to `high`.
+inline std::pair<std::int64_t, std::int64_t> stepsAlongWithin(const SteppedLine& line,
+                                                              std::int64_t low, std::int64_t high,
+                                                              std::int64_t first,
+                                                              std::int64_t end) {
+    const std::int64_t start = line.isSteep ? line.from.y : line.from.x;
+    const std::int64_t entry = line.isForward ? low - start : start - high;
+    const std::int64_t exit = line.isForward ? high - start : start - low;
+    return {std::max(first, entry), std::min(end, exit + 1)};
+}
+
+/// The steps from `first` up to before `end` whose place across lies from `low` to `high`.
+inline std::pair<std::int64_t, std::int64_t> stepsAcrossWithin(const SteppedLine& line,
+                                                               std::int64_t low, std::int64_t high,
+                                                               std::int64_t first,
+                                                               std::int64_t end) {
+    const std::int64_t start = line.isSteep ? line.from.x : line.from.y;
+    const Axis across{start, line.isAcrossForward ? line.rise : -std::int64_t(line.rise), low,
+                      high};
+    return stepsWithin(across, line.rise, line.run, first, end);
+}
+
+}  // namespace thin_line_detail
+
+/// The steps of `line` whose pixels lie in `clip`: from the first up to before the end, which
+/// are equal where none does.
+inline std::pair<std::int64_t, std::int64_t> stepsIn(const SteppedLine& line, const Rect& clip) {
+    using namespace thin_line_detail;
+    // Left and right along the line's steps, top and bottom across them.
+    const Rect turned = line.isSteep ? Rect{clip.top, clip.left, clip.bottom, clip.right} : clip;
+    const auto [first, end] = stepsAlongWithin(line, turned.left, turned.right - 1, 0, line.run);
+    if (first >= end) return {0, 0};
+    const auto steps = stepsAcrossWithin(line, turned.top, turned.bottom - 1, first, end);
+    return steps.first < steps.second ? steps : std::pair<std::int64_t, std::int64_t>{0, 0};
+}
+
+/// Calls `plot(Color& pixel, int64_t step)` for each step of `line` from `first` up to before
+/// `end`, in their order; their pixels lie in the image whose first pixel is `pixels`.
+template <class Plot>
+void walkStepped(Color* pixels, const SteppedLine& line, std::int64_t first, std::int64_t end,
+                 Plot plot) {
+    for (std::int64_t step = first; step < end; ++step) {
+        const std::int64_t offset = thin_line_detail::fixedPointOffset(step, line.slope, line.half);
+        plot(pixels[line.origin + step * line.stepAlong + offset * line.stepAcross], step);
+    }
+}
+
 /// Calls `plot(Color& pixel, int64_t step)` for each pixel of the line that lies in `clip`, which
 /// lies in `image`, in the order of the steps.
 template <class Plot>
 void walkLine(const Image& image, const Rect& clip, Point from, Point to, Plot plot) {
     if (clip.contains(from) && clip.contains(to)) {
         walkInnerLine(image, from, to, plot);
-    } else {
-        walkSteps(clippedLine(image, clip, from, to), plot);
+        return;
     }
+    if (std::max(from.x, to.x) < clip.left || std::min(from.x, to.x) >= clip.right) return;
+    if (std::max(from.y, to.y) < clip.top || std::min(from.y, to.y) >= clip.bottom) return;
+    // A line cut at the clip's edge reads its steps from the fixed-point slope too, where that
+    // holds, from its first step within.
+    if (const std::optional<SteppedLine> line = steppedLine(from, to, image.width())) {
+        const auto [first, end] = stepsIn(*line, clip);
+        walkStepped(image.row(0), *line, first, end, plot);
+        return;
+    }
+    walkSteps(clippedLine(image, clip, from, to), plot);
 }
 
 }  // namespace canvas

@@ -229,6 +229,63 @@ TEST(Surface, ALineWalkedWhollyInsideGivesThePixelsAndStepsOfItsClippedWalk) {
     }
 }
 
+TEST(Surface, ALineCutAtTheClipGivesThePixelsAndStepsOfItsCarriedWalk) {
+    constexpr int kWidth = 161;
+    constexpr int kHeight = 123;
+    const Image image(kWidth, kHeight);
+    using Steps = std::vector<std::pair<std::ptrdiff_t, std::int64_t>>;
+    const auto recorder = [&image](Steps& steps) {
+        return [&image, &steps](Color& pixel, std::int64_t step) {
+            steps.emplace_back(&pixel - image.row(0), step);
+        };
+    };
+    std::vector<std::pair<Point, Point>> lines;
+    // From inside, near each edge and outside each side and corner, to rings around each start:
+    // every slope and direction, out across one edge or two, or passing through.
+    const Point starts[] = {{80, 61},  {2, 60},   {158, 3},  {80, 121},  {-7, 61},
+                            {80, -30}, {200, 61}, {80, 190}, {-40, -40}, {170, 130}};
+    for (const Point start : starts) {
+        for (const int reach : {1, 2, 5, 30, 90, 200}) {
+            for (int i = -reach; i <= reach; ++i) {
+                lines.push_back({start, {start.x + i, start.y - reach}});
+                lines.push_back({start, {start.x + i, start.y + reach}});
+                lines.push_back({start, {start.x - reach, start.y + i}});
+                lines.push_back({start, {start.x + reach, start.y + i}});
+            }
+        }
+    }
+    // From far outside, up to and past the longest run read from the fixed-point slope.
+    lines.insert(lines.end(), {{{-60000, 3}, {100, 90}},
+                               {{-65455, 5}, {81, 100}},
+                               {{20, -80000}, {30, 120}},
+                               {{80, 61}, {83, 70000}},
+                               {{-2000000000, 10}, {2000000000, 11}}});
+    // Lines a little longer than the fixed-point slope holds, each with the one step, placed
+    // inside, whose offset a 32.32 slope gets wrong.
+    const struct {
+        Point reach;
+        int wrongStep;
+    } tooLong[] = {{{66414, 28}, 65228}, {{66430, 32}, 65392}, {{66525, 37}, 65626}};
+    for (const auto& [reach, wrongStep] : tooLong) {
+        const Point from{80 - wrongStep, 10};
+        lines.push_back({from, {from.x + reach.x, from.y + reach.y}});
+    }
+
+    const Rect clips[] = {{0, 0, kWidth, kHeight}, {7, 3, 150, 120}, {30, 41, 31, 90},
+                          {10, 50, 140, 51},       {79, 60, 82, 63}, {}};
+    for (const Rect& clip : clips) {
+        for (const auto& [from, to] : lines) {
+            Steps walked;
+            Steps carried;
+            walkLine(image, clip, from, to, recorder(walked));
+            walkSteps(clippedLine(image, clip, from, to), recorder(carried));
+            ASSERT_EQ(walked, carried)
+                << from.x << "," << from.y << " to " << to.x << "," << to.y << " in " << clip.left
+                << "," << clip.top << "," << clip.right << "," << clip.bottom;
+        }
+    }
+}
+
 TEST(Surface, TakesAnyCoordinates) {
     ImageSurface surface = whiteSurface(3, 3);
     surface.polyline(Figure{{INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}});
