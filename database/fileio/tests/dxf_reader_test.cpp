@@ -404,6 +404,12 @@ TEST_F(DxfReader, GroupsReadWhereTheyLieAreTheSameReadLineByLine) {
         "40\n-i\n1\nW\n",
         // A text of its own that the next object's first group, which fails, is read into.
         "0\nA^J\n1\n^\n1\nB\n",
+        // Codes of every width in a word: blanks that fill it, digits that reach its end, a byte
+        // past '9' or past 0x7F after a digit, five digits, and codes at the file's end.
+        "       8\nA\n      10\n1.5\n   8\nB\n 1071\n7\n01071\n7\n  8\r\nC\n\t8\nD\n",
+        "8\xC0\nE\n1\xC0\n5\n8:\nF\n1\xFF\nG\n 8/\nH\n7\x80\r\n7\n        \nJ\n   1",
+        "1\nK\n \xA0"
+        "1\nL\n1\nM\n",
     };
     for (const std::string& lines : files) {
         const std::string path = writeFile("quick.dxf", lines);
