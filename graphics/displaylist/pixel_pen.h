@@ -130,6 +130,10 @@ private:
     void draw_rounded_runs(const VL_Rendition& rendition);
     template <class AnyPoint>
     void round_off_points(std::span<const AnyPoint> points);
+    /// As `round_off_points`, while every point lies within the pen's reach; false, with the
+    /// pixels left unfinished, at the first that does not.
+    template <class AnyPoint>
+    bool round_off_near(std::span<const AnyPoint> points);
     bool round_off_mapped(std::span<const Point> points, const Mapping& mapping);
     template <class AnyPoint>
     static VL_DCI_Point pixel_of(const AnyPoint& point) {
@@ -192,13 +196,12 @@ private:
 
 template <class AnyPoint>
 void PixelPen::stroke_points(const VL_Rendition& rendition, std::span<const AnyPoint> points) {
-    if (!std::ranges::all_of(points, is_near<AnyPoint>)) {
+    if (!round_off_near(points)) {
         start();
         for (const AnyPoint& point : points) add({point.x, point.y});
         stroke(rendition);
         return;
     }
-    round_off_points(points);
     draw_pixels(rendition);
 }
 
@@ -249,6 +252,17 @@ void PixelPen::round_off_runs(std::span<const std::uint32_t> counts,
         m_run_sizes[run] = std::uint32_t(kept - run_start);
     }
     m_pixels.resize(kept);
+}
+
+template <class AnyPoint>
+bool PixelPen::round_off_near(std::span<const AnyPoint> points) {
+    m_pixels.resize(points.size());
+    PixelRun run(m_pixels);
+    for (const AnyPoint& point : points) {
+        if (!is_near(point)) return false;
+        run.keep(pixel_of(point));
+    }
+    return true;
 }
 
 /// Points that fall on one pixel in a row count once. Whether a fine curve's next point falls on
