@@ -189,7 +189,7 @@ bool coincide(const Mat4& first, const Mat4& second) {
 /// what it sees, then does what the device's own operation does.
 struct DeviceWatch {
     static RepeatedBlocks& copies() { return *g_outermost; }
-    static DevOps& saved() { return g_outermost->m_savedOps; }
+    static DevOps& saved() { return *g_outermost->m_savedOps; }
     static void noteChange() { ++g_outermost->m_counts.changes; }
     static void noteUnrepeatable() {
         noteChange();
@@ -421,7 +421,7 @@ void forEachWatched(DevOps& ops, DevOps& saved, Visit visit) {
 void RepeatedBlocks::watchDevice() {
     DevOps& ops = m_view.dev->ops;
     m_savedOps = ops;
-    forEachWatched(ops, m_savedOps, [](auto& op, auto&, auto watch) {
+    forEachWatched(ops, *m_savedOps, [](auto& op, auto&, auto watch) {
         // A device without an operation keeps its absence, which means something.
         if (op) op = watch;
     });
@@ -429,7 +429,7 @@ void RepeatedBlocks::watchDevice() {
 
 void RepeatedBlocks::rewatchDevice() {
     DevOps& ops = m_view.dev->ops;
-    forEachWatched(ops, m_savedOps, [](auto& op, auto& saved, auto watch) {
+    forEachWatched(ops, *m_savedOps, [](auto& op, auto& saved, auto watch) {
         if (op == watch) return;
         saved = op;
         if (op) op = watch;
@@ -438,7 +438,7 @@ void RepeatedBlocks::rewatchDevice() {
 
 void RepeatedBlocks::unwatchDevice() {
     DevOps& ops = m_view.dev->ops;
-    forEachWatched(ops, m_savedOps, [](auto& op, auto& saved, auto watch) {
+    forEachWatched(ops, *m_savedOps, [](auto& op, auto& saved, auto watch) {
         if (op == watch) op = saved;
     });
 }

@@ -211,7 +211,8 @@ private:
     ViewRecord& m_view;
     bool m_isOutermost;
     bool m_isWatching = false;
-    DevOps m_savedOps{};
+    /// The device's own operations, from the moment it is first watched.
+    std::optional<DevOps> m_savedOps;
     PaintCounts m_counts;
     std::vector<Frame> m_frames;
     std::optional<DeviceGrid> m_grid;
