@@ -165,6 +165,48 @@ TEST_F(Object, AForwardedIdOpensItsTarget) {
     EXPECT_EQ(to->forwardTo(from.stub(), false), Ozra::eInvalidInput);
 }
 
+TEST_F(Object, AForwardedIdMarksAndTellsOfTheEndOfItsChain) {
+    const KxDbObjectId from = addNote("from");
+    const KxDbObjectId between = addNote("between");
+    const KxDbObjectId to = addNote("to");
+    ASSERT_EQ(between->forwardTo(to.stub(), false), Ozra::eOk);
+    ASSERT_EQ(from->forwardTo(between.stub(), false), Ozra::eOk);
+    const KxDbObject* target = to->residentObject();
+    ASSERT_NE(target, nullptr);
+
+    for (const KxDbObjectId id : {from, between}) {
+        EXPECT_EQ(id->residentObject(), target);
+        EXPECT_EQ(id->filePosition(), 0);
+        EXPECT_TRUE(id->hasObject());
+
+        // Marked through the chain: only the stub at its end changes.
+        to.stub()->setOwn(KxDbStub::kChanged, false);
+        to.stub()->setOwn(KxDbStub::kOnFile);
+        const bool ownChanged = id.stub()->hasOwn(KxDbStub::kChanged);
+        id->markChanged();
+        EXPECT_TRUE(to.stub()->hasOwn(KxDbStub::kChanged));
+        EXPECT_FALSE(to.stub()->hasOwn(KxDbStub::kOnFile));
+        EXPECT_EQ(id.stub()->hasOwn(KxDbStub::kChanged), ownChanged);
+    }
+
+    // The end of the chain waits in the file: it keeps its file state when marked.
+    constexpr int64_t kPosition = 1234;
+    const std::unique_ptr<KxDbObject> taken(to->residentObject());
+    to->unbind();
+    to->setFilePosition(kPosition);
+    for (const KxDbObjectId id : {from, between, to}) {
+        EXPECT_EQ(id->residentObject(), nullptr);
+        EXPECT_EQ(id->filePosition(), kPosition);
+        EXPECT_TRUE(id->hasObject());
+        id->markChanged();
+        EXPECT_TRUE(to.stub()->hasOwn(KxDbStub::kOnFile));
+    }
+    // Gone from memory and from the file.
+    to->setFilePosition(0);
+    EXPECT_FALSE(from->hasObject());
+    taken->imp()->unbindStub();
+}
+
 TEST_F(Object, CancelTakesBackWhatUndoRecorded) {
     const KxDbObjectId noteId = addNote("before");
     const KxDbObjectId entityId = addEntity();
