@@ -46,10 +46,8 @@ struct GDI_Polyline_Batch {
         dc_polylines = 1,  ///< of device coordinates, which lie within the hard clip already
         clipped_2di = 3,   ///< of 2D integers, which the hard clip cuts
     };
-    /// Room for as many lines as a window shows of a dense drawing, so that the surface can walk
-    /// them in the order of their rows.
-    static constexpr std::size_t count_room = 16384;
-    static constexpr std::size_t point_room = 40000;
+    static constexpr std::size_t count_room = 1000;
+    static constexpr std::size_t point_room = 5000;
     static constexpr std::size_t dot_room = 1000;
 
     GDI_Polyline_Batch();
