@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -29,9 +28,6 @@ constexpr char kEscape = '^';
 constexpr char kControlOffset = 64;
 /// An object with more groups than this is parsed again after a look ahead.
 constexpr size_t kMaxWindow = 1 << 16;
-/// The most digits of a code line that is read where it lies.
-constexpr size_t kMostQuickCodeDigits = 4;
-constexpr int kDecimalBase = 10;
 /// The codes below this, from 0 on, have their slot in a table.
 constexpr int kCodesInSlotTable = 1080;
 /// What a binary group's code and number take at most: the escape of a long code, the code and
@@ -156,7 +152,9 @@ size_t takenByLine(std::string_view room, const char* end) {
 
 /// A code line of the plainest form, blanks and at most four digits: the bytes that it takes
 /// with its end, or 0 for any other line, which `parseCode` reads.
-size_t takeQuickCodeByBytes(std::string_view room, int32_t& code) {
+size_t takeQuickCode(std::string_view room, int32_t& code) {
+    constexpr size_t kMostQuickDigits = 4;
+    constexpr int kBase = 10;
     const char* at = room.data();
     const char* const last = at + room.size();
     while (at != last && *at == ' ') ++at;
@@ -165,60 +163,13 @@ size_t takeQuickCodeByBytes(std::string_view room, int32_t& code) {
     // One digit past the most is enough to refuse the line, and more could overflow the value.
     const auto isQuickDigit = [&] {
         return at != last && *at >= '0' && *at <= '9' &&
-               static_cast<size_t>(at - digits) <= kMostQuickCodeDigits;
+               static_cast<size_t>(at - digits) <= kMostQuickDigits;
     };
-    for (; isQuickDigit(); ++at) value = value * kDecimalBase + (*at - '0');
+    for (; isQuickDigit(); ++at) value = value * kBase + (*at - '0');
     const auto digitCount = static_cast<size_t>(at - digits);
-    if (digitCount == 0 || digitCount > kMostQuickCodeDigits || at == last) return 0;
+    if (digitCount == 0 || digitCount > kMostQuickDigits || at == last) return 0;
     code = value;
     return takenByLine(room, at);
-}
-
-constexpr uint64_t kEachByte = 0x0101010101010101;
-constexpr uint64_t kHighBitOfEachByte = 0x8080808080808080;
-
-/// The high bit of each byte of the word that is not zero, and no other bit.
-uint64_t nonZeroBytes(uint64_t word) {
-    constexpr uint64_t kLowBits = ~kHighBitOfEachByte;
-    return (((word & kLowBits) + kLowBits) | word) & kHighBitOfEachByte;
-}
-
-/// How many of the word's bytes, from its first in memory on, are blanks.
-size_t leadingBlanksOf(uint64_t word) {
-    return std::countr_zero(nonZeroBytes(word ^ (kEachByte * ' '))) / CHAR_BIT;
-}
-
-/// How many of the word's bytes, from its first in memory on, are digits. The sum that finds a
-/// byte past '9' may carry into the bytes after it, which are not counted then.
-size_t leadingDigitsOf(uint64_t word) {
-    // Digits become 0 to 9, and only they stay below 0x80 when 0x76 is added.
-    constexpr uint64_t kPastNine = kEachByte * (0x80 - kDecimalBase);
-    const uint64_t offsets = word ^ (kEachByte * '0');
-    const uint64_t notDigits = ((offsets + kPastNine) | offsets) & kHighBitOfEachByte;
-    return std::countr_zero(notDigits) / CHAR_BIT;
-}
-
-/// The same, where the code's blanks, digits and end lie in the line's first word, found with a
-/// look at that word; any other line is read byte by byte.
-size_t takeQuickCode(std::string_view room, int32_t& code) {
-    constexpr size_t kWordBytes = sizeof(uint64_t);
-    constexpr uint64_t kDigitValue = 0x0F;
-    if (std::endian::native != std::endian::little || room.size() < kWordBytes)
-        return takeQuickCodeByBytes(room, code);
-    uint64_t word = 0;
-    std::memcpy(&word, room.data(), kWordBytes);
-    const size_t blanks = leadingBlanksOf(word);
-    if (blanks == kWordBytes) return takeQuickCodeByBytes(room, code);
-    const uint64_t afterBlanks = word >> (blanks * CHAR_BIT);
-    const size_t digitCount = leadingDigitsOf(afterBlanks);
-    if (blanks + digitCount == kWordBytes) return takeQuickCodeByBytes(room, code);
-    if (digitCount == 0 || digitCount > kMostQuickCodeDigits) return 0;
-    int32_t value = 0;
-    for (size_t digit = 0; digit < digitCount; ++digit)
-        value = value * kDecimalBase +
-                static_cast<int32_t>(afterBlanks >> (digit * CHAR_BIT) & kDigitValue);
-    code = value;
-    return takenByLine(room, room.data() + blanks + digitCount);
 }
 
 /// A value line that holds a number alone, of the forms that `parseInteger` and `parseReal` read:
