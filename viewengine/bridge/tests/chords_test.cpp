@@ -293,6 +293,44 @@ TEST_F(Chords, ReachTheDeviceAsTheyDidPointForPoint) {
     }
 }
 
+/// Circles so small beside their distance from the origin that some of their chords' ends are
+/// the same point and others are not: each chord of no length goes to the device on its own,
+/// between the chains of the others.
+std::string chordsOfNoLengthDxf() {
+    using namespace detail;
+    std::string text;
+    addHeader(text, kDrawingWidth, kDrawingHeight);
+    beginSection(text, "ENTITIES");
+    const double radii[] = {1e-14, 2.5e-14, 6e-14, 1.5e-13};
+    for (const double radius : radii) addCircleAt(text, 30.3, 29.7, radius);
+    addArcAt(text, 60.1, 20.2, 4e-14, 10, 200);
+    endSection(text);
+    addGroup(text, 0, "EOF");
+    return text;
+}
+
+// Taken from the road that handed each chord over as a segment of its own.
+TEST_F(Chords, ChordsOfNoLengthAmongOthersReachTheDeviceAsTheyDid) {
+    const std::string path = folder.write("no_length.dxf", chordsOfNoLengthDxf());
+    const Drawing drawing(dxfLoad(path.c_str(), nullptr, 0));
+    ASSERT_TRUE(drawing);
+    const struct {
+        MapKind kind;
+        uint64_t digest;
+        int calls;
+    } cases[] = {
+        {MAP_2D, 0x81b52e882a375585, 868},
+        {MAP_3D, 0x87da2603b65fe35e, 868},
+    };
+    for (const auto& [kind, digest, calls] : cases) {
+        ChordDigest device(kind);
+        drawOn(device, drawing.get(), 96);
+        const std::string label = kind == MAP_2D ? "2D" : "3D";
+        EXPECT_EQ(device.digest, digest) << label << std::hex << " 0x" << device.digest;
+        EXPECT_EQ(device.calls, calls) << label << std::dec << " " << device.calls;
+    }
+}
+
 // Taken from the road that made a wide segment of each of a polyline's segments, thin or not.
 TEST_F(Chords, PolylinesOfFewPointsAndOfOneWidthReachTheDeviceAsTheyDid) {
     const std::string path = folder.write("few.dxf", fewPointPolylinesDxf());
