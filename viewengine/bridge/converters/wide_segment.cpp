@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "viewengine/bridge/converters/draw_state.h"
@@ -78,6 +79,9 @@ private:
 };
 
 thread_local ChordDirections t_chordDirections;
+
+/// Room for the pixels of an arc's chain of chords, kept from one arc to the next.
+thread_local std::vector<Vec2> t_chainPixels;
 
 /// The pixels of world points under the view's map as it stands, each the one that `dwg13PixelOf`
 /// gives: where the map does not divide by w, its x and y columns are read once and summed in the
@@ -344,27 +348,36 @@ void DwgWideSegment::gatherThinChords(ViewRecord* view, const DwgArc& arc,
     // Each chord lies at the height of its start, as a segment does, so all lie at the height of
     // the first. A thin chord starts at the pixel where the one before it ended. The points are
     // summed as the arc's centre plus a direction times the radius, component by component.
+    // The pixels of a chain of chords, each from the one before, are listed and gathered together;
+    // a chord of no length ends the chain. The list is kept for the next arc, and taken while it
+    // is used.
+    std::vector<Vec2> pixels = std::move(t_chainPixels);
+    pixels.resize(directions.size());
     const WorldPixels pixelOf(*view);
     const Vec3 centre = arc.centre;
     const double radius = arc.radius;
     const Vec3 first = centre + directions.front() * radius;
     const double height = first.z;
     Vec2 start{first.x, first.y};
-    Vec2 startPixel = pixelOf(first);
+    pixels[0] = pixelOf(first);
+    std::size_t listed = 1;
     const std::span<const Vec3> ends = std::span(directions).subspan(1);
     for (const Vec3& direction : ends) {
         const Vec3 end{centre.x + direction.x * radius, centre.y + direction.y * radius, height};
         if (start.x == end.x && start.y == end.y && height == height) {
+            chords.chain(std::span(pixels).first(listed));
             chords.handOver();
             const Vec3 levelStart{start.x, start.y, height};
-            startPixel = dwg13CaptureThinLineFrom(view, levelStart, startPixel, end);
+            pixels[0] = dwg13CaptureThinLineFrom(view, levelStart, pixels[listed - 1], end);
+            listed = 1;
         } else {
-            const Vec2 endPixel = pixelOf(end);
-            chords.segment(startPixel, endPixel);
-            startPixel = endPixel;
+            pixels[listed] = pixelOf(end);
+            ++listed;
         }
         start = {end.x, end.y};
     }
+    chords.chain(std::span(pixels).first(listed));
+    t_chainPixels = std::move(pixels);
 }
 
 void DwgWideSegment::drawCapturedChords(const DwgArc& arc,

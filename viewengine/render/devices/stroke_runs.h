@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,23 @@ public:
         m_buffers->counts.push_back(kPointsOfASegment);
         m_buffers->points.push_back(from);
         m_buffers->points.push_back(to);
+    }
+
+    /// The segments from each point to the next, each a move and one line after it, as
+    /// `segment` of each pair in turn gathers them.
+    void chain(std::span<const Vec2> points) {
+        if (points.size() < kPointsOfASegment) return;
+        const std::size_t segments = points.size() - 1;
+        std::vector<int>& counts = m_buffers->counts;
+        counts.resize(counts.size() + segments, kPointsOfASegment);
+        auto& gathered = m_buffers->points;
+        const std::size_t first = gathered.size();
+        gathered.resize(first + kPointsOfASegment * segments);
+        Vec2* ends = gathered.data() + first;
+        for (std::size_t index = 0; index < segments; ++index) {
+            ends[kPointsOfASegment * index] = points[index];
+            ends[kPointsOfASegment * index + 1] = points[index + 1];
+        }
     }
 
     /// With no run begun since the last hand-over, the line goes to the device at once.
