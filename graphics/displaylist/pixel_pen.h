@@ -123,9 +123,11 @@ private:
     }
     void round_off(std::span<const Place> places);
     /// Rounds each run of points as `round_off_points` would, one after the other into the
-    /// pixels, and notes how many pixels each kept.
+    /// pixels, and notes how many pixels each kept, while every point lies within the pen's
+    /// reach; false, with the pixels left unfinished, at the first that does not.
     template <class AnyPoint>
-    void round_off_runs(std::span<const std::uint32_t> counts, std::span<const AnyPoint> points);
+    bool round_off_near_runs(std::span<const std::uint32_t> counts,
+                             std::span<const AnyPoint> points);
     /// `draw_pixels` of each run of rounded pixels.
     void draw_rounded_runs(const VL_Rendition& rendition);
     template <class AnyPoint>
@@ -208,7 +210,7 @@ void PixelPen::stroke_points(const VL_Rendition& rendition, std::span<const AnyP
 template <class AnyPoint>
 void PixelPen::stroke_runs(const VL_Rendition& rendition, std::span<const std::uint32_t> counts,
                            std::span<const AnyPoint> points) {
-    if (!std::ranges::all_of(points, is_near<AnyPoint>)) {
+    if (!round_off_near_runs(counts, points)) {
         std::size_t first = 0;
         for (const std::uint32_t count : counts) {
             stroke_points(rendition, points.subspan(first, count));
@@ -216,13 +218,12 @@ void PixelPen::stroke_runs(const VL_Rendition& rendition, std::span<const std::u
         }
         return;
     }
-    round_off_runs(counts, points);
     draw_rounded_runs(rendition);
 }
 
 template <class AnyPoint>
-void PixelPen::round_off_runs(std::span<const std::uint32_t> counts,
-                              std::span<const AnyPoint> points) {
+bool PixelPen::round_off_near_runs(std::span<const std::uint32_t> counts,
+                                   std::span<const AnyPoint> points) {
     m_pixels.resize(points.size());
     m_run_sizes.resize(counts.size());
     // Each pixel is written, and a repeat is written over by the next: whether a fine glyph's
@@ -236,6 +237,7 @@ void PixelPen::round_off_runs(std::span<const std::uint32_t> counts,
         std::int32_t last_x = 0;
         std::int32_t last_y = 0;
         for (const AnyPoint& point : points.subspan(first, counts[run])) {
+            if (!is_near(point)) return false;
             const std::int32_t x = nearest(point.x);
             const std::int32_t y = nearest(point.y);
             const bool repeats = !is_first & (x == last_x) & (y == last_y);
@@ -252,6 +254,7 @@ void PixelPen::round_off_runs(std::span<const std::uint32_t> counts,
         m_run_sizes[run] = std::uint32_t(kept - run_start);
     }
     m_pixels.resize(kept);
+    return true;
 }
 
 template <class AnyPoint>

@@ -110,6 +110,14 @@ private:
     void extendRun(Vec2 point);
     /// Lets a polyline of a `strokes` call wait to be drawn and filed at the call's end.
     void gather(std::span<const Vec2> points);
+    /// The same for a polyline of the call's own points, which stay where the caller keeps them
+    /// for as long as the call lasts: while nothing else waits and each such polyline follows the
+    /// one before in the caller's points, they wait there and are not copied.
+    void gatherInPlace(std::span<const Vec2> points);
+    /// Copies the polylines that wait among the caller's points to the end of the gathered ones.
+    void copyGatheredInPlace();
+    /// The points of the polylines that wait, one after the other.
+    std::span<const Vec2> gatheredPoints() const;
     /// Draws and files the polylines that the runs of one `strokes` call gave, each as
     /// `drawPolyline` would in its turn, in one pass: the pixels of all rounded and the points of
     /// all filed together.
@@ -141,6 +149,9 @@ private:
     /// after the other, to be drawn and filed together at its end.
     bool m_isGathering = false;
     std::vector<Vec2> m_gatheredPoints;
+    /// The polylines that wait among the caller's points; while there are any, none waits in
+    /// m_gatheredPoints.
+    std::span<const Vec2> m_gatheredInPlace;
     std::vector<std::uint32_t> m_gatheredCounts;
     std::vector<Vec2> m_lineBuffer;
     bool m_isRunInPieces = false;  ///< the buffer is the last piece of a longer run

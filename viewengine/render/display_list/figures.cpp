@@ -310,7 +310,11 @@ bool DLDevice::isStrokeAlone(std::span<const Vec2> run, Vec2 next) const {
 void DLDevice::drawStrokeAlone(std::span<const Vec2> run) {
     // What the move to its start, its lines and the move to the next run's start draw.
     flushLines();
-    drawPolyline(run);
+    if (m_isGathering) {
+        gatherInPlace(run);
+    } else {
+        drawPolyline(run);
+    }
     m_lineBuffer.assign(1, run.back());
     dev.attributes.position = run.back();
 }
@@ -390,15 +394,41 @@ void DLDevice::drawLine(Vec2 from, Vec2 to) {
 }
 
 void DLDevice::gather(std::span<const Vec2> points) {
+    copyGatheredInPlace();
     m_gatheredPoints.insert(m_gatheredPoints.end(), points.begin(), points.end());
     m_gatheredCounts.push_back(std::uint32_t(points.size()));
+}
+
+void DLDevice::gatherInPlace(std::span<const Vec2> points) {
+    const bool isNothingCopied = m_gatheredPoints.empty();
+    const bool followsInPlace =
+        m_gatheredInPlace.empty() ||
+        m_gatheredInPlace.data() + m_gatheredInPlace.size() == points.data();
+    if (!isNothingCopied || !followsInPlace) {
+        gather(points);
+        return;
+    }
+    m_gatheredCounts.push_back(std::uint32_t(points.size()));
+    const Vec2* first = m_gatheredInPlace.empty() ? points.data() : m_gatheredInPlace.data();
+    m_gatheredInPlace = {first, m_gatheredInPlace.size() + points.size()};
+}
+
+void DLDevice::copyGatheredInPlace() {
+    if (m_gatheredInPlace.empty()) return;
+    m_gatheredPoints.assign(m_gatheredInPlace.begin(), m_gatheredInPlace.end());
+    m_gatheredInPlace = {};
+}
+
+std::span<const Vec2> DLDevice::gatheredPoints() const {
+    if (!m_gatheredInPlace.empty()) return m_gatheredInPlace;
+    return m_gatheredPoints;
 }
 
 void DLDevice::drawGathered() {
     if (m_gatheredCounts.empty()) return;
     try {
         m_pen.stroke_runs(beginDrawing(), std::span<const std::uint32_t>(m_gatheredCounts),
-                          std::span<const Vec2>(m_gatheredPoints));
+                          gatheredPoints());
         if (DLSpace* space = filingSpace()) fileGathered(*space);
     } catch (...) {
         // A failure leaves nothing waiting, to be drawn again by the next call.
@@ -410,13 +440,14 @@ void DLDevice::drawGathered() {
 
 void DLDevice::forgetGathered() {
     m_gatheredPoints.clear();
+    m_gatheredInPlace = {};
     m_gatheredCounts.clear();
 }
 
 void DLDevice::fileGathered(DLSpace& space) {
-    if (!fileablePoints(m_gatheredPoints, space.eyeToDL())) {
+    const std::span<const Vec2> gathered = gatheredPoints();
+    if (!fileablePoints(gathered, space.eyeToDL())) {
         // A polyline leaves the range of the list: each is filed on its own, and cut off there.
-        const std::span<const Vec2> gathered = m_gatheredPoints;
         std::size_t first = 0;
         for (const std::uint32_t count : m_gatheredCounts) {
             filePoints<DL::Polyline>(space, gathered.subspan(first, count), false);
