@@ -7,7 +7,6 @@
 #include <new>
 #include <type_traits>
 
-#include "database/core/aligned_pages.h"
 #include "database/core/entity_impl.h"
 
 // A table frees its blocks without a word to the stubs in them.
@@ -71,14 +70,14 @@ void KxDbHandleTableIterator::next() {
 }
 
 KxDbHandleTable::~KxDbHandleTable() {
-    for (KxDbStubBlockHead* block : m_blocks) kxdbUnmapAlignedPages(block, kKxDbStubBlockSize);
+    for (KxDbStubBlockHead* block : m_blocks) std::free(block);
 }
 
 KxDbStub* KxDbHandleTable::makeStub(const KxDbHandle& handle) {
     // The count is also the number of the last stub, which a leaf must be able to hold.
     if (m_count == std::numeric_limits<int32_t>::max()) return nullptr;
     if (m_blocks.empty() || m_stubsInLastBlock == kStubsPerBlock) {
-        void* memory = kxdbMapAlignedPages(kKxDbStubBlockSize);
+        void* memory = std::aligned_alloc(kKxDbStubBlockSize, kKxDbStubBlockSize);
         if (!memory) return nullptr;
         m_blocks.push_back(new (memory) KxDbStubBlockHead{this, m_database});
         m_stubsInLastBlock = 0;

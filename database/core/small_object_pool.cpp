@@ -4,11 +4,17 @@
 #include <new>
 #include <utility>
 
-#include "database/core/address_sanitizer.h"
-#include "database/core/aligned_pages.h"
 #include "database/core/fatal.h"
 #include "database/core/slot_cache.h"
 #include "database/include/memory.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KXDB_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KXDB_ADDRESS_SANITIZER 1
+#endif
+#endif
 
 #if defined(KXDB_ADDRESS_SANITIZER)
 #include <sanitizer/asan_interface.h>
@@ -276,7 +282,7 @@ void KxDbSmallObjectPool::releaseSlab(Slab* slab) {
     unlinkChunk(chunk);
     unpoison(&chunk, kChunkSize);
     chunk.~Chunk();
-    kxdbUnmapAlignedPages(&chunk, kChunkSize);
+    std::free(&chunk);
 }
 
 void* KxDbSmallObjectPool::takeSlabMemory() {
@@ -296,7 +302,7 @@ void* KxDbSmallObjectPool::takeSlabMemory() {
 }
 
 KxDbSmallObjectPool::Chunk* KxDbSmallObjectPool::newChunk() {
-    void* memory = kxdbMapAlignedPages(kChunkSize);
+    void* memory = std::aligned_alloc(kChunkSize, kChunkSize);
     if (!memory) return nullptr;
     auto* chunk = new (memory) Chunk;
     linkChunk(*chunk);
