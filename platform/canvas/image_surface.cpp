@@ -18,10 +18,49 @@ namespace {
 /// How far beyond the clip a wide line is kept at the most, in pixels.
 constexpr double kFarthestReach = 1 << 28;
 
+/// How many segments of a batch wait at the most before they are walked, so that they stay in the
+/// cache beside the rows that they light.
+constexpr std::size_t kMostWaitingLines = 16384;
+/// Lines are put in order by the group of 2^kRowGroupShift rows in which they start.
+constexpr int kRowGroupShift = 4;
+/// How many of a batch's polylines tell whether its lines are long.
+constexpr std::size_t kPolylinesLookedAt = 64;
+/// The rows that the first segments of a batch's polylines must cross on average for its lines to
+/// be walked in the order of their rows. A steep line stores into a row of its own at every step,
+/// and long lines all over a frame, walked in their own order, store into more rows than the cache
+/// holds; short lines store near one another anyway, and the ordering would cost more than the
+/// cache saves.
+constexpr std::int64_t kRowsOfLongLines = 16;
+
 template <class Visit>
 void forEachSegment(std::span<const Point> points, bool isClosed, Visit visit) {
     for (std::size_t i = 1; i < points.size(); ++i) visit(points[i - 1], points[i]);
     if (isClosed) visit(points.back(), points.front());
+}
+
+/// Whether the first segments of the polylines cross `kRowsOfLongLines` rows of `clip` or more on
+/// average.
+bool areLong(std::span<const Point> points, std::span<const std::uint32_t> counts,
+             const Rect& clip) {
+    std::int64_t rows = 0;
+    std::int64_t looked = 0;
+    for (const std::uint32_t count : counts.first(std::min(counts.size(), kPolylinesLookedAt))) {
+        if (count > points.size()) break;
+        if (count >= 2) {
+            const std::int64_t crossed = std::abs(std::int64_t(points[1].y) - points[0].y);
+            rows += std::min<std::int64_t>(crossed, clip.height());
+            ++looked;
+        }
+        points = points.subspan(count);
+    }
+    return looked > 0 && rows >= kRowsOfLongLines * looked;
+}
+
+/// The group of rows of `clip` in which a segment starts, the top row of a segment that starts
+/// above it counted as the clip's.
+std::size_t rowGroupOf(Point from, Point to, const Rect& clip) {
+    const int top = std::clamp(std::min(from.y, to.y), clip.top, clip.bottom - 1);
+    return std::size_t(top - clip.top) >> kRowGroupShift;
 }
 
 bool isInDash(std::span<const int> dashes, std::int64_t distance) {
@@ -173,6 +212,10 @@ void ImageSurface::strokePolylines(std::span<const Point> points,
     }
     const Rect clip = clipBox();
     const Color color = state().pen.color | kOpaque;
+    if (!clip.isEmpty() && areLong(points, counts, clip)) {
+        strokePolylinesByRow(points, counts, clip, color);
+        return;
+    }
     for (const std::uint32_t count : counts) {
         if (count > points.size()) return;
         if (count >= 2) {
@@ -185,6 +228,49 @@ void ImageSurface::strokePolylines(std::span<const Point> points,
         }
         points = points.subspan(count);
     }
+}
+
+// The lines of one batch light their pixels in one colour that copies: whatever their order, each
+// pixel receives the same writes and ends in the same colour. Put in the order of the rows in which
+// they start, the lines that are walked one after another store into rows near one another.
+void ImageSurface::strokePolylinesByRow(std::span<const Point> points,
+                                        std::span<const std::uint32_t> counts, const Rect& clip,
+                                        Color color) {
+    m_waitingLines.clear();
+    for (const std::uint32_t count : counts) {
+        if (count > points.size()) break;
+        if (count >= 2) {
+            // As each polyline's own stroke would, only where one is drawn.
+            tellWatcher();
+            forEachSegment(points.first(count), false, [&](Point from, Point to) {
+                m_waitingLines.push_back({from, to});
+                if (m_waitingLines.size() == kMostWaitingLines) {
+                    strokeWaitingLinesByRow(clip, color);
+                }
+            });
+        }
+        points = points.subspan(count);
+    }
+    strokeWaitingLinesByRow(clip, color);
+}
+
+void ImageSurface::strokeWaitingLinesByRow(const Rect& clip, Color color) {
+    // A count of the lines of each group of rows, where each group begins, and the lines there.
+    const std::size_t groupCount = rowGroupOf({0, clip.bottom - 1}, {0, clip.bottom - 1}, clip) + 1;
+    m_rowGroupStarts.assign(groupCount + 1, 0);
+    for (const WaitingLine& line : m_waitingLines) {
+        ++m_rowGroupStarts[rowGroupOf(line.from, line.to, clip) + 1];
+    }
+    std::partial_sum(m_rowGroupStarts.begin(), m_rowGroupStarts.end(), m_rowGroupStarts.begin());
+    m_linesByRow.resize(m_waitingLines.size());
+    for (const WaitingLine& line : m_waitingLines) {
+        m_linesByRow[m_rowGroupStarts[rowGroupOf(line.from, line.to, clip)]++] = line;
+    }
+    for (const WaitingLine& line : m_linesByRow) {
+        walkLine(m_image, clip, line.from, line.to,
+                 [color](Color& pixel, std::int64_t) { pixel = color; });
+    }
+    m_waitingLines.clear();
 }
 
 void ImageSurface::strokeThinSolid(std::span<const Point> points, bool isClosed) {

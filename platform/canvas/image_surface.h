@@ -1,6 +1,7 @@
 #pragma once
 
 #include <utility>
+#include <vector>
 
 #include "platform/canvas/polygon_scanner.h"
 #include "platform/canvas/qt/text_painter.h"
@@ -77,7 +78,8 @@ protected:
     Image pixelsIn(const Rect& area) const override { return m_image.copy(area); }
 
     void strokeLines(std::span<const Point> points, bool isClosed) override;
-    /// With a thin solid pen that copies, the pen and the clip are looked at once for all.
+    /// With a thin solid pen that copies, the pen and the clip are looked at once for all, and
+    /// long lines are walked in the order of their rows.
     void strokePolylines(std::span<const Point> points,
                          std::span<const std::uint32_t> counts) override;
     void fillFigures(std::span<const std::span<const Point>> figures, const Brush& brush, Mix mix,
@@ -93,6 +95,15 @@ private:
         if (m_watcher) std::exchange(m_watcher, nullptr)->pixelsChanging(*this);
     }
 
+    /// A segment of a batch's polylines, waiting to be walked.
+    struct WaitingLine {
+        Point from;
+        Point to;
+    };
+
+    void strokePolylinesByRow(std::span<const Point> points, std::span<const std::uint32_t> counts,
+                              const Rect& clip, Color color);
+    void strokeWaitingLinesByRow(const Rect& clip, Color color);
     void strokeThinSolid(std::span<const Point> points, bool isClosed);
     void strokeThinStyled(std::span<const Point> points, bool isClosed);
     void strokeWide(std::span<const Point> points, bool isClosed);
@@ -105,6 +116,11 @@ private:
     int m_resolution;
     PolygonScanner m_scanner;
     TextPainter m_textPainter;
+    // Room kept for the lines of a batch, and for them in the order of their rows: not a part of
+    // the surface's state, and not copied.
+    std::vector<WaitingLine> m_waitingLines;
+    std::vector<WaitingLine> m_linesByRow;
+    std::vector<std::uint32_t> m_rowGroupStarts;
     PixelWatcher* m_watcher = nullptr;
 };
 

@@ -770,6 +770,52 @@ TEST(Surface, PolylinesDrawnTogetherLightWhatEachLightsAlone) {
     }
 }
 
+TEST(Surface, LongPolylinesDrawnTogetherOverAWholeFrameLightWhatEachLightsAlone) {
+    constexpr int kWidth = 1100;
+    constexpr int kHeight = 700;
+    std::mt19937 random(3);
+    // Batches of long lines, which are walked in the order of their rows, more of them than wait
+    // at once, and of short ones; with a clip, and each batch in its own colour over the others.
+    const struct {
+        int polylines;
+        int reach;
+        bool isClipped;
+    } rounds[] = {{500, 150, false}, {500, 150, true}, {9000, 60, false},
+                  {3000, 200, true}, {2000, 4, false}, {300, 40000, true}};
+    ImageSurface together(Image(kWidth, kHeight, kWhite));
+    ImageSurface alone(Image(kWidth, kHeight, kWhite));
+    for (std::size_t round = 0; round < std::size(rounds); ++round) {
+        const auto& [polylines, reach, isClipped] = rounds[round];
+        const auto offset = [&] { return int(random() % (2 * reach + 1)) - reach; };
+        std::vector<Point> points;
+        std::vector<std::uint32_t> counts;
+        for (int made = 0; made < polylines; ++made) {
+            counts.push_back(std::uint32_t(random() % 5));
+            Point point{int(random() % (kWidth + 200)) - 100,
+                        int(random() % (kHeight + 200)) - 100};
+            for (std::uint32_t i = 0; i < counts.back(); ++i) {
+                points.push_back(point);
+                point = {point.x + offset(), point.y + offset()};
+            }
+        }
+        const int shade = int(round) * 40;
+        for (ImageSurface* surface : {&together, &alone}) {
+            surface->state().pen = {rgb(shade, 255 - shade, 90)};
+            surface->state().clip.reset();
+            if (isClipped) surface->state().clip = Rect{37, 29 + shade / 8, 1050, 640};
+        }
+        together.polylines(points, counts);
+        std::span<const Point> rest = points;
+        for (const std::uint32_t count : counts) {
+            alone.polyline(rest.first(count));
+            rest = rest.subspan(count);
+        }
+        ASSERT_TRUE(std::equal(together.image().row(0), together.image().row(kHeight),
+                               alone.image().row(0)))
+            << "round " << round;
+    }
+}
+
 /// Keeps the pixels of the surface that it watches as they were when it heard of a change.
 class PixelKeeper : public PixelWatcher {
 public:
