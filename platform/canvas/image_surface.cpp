@@ -23,37 +23,11 @@ constexpr double kFarthestReach = 1 << 28;
 constexpr std::size_t kMostWaitingLines = 16384;
 /// Lines are put in order by the group of 2^kRowGroupShift rows in which they start.
 constexpr int kRowGroupShift = 4;
-/// How many of a batch's polylines tell whether its lines are long.
-constexpr std::size_t kPolylinesLookedAt = 64;
-/// The rows that the first segments of a batch's polylines must cross on average for its lines to
-/// be walked in the order of their rows. A steep line stores into a row of its own at every step,
-/// and long lines all over a frame, walked in their own order, store into more rows than the cache
-/// holds; short lines store near one another anyway, and the ordering would cost more than the
-/// cache saves.
-constexpr std::int64_t kRowsOfLongLines = 16;
 
 template <class Visit>
 void forEachSegment(std::span<const Point> points, bool isClosed, Visit visit) {
     for (std::size_t i = 1; i < points.size(); ++i) visit(points[i - 1], points[i]);
     if (isClosed) visit(points.back(), points.front());
-}
-
-/// Whether the first segments of the polylines cross `kRowsOfLongLines` rows of `clip` or more on
-/// average.
-bool areLong(std::span<const Point> points, std::span<const std::uint32_t> counts,
-             const Rect& clip) {
-    std::int64_t rows = 0;
-    std::int64_t looked = 0;
-    for (const std::uint32_t count : counts.first(std::min(counts.size(), kPolylinesLookedAt))) {
-        if (count > points.size()) break;
-        if (count >= 2) {
-            const std::int64_t crossed = std::abs(std::int64_t(points[1].y) - points[0].y);
-            rows += std::min<std::int64_t>(crossed, clip.height());
-            ++looked;
-        }
-        points = points.subspan(count);
-    }
-    return looked > 0 && rows >= kRowsOfLongLines * looked;
 }
 
 /// The group of rows of `clip` in which a segment starts, the top row of a segment that starts
@@ -168,6 +142,22 @@ void addStroke(PolygonScanner& scanner, const QPainterPath& line, const QPen& pe
 
 }  // namespace
 
+bool areLongLines(std::span<const Point> points, std::span<const std::uint32_t> counts,
+                  const Rect& clip) {
+    std::int64_t rows = 0;
+    std::int64_t looked = 0;
+    for (const std::uint32_t count : counts.first(std::min(counts.size(), kPolylinesLookedAt))) {
+        if (count > points.size()) break;
+        if (count >= 2) {
+            const std::int64_t crossed = std::abs(std::int64_t(points[1].y) - points[0].y);
+            rows += std::min<std::int64_t>(crossed, clip.height());
+            ++looked;
+        }
+        points = points.subspan(count);
+    }
+    return looked > 0 && rows >= kRowsOfLongLines * looked;
+}
+
 ImageSurface::ImageSurface(Image image, SurfaceKind kind, int resolution)
     : m_image(std::move(image)), m_kind(kind), m_resolution(resolution) {}
 
@@ -212,7 +202,7 @@ void ImageSurface::strokePolylines(std::span<const Point> points,
     }
     const Rect clip = clipBox();
     const Color color = state().pen.color | kOpaque;
-    if (!clip.isEmpty() && areLong(points, counts, clip)) {
+    if (!clip.isEmpty() && areLongLines(points, counts, clip)) {
         strokePolylinesByRow(points, counts, clip, color);
         return;
     }

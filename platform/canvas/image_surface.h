@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -10,6 +13,21 @@
 namespace canvas {
 
 class ImageSurface;
+
+/// How many of a batch's polylines tell whether its lines are long.
+inline constexpr std::size_t kPolylinesLookedAt = 64;
+/// The rows that the first segments of a batch's polylines must cross on average for its lines to
+/// be walked in the order of their rows. A steep line stores into a row of its own at every step,
+/// and long lines all over a frame, walked in their own order, store into more rows than the cache
+/// holds; short lines store near one another anyway, and the ordering would cost more than the
+/// cache saves.
+inline constexpr std::int64_t kRowsOfLongLines = 16;
+
+/// Whether the first `kPolylinesLookedAt` polylines' first segments cross `kRowsOfLongLines` rows
+/// of `clip` or more on average: an image surface walks such a batch of thin solid lines that copy
+/// in the order of their rows. `counts` holds the number of points of each polyline in turn.
+bool areLongLines(std::span<const Point> points, std::span<const std::uint32_t> counts,
+                  const Rect& clip);
 
 /// One who must hear before an image surface's pixels change, as a picture that keeps its pixels
 /// in them until somebody else draws there. It hears once: the surface forgets it as it tells it.

@@ -74,8 +74,16 @@ GDI_Polyline_Batch::GDI_Polyline_Batch() {
 }
 
 bool GDI_Polyline_Batch::has_room_for(std::size_t point_count) const {
-    const bool has_count_room = counts.size() < counts.capacity();
-    return has_count_room && points.capacity() - points.size() >= point_count;
+    const std::size_t count_limit = holds_long_lines ? long_count_room : count_room;
+    const std::size_t point_limit = holds_long_lines ? long_point_room : point_room;
+    const bool has_count_room = counts.size() < count_limit;
+    return has_count_room && points.size() + point_count <= point_limit;
+}
+
+void GDI_Polyline_Batch::hold_long_lines() {
+    holds_long_lines = true;
+    counts.reserve(long_count_room);
+    points.reserve(long_point_room);
 }
 
 void GDI_Polyline_Batch::clear() {
@@ -84,6 +92,7 @@ void GDI_Polyline_Batch::clear() {
     points.clear();
     dots.clear();
     takes_dots = false;
+    holds_long_lines = false;
     line_serial = GDI_Serial::unknown;
     clip_key = GDI_Serial::unknown;
 }
@@ -334,11 +343,26 @@ bool GDI_Context_State::adds_dot(const VL_Rendition& rendition, canvas::Point pi
 }
 
 bool GDI_Context_State::joins_batch(GDI_Polyline_Batch::Kind kind, const VL_Rendition& rendition,
-                                    VL_Serial clip_key, std::size_t count) const {
-    return batch.kind == kind && batch.has_room_for(count) &&
-           batch.line_serial == rendition.line().serial &&
-           batch.color_serial == rendition.color().serial &&
-           batch.misc_serial == rendition.misc().serial && batch.clip_key == clip_key;
+                                    VL_Serial clip_key, std::size_t count) {
+    const bool has_key = batch.kind == kind && batch.line_serial == rendition.line().serial &&
+                         batch.color_serial == rendition.color().serial &&
+                         batch.misc_serial == rendition.misc().serial && batch.clip_key == clip_key;
+    return has_key && (batch.has_room_for(count) || grows_for_long_lines(count));
+}
+
+bool GDI_Context_State::grows_for_long_lines(std::size_t count) {
+    const bool waits = context && m_waited_on == context && !batch.counts.empty();
+    if (!waits || batch.holds_long_lines || !batch.takes_dots) return false;
+    const canvas::Pen& pen = batch.selection.pen;
+    const bool is_thin_solid_copy = pen.width == 0 && pen.style == canvas::PenStyle::Solid &&
+                                    batch.selection.mix == canvas::Mix::Copy;
+    if (!is_thin_solid_copy) return false;
+    const canvas::Rect bounds = context->bounds();
+    const canvas::Rect clip =
+        batch.selection.clip ? batch.selection.clip->intersected(bounds) : bounds;
+    if (clip.isEmpty() || !canvas::areLongLines(batch.points, batch.counts, clip)) return false;
+    batch.hold_long_lines();
+    return batch.has_room_for(count);
 }
 
 void GDI_Context_State::open_batch(GDI_Polyline_Batch::Kind kind, const VL_Rendition& rendition,

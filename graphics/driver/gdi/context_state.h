@@ -48,11 +48,21 @@ struct GDI_Polyline_Batch {
     };
     static constexpr std::size_t count_room = 1000;
     static constexpr std::size_t point_room = 5000;
+    /// The room of a batch whose first polylines are long lines of a thin solid pen that copies,
+    /// for an image surface: as many as a window shows of a dense drawing, so that the surface
+    /// walks them together in the order of their rows. Short lines keep the smaller room, which
+    /// stays in the cache between their appending and their drawing.
+    static constexpr std::size_t long_count_room = 16384;
+    static constexpr std::size_t long_point_room = 40000;
     static constexpr std::size_t dot_room = 1000;
 
     GDI_Polyline_Batch();
 
+    /// Whether a polyline of `point_count` points may join: there is room for its count, and for
+    /// its points beside those waiting.
     bool has_room_for(std::size_t point_count) const;
+    /// Gives the batch the room of long lines.
+    void hold_long_lines();
     /// Back to no polylines, and to a key that no rendition has.
     void clear();
 
@@ -69,6 +79,8 @@ struct GDI_Polyline_Batch {
     /// Whether dots may wait: on a surface of pixels, which sets each as it is told. A surface
     /// that passes its drawing on, such as a printer's, gets each call in its turn.
     bool takes_dots = false;
+    /// Whether the batch has the room of long lines, until it is emptied.
+    bool holds_long_lines = false;
     GDI_Selection selection;  ///< what they are drawn with, whoever changed it since
 };
 
@@ -185,9 +197,14 @@ private:
         canvas::DrawState state;
     };
 
-    /// Whether the polyline may join the open batch, given the key it would have.
+    /// Whether the polyline may join the open batch, given the key it would have; a full batch of
+    /// long lines is given the larger room first.
     bool joins_batch(GDI_Polyline_Batch::Kind kind, const VL_Rendition& rendition,
-                     VL_Serial clip_key, std::size_t count) const;
+                     VL_Serial clip_key, std::size_t count);
+    /// Gives a full batch the room of long lines where it waits for an image surface, its pen is
+    /// thin and solid and copies, and its first polylines are long; whether a polyline of `count`
+    /// points then has room.
+    bool grows_for_long_lines(std::size_t count);
     /// Flushes and opens a batch for the rendition, selecting its pen and clip where needed.
     void open_batch(GDI_Polyline_Batch::Kind kind, const VL_Rendition& rendition,
                     VL_Serial clip_key, std::size_t count);

@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <random>
+
 #include "graphics/driver/gdi/context_state.h"
 #include "platform/canvas/image_surface.h"
 
@@ -105,6 +108,93 @@ TEST(GDI_Polyline_Batch, APolylineWaitsWholeOnlyWhereEachOfItsPointsLiesWithinTh
         Batching_State state;
         const Waiting waiting = state.add(points);
         EXPECT_NE(waiting.points, flipped_about_window(points)) << points.size() << " points";
+    }
+}
+
+/// A state that draws on a window's image of its own.
+struct Drawn_Window {
+    Drawn_Window(int width, int height) : surface(canvas::Image(width + 1, height + 1)) {
+        state.context = &surface;
+        state.flip_base = height;
+    }
+    ~Drawn_Window() { state.flush(); }
+
+    canvas::ImageSurface surface;
+    GDI_Context_State state;
+};
+
+TEST(GDI_Polyline_Batch, LongLinesWaitTogetherAndLightWhatEachLineLightsAlone) {
+    constexpr int width = 900;
+    constexpr int height = 600;
+    constexpr int short_reach = 3;
+    constexpr std::size_t small_room = GDI_Polyline_Batch::count_room;
+    constexpr std::size_t large_room = GDI_Polyline_Batch::long_count_room;
+    enum Room { small, larger, largest, any };
+    // Each round in its own colour over the others, some with a dashed or an exclusive-or pen, a
+    // clip, short lines among the long, or a read of the pixels while lines wait.
+    const struct {
+        int lines;
+        int reach;
+        VL_RGB32 color;
+        int pattern;
+        bool is_xor;
+        bool is_clipped;
+        bool has_short_first;
+        bool reads_midway;
+        Room room;
+    } rounds[] = {
+        {5000, 150, {255, 0, 0}, 0, false, false, false, false, larger},
+        {3000, short_reach, {0, 160, 0}, 0, false, false, false, false, small},
+        {20000, 100, {0, 0, 255}, 0, false, true, false, false, largest},
+        {3000, 120, {200, 200, 0}, 1, false, false, false, false, small},
+        {3000, 120, {0, 200, 200}, 0, true, false, false, false, small},
+        {4000, 200, {200, 0, 200}, 0, false, true, false, true, larger},
+        {6000, 90, {90, 90, 90}, 0, false, false, true, false, any},
+    };
+    std::mt19937 random(7);
+    Drawn_Window together(width, height);
+    Drawn_Window alone(width, height);
+    VL_Rendition rendition;
+    for (std::size_t round = 0; round < std::size(rounds); ++round) {
+        const auto& line = rounds[round];
+        const VL_Int_Rectangle clip = line.is_clipped ? VL_Int_Rectangle{57, 811, 33, 540}
+                                                      : VL_Int_Rectangle{0, width, 0, height};
+        rendition.set_hard_clip_unrestricted(clip);
+        rendition.set_color(line.color);
+        rendition.modify_line().line_pattern = line.pattern;
+        rendition.modify_misc().drawing_mode =
+            line.is_xor ? VL_Drawing_Mode::exclusive_or : VL_Drawing_Mode::copy;
+        std::size_t most_waiting = 0;
+        for (int made = 0; made < line.lines; ++made) {
+            const bool is_short = line.has_short_first && made < line.lines / 4;
+            const int reach = is_short ? short_reach : line.reach;
+            const auto offset = [&] { return int(random() % (2 * reach + 1)) - reach; };
+            const VL_DCI_Point from{int(random() % (width + 200)) - 100,
+                                    int(random() % (height + 200)) - 100, 0};
+            const VL_DCI_Point points[] = {from, {from.x + offset(), from.y + offset(), 0}};
+            together.state.add_2di_polyline(rendition, 2, points);
+            most_waiting = std::max(most_waiting, together.state.batch.counts.size());
+            alone.state.add_2di_polyline(rendition, 2, points);
+            alone.state.flush();
+            if (line.reads_midway && made == line.lines / 2) {
+                const canvas::Image read = together.surface.readPixels(together.surface.bounds());
+                EXPECT_TRUE(together.state.batch.counts.empty()) << "round " << round;
+                ASSERT_TRUE(
+                    std::equal(read.row(0), read.row(height + 1), alone.surface.image().row(0)))
+                    << "round " << round;
+            }
+        }
+        together.state.flush();
+        if (line.room == small) EXPECT_LE(most_waiting, small_room) << "round " << round;
+        if (line.room == larger) {
+            EXPECT_GT(most_waiting, small_room) << "round " << round;
+            EXPECT_LT(most_waiting, large_room) << "round " << round;
+        }
+        if (line.room == largest) EXPECT_EQ(most_waiting, large_room) << "round " << round;
+        ASSERT_TRUE(std::equal(together.surface.image().row(0),
+                               together.surface.image().row(height + 1),
+                               alone.surface.image().row(0)))
+            << "round " << round;
     }
 }
 
