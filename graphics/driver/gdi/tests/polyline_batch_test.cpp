@@ -185,12 +185,16 @@ TEST(GDI_Polyline_Batch, LongLinesWaitTogetherAndLightWhatEachLineLightsAlone) {
             }
         }
         together.state.flush();
-        if (line.room == small) EXPECT_LE(most_waiting, small_room) << "round " << round;
+        if (line.room == small) {
+            EXPECT_LE(most_waiting, small_room) << "round " << round;
+        }
         if (line.room == larger) {
             EXPECT_GT(most_waiting, small_room) << "round " << round;
             EXPECT_LT(most_waiting, large_room) << "round " << round;
         }
-        if (line.room == largest) EXPECT_EQ(most_waiting, large_room) << "round " << round;
+        if (line.room == largest) {
+            EXPECT_EQ(most_waiting, large_room) << "round " << round;
+        }
         ASSERT_TRUE(std::equal(together.surface.image().row(0),
                                together.surface.image().row(height + 1),
                                alone.surface.image().row(0)))
