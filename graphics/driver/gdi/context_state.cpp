@@ -81,9 +81,11 @@ bool GDI_Polyline_Batch::has_room_for(std::size_t point_count) const {
 }
 
 void GDI_Polyline_Batch::hold_long_lines() {
-    holds_long_lines = true;
+    // The larger limits only once the room is there: a polyline that joins within them is then
+    // appended without growing, and cannot be left half appended.
     counts.reserve(long_count_room);
     points.reserve(long_point_room);
+    holds_long_lines = true;
 }
 
 void GDI_Polyline_Batch::clear() {

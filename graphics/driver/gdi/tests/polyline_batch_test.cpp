@@ -1,9 +1,13 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <array>
+#include <new>
+#include <numeric>
 #include <random>
 
 #include "graphics/driver/gdi/context_state.h"
+#include "graphics/driver/gdi/tests/failing_heap.h"
 #include "platform/canvas/image_surface.h"
 
 namespace {
@@ -200,6 +204,53 @@ TEST(GDI_Polyline_Batch, LongLinesWaitTogetherAndLightWhatEachLineLightsAlone) {
                                alone.surface.image().row(0)))
             << "round " << round;
     }
+}
+
+// Memory that runs out as a full batch of long lines is given the larger room leaves the batch with
+// the room it had: a polyline that joins it later cannot be left half appended, its points waiting
+// without their count, by a growth that fails in its turn.
+TEST(GDI_Polyline_Batch, MemoryThatRunsOutAsABatchOfLongLinesGrowsLeavesItsRoomAsItWas) {
+    constexpr int width = 300;
+    constexpr int height = 200;
+    Drawn_Window together(width, height);
+    Drawn_Window alone(width, height);
+    VL_Rendition rendition;
+    rendition.set_hard_clip_unrestricted({0, width, 0, height});
+    rendition.set_color({255, 0, 0});
+    std::mt19937 random(5);
+    // Long lines, each in its own place, so that a line drawn in another's place shows.
+    const auto long_line = [&] {
+        const int x = int(random() % width);
+        const int y = int(random() % (height / 2));
+        return std::array<VL_DCI_Point, 2>{{{x, y, 0}, {int(random() % width), y + height / 2, 0}}};
+    };
+    const auto add_alone = [&](const std::array<VL_DCI_Point, 2>& points) {
+        alone.state.add_2di_polyline(rendition, 2, points.data());
+        alone.state.flush();
+    };
+    for (std::size_t made = 0; made < GDI_Polyline_Batch::count_room; ++made) {
+        const auto points = long_line();
+        together.state.add_2di_polyline(rendition, 2, points.data());
+        add_alone(points);
+    }
+    // The batch is full: the next line grows its room, and that growth fails. So does the
+    // first allocation that the line after it meets.
+    for (int failed = 0; failed < 2; ++failed) {
+        const auto points = long_line();
+        heap_fail_at(0);
+        EXPECT_THROW(together.state.add_2di_polyline(rendition, 2, points.data()), std::bad_alloc);
+        heap_fail_nothing();
+        ASSERT_TRUE(heap_has_failed());
+    }
+    const GDI_Polyline_Batch& batch = together.state.batch;
+    EXPECT_EQ(std::accumulate(batch.counts.begin(), batch.counts.end(), std::size_t{0}),
+              batch.points.size());
+    const auto last = long_line();
+    together.state.add_2di_polyline(rendition, 2, last.data());
+    add_alone(last);
+    together.state.flush();
+    EXPECT_TRUE(std::equal(together.surface.image().row(0),
+                           together.surface.image().row(height + 1), alone.surface.image().row(0)));
 }
 
 }  // namespace
