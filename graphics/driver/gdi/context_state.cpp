@@ -74,8 +74,6 @@ GDI_Polyline_Batch::GDI_Polyline_Batch() {
 }
 
 bool GDI_Polyline_Batch::has_room_for(std::size_t point_count) const {
-    const std::size_t count_limit = holds_long_lines ? long_count_room : count_room;
-    const std::size_t point_limit = holds_long_lines ? long_point_room : point_room;
     const bool has_count_room = counts.size() < count_limit;
     return has_count_room && points.size() + point_count <= point_limit;
 }
@@ -86,6 +84,8 @@ void GDI_Polyline_Batch::hold_long_lines() {
     counts.reserve(long_count_room);
     points.reserve(long_point_room);
     holds_long_lines = true;
+    count_limit = long_count_room;
+    point_limit = long_point_room;
 }
 
 void GDI_Polyline_Batch::clear() {
@@ -95,6 +95,8 @@ void GDI_Polyline_Batch::clear() {
     dots.clear();
     takes_dots = false;
     holds_long_lines = false;
+    count_limit = count_room;
+    point_limit = point_room;
     line_serial = GDI_Serial::unknown;
     clip_key = GDI_Serial::unknown;
 }

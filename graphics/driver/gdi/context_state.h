@@ -81,6 +81,9 @@ struct GDI_Polyline_Batch {
     bool takes_dots = false;
     /// Whether the batch has the room of long lines, until it is emptied.
     bool holds_long_lines = false;
+    /// The room of the batch now: the polylines and the points that it may hold.
+    std::size_t count_limit = count_room;
+    std::size_t point_limit = point_room;
     GDI_Selection selection;  ///< what they are drawn with, whoever changed it since
 };
 
@@ -204,7 +207,9 @@ private:
     /// Gives a full batch the room of long lines where it waits for an image surface, its pen is
     /// thin and solid and copies, and its first polylines are long; whether a polyline of `count`
     /// points then has room.
-    bool grows_for_long_lines(std::size_t count);
+    /// Out of line: it runs once for each full batch, and kept apart it leaves the appending of
+    /// each polyline as short as it was.
+    [[gnu::noinline]] bool grows_for_long_lines(std::size_t count);
     /// Flushes and opens a batch for the rendition, selecting its pen and clip where needed.
     void open_batch(GDI_Polyline_Batch::Kind kind, const VL_Rendition& rendition,
                     VL_Serial clip_key, std::size_t count);
