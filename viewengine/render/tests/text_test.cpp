@@ -1,9 +1,9 @@
 #include <optional>
 
 #include "database/vectorize/tests/font_files.h"
+#include "tests/failing_heap/failing_heap.h"
 #include "viewengine/model/tests/test_drawing.h"
 #include "viewengine/render/tests/call_digest.h"
-#include "viewengine/render/tests/failing_heap.h"
 #include "viewengine/render/tests/recorder.h"
 #include "viewengine/render/text/mtext_layout.h"
 #include "viewengine/render/text/shx_font.h"

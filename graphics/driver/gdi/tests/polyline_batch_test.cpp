@@ -7,8 +7,8 @@
 #include <random>
 
 #include "graphics/driver/gdi/context_state.h"
-#include "graphics/driver/gdi/tests/failing_heap.h"
 #include "platform/canvas/image_surface.h"
+#include "tests/failing_heap/failing_heap.h"
 
 namespace {
 
@@ -237,10 +237,10 @@ TEST(GDI_Polyline_Batch, MemoryThatRunsOutAsABatchOfLongLinesGrowsLeavesItsRoomA
     // first allocation that the line after it meets.
     for (int failed = 0; failed < 2; ++failed) {
         const auto points = long_line();
-        heap_fail_at(0);
+        heapFailAt(0);
         EXPECT_THROW(together.state.add_2di_polyline(rendition, 2, points.data()), std::bad_alloc);
-        heap_fail_nothing();
-        ASSERT_TRUE(heap_has_failed());
+        heapFailNothing();
+        ASSERT_TRUE(heapHasFailed());
     }
     const GDI_Polyline_Batch& batch = together.state.batch;
     EXPECT_EQ(std::accumulate(batch.counts.begin(), batch.counts.end(), std::size_t{0}),

@@ -1,4 +1,4 @@
-#include "graphics/driver/gdi/tests/failing_heap.h"
+#include "tests/failing_heap/failing_heap.h"
 
 #include <cstdlib>
 #include <new>
@@ -6,60 +6,60 @@
 namespace {
 
 /// How many allocations succeed before one fails; below zero while none is to fail.
-thread_local long t_allocations_left = -1;
-thread_local bool t_has_failed = false;
+thread_local long t_allocationsLeft = -1;
+thread_local bool t_hasFailed = false;
 
-bool is_to_fail() {
-    if (t_allocations_left < 0) return false;
-    if (t_allocations_left > 0) {
-        --t_allocations_left;
+bool isToFail() {
+    if (t_allocationsLeft < 0) return false;
+    if (t_allocationsLeft > 0) {
+        --t_allocationsLeft;
         return false;
     }
-    t_allocations_left = -1;
-    t_has_failed = true;
+    t_allocationsLeft = -1;
+    t_hasFailed = true;
     return true;
 }
 
-void* memory_or_null(std::size_t size) noexcept {
-    if (is_to_fail()) return nullptr;
+void* memoryOrNull(std::size_t size) noexcept {
+    if (isToFail()) return nullptr;
     return std::malloc(size > 0 ? size : 1);
 }
 
-void* memory_or_throw(std::size_t size) {
-    void* memory = memory_or_null(size);
+void* memoryOrThrow(std::size_t size) {
+    void* memory = memoryOrNull(size);
     if (!memory) throw std::bad_alloc();
     return memory;
 }
 
 }  // namespace
 
-void heap_fail_at(long count) {
-    t_has_failed = false;
-    t_allocations_left = count;
+void heapFailAt(long count) {
+    t_hasFailed = false;
+    t_allocationsLeft = count;
 }
 
-void heap_fail_nothing() {
-    t_allocations_left = -1;
+void heapFailNothing() {
+    t_allocationsLeft = -1;
 }
 
-bool heap_has_failed() {
-    return t_has_failed;
+bool heapHasFailed() {
+    return t_hasFailed;
 }
 
 void* operator new(std::size_t size) {
-    return memory_or_throw(size);
+    return memoryOrThrow(size);
 }
 
 void* operator new[](std::size_t size) {
-    return memory_or_throw(size);
+    return memoryOrThrow(size);
 }
 
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return memory_or_null(size);
+    return memoryOrNull(size);
 }
 
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return memory_or_null(size);
+    return memoryOrNull(size);
 }
 
 void operator delete(void* memory) noexcept {

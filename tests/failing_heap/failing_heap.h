@@ -1,6 +1,6 @@
 #pragma once
 
-// Makes this thread's allocations fail on demand, so that tests can run a drawing out of memory at
+// Makes this thread's allocations fail on demand, so that tests can run their code out of memory at
 // each of its allocations in turn. The program's every form of new and delete without an alignment
 // of its own is replaced, so that all of them pair up.
 
