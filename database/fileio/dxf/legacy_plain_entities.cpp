@@ -220,8 +220,8 @@ public:
 private:
     /// Takes the coordinates of a LINE that stand in their written order, each point's x, y and
     /// z, from the current group, its first point's x, on, each as take() would but without its
-    /// switch. The group after them is then the current one, not yet taken, and `isRead` tells
-    /// whether the file gave one. False where an axis was given before.
+    /// switch. The group after them is then the current one, which the caller takes next, and
+    /// `isRead` tells whether the file gave one. False where an axis was given before.
     bool takeLineCoordinates(bool& isRead) {
         KxGePoint3d& start = m_groups.points[0];
         KxGePoint3d& end = m_groups.points[1];
