@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "graphics/core/render/rendition.h"
@@ -128,6 +130,18 @@ private:
     template <class AnyPoint>
     bool round_off_near_runs(std::span<const std::uint32_t> counts,
                              std::span<const AnyPoint> points);
+    /// Whether a point's x and y are two doubles side by side, and nothing else.
+    template <class AnyPoint>
+    static constexpr bool is_pair_of_doubles() {
+        return std::is_standard_layout_v<AnyPoint> &&
+               std::is_same_v<decltype(AnyPoint::x), double> &&
+               std::is_same_v<decltype(AnyPoint::y), double> &&
+               sizeof(AnyPoint) == 2 * sizeof(double) && offsetof(AnyPoint, y) == sizeof(double);
+    }
+    /// `round_off_near_runs` of `count` points given as pairs of doubles from `xy` on, a point's
+    /// x and y rounded side by side through the very operations of `nearest`.
+    bool round_off_near_pairs(std::span<const std::uint32_t> counts, const double* xy,
+                              std::size_t count);
     /// `draw_pixels` of each run of rounded pixels.
     void draw_rounded_runs(const VL_Rendition& rendition);
     template <class AnyPoint>
@@ -224,6 +238,12 @@ void PixelPen::stroke_runs(const VL_Rendition& rendition, std::span<const std::u
 template <class AnyPoint>
 bool PixelPen::round_off_near_runs(std::span<const std::uint32_t> counts,
                                    std::span<const AnyPoint> points) {
+#if defined(__SSE2__)
+    if constexpr (is_pair_of_doubles<AnyPoint>()) {
+        return round_off_near_pairs(counts, reinterpret_cast<const double*>(points.data()),
+                                    points.size());
+    }
+#endif
     m_pixels.resize(points.size());
     m_run_sizes.resize(counts.size());
     // Each pixel is written, and a repeat is written over by the next: whether a fine glyph's

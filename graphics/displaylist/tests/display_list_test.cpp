@@ -718,7 +718,7 @@ TEST(PixelPenTest, RunsStrokedTogetherDrawAsEachStrokedInItsTurn) {
         std::vector<std::uint32_t> counts;
         std::vector<Pixel> points;
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"runs that join",
          {2, 3, 2},
          {{0, 0}, {5, 5}, {5.2, 4.9}, {9, 1}, {9, 1}, {9.4, 1}, {3, 8}}},
@@ -731,7 +731,31 @@ TEST(PixelPenTest, RunsStrokedTogetherDrawAsEachStrokedInItsTurn) {
         {"at the reach",
          {2, 2},
          {{PixelPen::reach, 1}, {-PixelPen::reach, -1}, {0.5, 0.5}, {3, 3}}},
+        {"just within the reach",
+         {3},
+         {{PixelPen::reach - 0.5, -PixelPen::reach + 0.5},
+          {-PixelPen::reach + 0.25, PixelPen::reach - 0.75},
+          {-0.5, 0.5}}},
     };
+    // Runs of one to fifteen points on halves, quarters and the fractions just beside them, on
+    // both sides of the origin and out to the reach: the runs' rounding must give the pixels,
+    // and leave out the repeats, of each point rounded on its own.
+    std::mt19937 random(20270103);
+    Case& scattered = cases.emplace_back(Case{"scattered fractions", {}, {}});
+    constexpr double kFractions[] = {0, 0.25, 0.5, 0.75, 0.4999999999, 0.5000000001, 0.999999};
+    const double wholes[] = {0, 1, 2, 1e3, 7e6, PixelPen::reach - 3};
+    for (int run = 0; run < 300; ++run) {
+        const std::uint32_t count = 1 + random() % 15;
+        scattered.counts.push_back(count);
+        const double whole = wholes[random() % std::size(wholes)];
+        for (std::uint32_t point = 0; point < count; ++point) {
+            const auto coordinate = [&] {
+                const double value = whole + random() % 3 + kFractions[random() % 7];
+                return random() % 2 ? -value : value;
+            };
+            scattered.points.push_back({coordinate(), coordinate()});
+        }
+    }
     const VL_Pointer<Notebook> notebook = new Notebook;
     const VL_Rendition rendition;
     PixelPen pen(notebook.data);
