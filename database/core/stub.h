@@ -98,8 +98,9 @@ public:
     KxDbStub* forwardTarget() const { return isForwarded() ? m_target.forward : nullptr; }
     /// Notes that the object no longer is what the drawing file holds.
     void markChanged() {
-        if (has(kResident)) clear(kFileState);
-        set(kChanged);
+        KxDbStub* stub = last();
+        if (stub->hasOwn(kResident)) stub->setOwn(kFileState, false);
+        stub->setOwn(kChanged);
     }
     Ozra::ErrorStatus setOwnsSubEntities(bool owns);
 
@@ -108,12 +109,20 @@ public:
 
     /// The object if it is in memory; nothing is read.
     KxDbObject* residentObject() const {
-        return has(kResident) ? last()->m_target.object : nullptr;
+        const KxDbStub* stub = last();
+        return stub->hasOwn(kResident) ? stub->m_target.object : nullptr;
     }
     /// Where the object waits in the drawing file; 0 when it is in memory or gone.
-    int64_t filePosition() const { return has(kResident) ? 0 : last()->m_target.position; }
+    int64_t filePosition() const {
+        const KxDbStub* stub = last();
+        return stub->hasOwn(kResident) ? 0 : stub->m_target.position;
+    }
     /// Whether there is an object, in memory or on file.
-    bool hasObject() const { return residentObject() || filePosition() != 0; }
+    bool hasObject() const {
+        const KxDbStub* stub = last();
+        if (stub->hasOwn(kResident)) return stub->m_target.object != nullptr;
+        return stub->m_target.position != 0;
+    }
 
     void bind(KxDbObject* object) {
         KxDbStub* stub = last();
