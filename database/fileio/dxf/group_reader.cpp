@@ -444,11 +444,43 @@ inline bool KxDbDxfReaderOps::parseNext() {
     if (m_hasFailed) return false;
     token.end = {m_stream.tell(), m_counter};
     ++m_used;
+    if (m_isBinary) parseBufferedObject();
     return true;
 }
 
+void KxDbDxfReaderOps::parseBufferedObject() {
+    const std::string_view bytes = m_stream.bufferedBytes();
+    const int64_t offset = m_stream.tell();
+    const char* at = bytes.data();
+    const char* const end = at + bytes.size();
+    // The window is not grown here: its tokens' own texts would move, where the group's text may
+    // lie. It stops where the next parse would start it again.
+    const size_t room = std::min(m_window.size(), kMaxWindow);
+    size_t used = m_used;
+    int64_t counter = m_counter;
+    while (used < room && m_window[used - 1].code != KxDb::kDxfObjectType) {
+        Token& token = m_window[used];
+        const char* const behind = takeBufferedBinary(at, static_cast<size_t>(end - at), token);
+        if (!behind) break;
+        at = behind;
+        counter += 2;
+        token.end = {offset + (at - bytes.data()), counter};
+        ++used;
+    }
+    m_used = used;
+    m_counter = counter;
+    m_stream.skipBuffered(static_cast<size_t>(at - bytes.data()));
+}
+
 bool KxDbDxfReaderOps::readGroup() {
-    m_lastReadFailed = m_next == m_used && !parseNext();
+    if (m_next == m_used) return readParsedGroup();
+    m_lastReadFailed = false;
+    deliver(m_window[m_next++]);
+    return true;
+}
+
+bool KxDbDxfReaderOps::readParsedGroup() {
+    m_lastReadFailed = !parseNext();
     if (m_lastReadFailed) return false;
     deliver(m_window[m_next++]);
     return true;
@@ -634,10 +666,9 @@ bool KxDbDxfReaderOps::decodeText(std::string_view line, bool isBuffered, Token&
 /// other group (a chunk, a skipped or refused code, a text that is cut or ends beyond the buffer,
 /// a real that is no finite number) is left to the byte by byte road, from its start: this one
 /// reads nothing then.
-inline bool KxDbDxfReaderOps::parseBufferedBinary(Token& token) {
-    const std::string_view bytes = m_stream.bufferedBytes();
-    if (bytes.size() < kLongestBinaryNumberGroup) return false;
-    const char* const first = bytes.data();
+inline const char* KxDbDxfReaderOps::takeBufferedBinary(const char* first, size_t size,
+                                                        Token& token) const {
+    if (size < kLongestBinaryNumberGroup) return nullptr;
     const char* at = first;
     int32_t code = 0;
     if (m_hasTwoByteCodes) {
@@ -653,12 +684,12 @@ inline bool KxDbDxfReaderOps::parseBufferedBinary(Token& token) {
     const Slot slot = slotOf(code);
     switch (slot) {
         case Slot::kText: {
-            if (isChunkCode(code)) return false;
+            if (isChunkCode(code)) return nullptr;
             // The text and its NUL within the longest, else it is cut, which the other road tells.
             const auto room =
-                std::min(bytes.size() - static_cast<size_t>(at - first), kMaxBinaryTextLength + 1);
+                std::min(size - static_cast<size_t>(at - first), kMaxBinaryTextLength + 1);
             const size_t length = KxDxfReadStream::textLength(at, room);
-            if (length == room) return false;
+            if (length == room) return nullptr;
             token.takeBuffered({at, length});
             at += length + 1;
             break;
@@ -677,19 +708,26 @@ inline bool KxDbDxfReaderOps::parseBufferedBinary(Token& token) {
         case Slot::kAngle: {
             double real = 0;
             std::memcpy(&real, at, sizeof real);
-            if (!std::isfinite(real)) return false;
+            if (!std::isfinite(real)) return nullptr;
             token.real = real;
             at += sizeof real;
             break;
         }
         default:
             // Refused and skipped codes are rare.
-            return false;
+            return nullptr;
     }
     token.code = code;
     token.slot = slot;
+    return at;
+}
+
+inline bool KxDbDxfReaderOps::parseBufferedBinary(Token& token) {
+    const std::string_view bytes = m_stream.bufferedBytes();
+    const char* const behind = takeBufferedBinary(bytes.data(), bytes.size(), token);
+    if (!behind) return false;
     m_counter += 2;
-    m_stream.skipBuffered(static_cast<size_t>(at - first));
+    m_stream.skipBuffered(static_cast<size_t>(behind - bytes.data()));
     return true;
 }
 

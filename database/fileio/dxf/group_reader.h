@@ -185,6 +185,12 @@ private:
     static Slot slotOf(int code);
     static SkippedValue skippedValueOf(int code);
     bool parseNext();
+    /// Parses ahead into the window, up to the next group 0, the groups of the object at hand
+    /// that lie whole in the stream's buffer and that the buffered road takes; whatever it does
+    /// not take is left where it lies for the next parse. A read then hands over what was parsed.
+    void parseBufferedObject();
+    /// What `readGroup` does where no parsed group waits in the window.
+    bool readParsedGroup();
     bool parseToken(Token& token);
     void noteSkipped(int code);
     void deliver(const Token& token);
@@ -203,6 +209,10 @@ private:
     bool parseText(Token& token);
     bool decodeText(std::string_view line, bool isBuffered, Token& token) const;
     bool parseBufferedBinary(Token& token);
+    /// Takes the group that starts at `first`, of the `size` bytes that the buffer holds there,
+    /// into the token where the buffered road reads it: the place behind it. Null for any other
+    /// group, and the token is left as it was.
+    const char* takeBufferedBinary(const char* first, size_t size, Token& token) const;
     bool parseBinary(Token& token);
     bool readBinaryText(Token& token);
     bool readBinaryTextAcrossRefill(std::string& text, bool& isCut);
