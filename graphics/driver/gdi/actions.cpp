@@ -147,12 +147,7 @@ void fill_2di_polygon(Target target, const VL_Rendition* rendition, int count,
         draw_standard(draw_2di_polygon, target, rendition, count, points, color);
         return;
     }
-    GDI_Context_State& gdi = target.gdi;
-    gdi.prepare_fill(target.renderer, *rendition);
-    canvas::DrawState& state = gdi.context->state();
-    const canvas::FillRule rule = std::exchange(state.fillRule, canvas::FillRule::Alternate);
-    gdi.context->polygon(gdi.figure);
-    state.fillRule = rule;
+    target.gdi.fill_figure(target.renderer, *rendition, target.gdi.figure);
 }
 
 template <const auto& Key, class Point>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "graphics/driver/gdi/segment_clip.h"
 #include "platform/canvas/image_surface.h"
@@ -23,6 +24,13 @@ canvas::PenCap cap_of(VL_Line_Cap cap) {
 canvas::PenJoin join_of(VL_Line_Join join) {
     if (join == VL_Line_Join::miter) return canvas::PenJoin::Miter;
     return join == VL_Line_Join::bevel ? canvas::PenJoin::Bevel : canvas::PenJoin::Round;
+}
+
+/// Whether every pixel that a batch drawn with the selection lights gets the pen's colour by copy.
+bool is_thin_solid_copy(const GDI_Selection& selection) {
+    const canvas::Pen& pen = selection.pen;
+    return pen.width == 0 && pen.style == canvas::PenStyle::Solid &&
+           selection.mix == canvas::Mix::Copy;
 }
 
 }  // namespace
@@ -250,6 +258,37 @@ void GDI_Context_State::remove_clip() {
 void GDI_Context_State::prepare_fill(const VL_Renderer_Data& renderer,
                                      const VL_Rendition& rendition) {
     flush();
+    select_fill(renderer, rendition);
+}
+
+void GDI_Context_State::fill_figure(const VL_Renderer_Data& renderer, const VL_Rendition& rendition,
+                                    std::span<const canvas::Point> figure) {
+    const bool keeps_batch_waiting = fill_keeps_batch_waiting(rendition);
+    if (keeps_batch_waiting) {
+        select_fill(renderer, rendition);
+        // The surface draws what waits before anything else: it is told again after the fill.
+        stop_waiting();
+    } else {
+        prepare_fill(renderer, rendition);
+    }
+    canvas::DrawState& state = context->state();
+    const canvas::FillRule rule = std::exchange(state.fillRule, canvas::FillRule::Alternate);
+    context->polygon(figure);
+    state.fillRule = rule;
+    if (keeps_batch_waiting) wait_on_context();
+}
+
+bool GDI_Context_State::fill_keeps_batch_waiting(const VL_Rendition& rendition) const {
+    const bool waits = context && m_waited_on == context && !batch.counts.empty();
+    if (!waits || !batch.takes_dots || !is_thin_solid_copy(batch.selection)) return false;
+    const bool is_solid_copy = rendition.face().face_pattern == VL_Face_Patterns::solid &&
+                               colors.mix_of(rendition) == canvas::Mix::Copy;
+    if (!is_solid_copy) return false;
+    return colors.map_color(rendition, rendition.color().front) == batch.selection.pen.color;
+}
+
+void GDI_Context_State::select_fill(const VL_Renderer_Data& renderer,
+                                    const VL_Rendition& rendition) {
     check_selections();
     const bool has_brush = line_serial == rendition.face().serial &&
                            color_serial == rendition.color().serial &&
@@ -338,9 +377,7 @@ bool GDI_Context_State::adds_dot(const VL_Rendition& rendition, canvas::Point pi
                          batch.misc_serial == rendition.misc().serial &&
                          batch.clip_key == clip_key_of(rendition);
     const canvas::Pen& pen = batch.selection.pen;
-    const bool is_thin_solid_copy = pen.width == 0 && pen.style == canvas::PenStyle::Solid &&
-                                    batch.selection.mix == canvas::Mix::Copy;
-    if (!has_key || !is_thin_solid_copy || pen.color != color) return false;
+    if (!has_key || !is_thin_solid_copy(batch.selection) || pen.color != color) return false;
     if (!batch.selection.is_of(context->state())) return false;
     batch.dots.push_back(pixel);
     return true;
@@ -357,10 +394,7 @@ bool GDI_Context_State::joins_batch(GDI_Polyline_Batch::Kind kind, const VL_Rend
 bool GDI_Context_State::grows_for_long_lines(std::size_t count) {
     const bool waits = context && m_waited_on == context && !batch.counts.empty();
     if (!waits || batch.holds_long_lines || !batch.takes_dots) return false;
-    const canvas::Pen& pen = batch.selection.pen;
-    const bool is_thin_solid_copy = pen.width == 0 && pen.style == canvas::PenStyle::Solid &&
-                                    batch.selection.mix == canvas::Mix::Copy;
-    if (!is_thin_solid_copy) return false;
+    if (!is_thin_solid_copy(batch.selection)) return false;
     const canvas::Rect bounds = context->bounds();
     const canvas::Rect clip =
         batch.selection.clip ? batch.selection.clip->intersected(bounds) : bounds;

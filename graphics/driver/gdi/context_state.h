@@ -135,6 +135,12 @@ public:
 
     /// Flushes, then selects the brush and the clip unless the rendition's parts have them already.
     void prepare_fill(const VL_Renderer_Data& renderer, const VL_Rendition& rendition);
+    /// Fills `figure`, points as the surface wants them, with the rendition's brush and hard clip
+    /// by the even-odd rule, after the polylines that wait. Where the fill and they each store one
+    /// colour by copy into an image's pixels, no pixel can show their order, and they go on
+    /// waiting: the outline of one figure after another then waits as one batch.
+    void fill_figure(const VL_Renderer_Data& renderer, const VL_Rendition& rendition,
+                     std::span<const canvas::Point> figure);
 
     /// Adds a polyline to the batch, flushing first unless the batch is of the same kind and key.
     /// A DC or DCI polyline is drawn within the hard clip: its points lie within it, but a wide pen
@@ -213,6 +219,12 @@ private:
     /// Flushes and opens a batch for the rendition, selecting its pen and clip where needed.
     void open_batch(GDI_Polyline_Batch::Kind kind, const VL_Rendition& rendition,
                     VL_Serial clip_key, std::size_t count);
+    /// Selects the brush and the clip unless the rendition's parts have them already.
+    void select_fill(const VL_Renderer_Data& renderer, const VL_Rendition& rendition);
+    /// Whether a fill of the rendition leaves every pixel as it would be after the batch: the batch
+    /// waits for an image surface with a thin solid pen that copies, and the rendition's brush is
+    /// solid, copies, and has the pen's colour.
+    bool fill_keeps_batch_waiting(const VL_Rendition& rendition) const;
     /// Selects the hard clip unless the clip serial says that the surface has it.
     void keep_clip(const VL_Rendition& rendition);
     /// Marks every serial unknown where the surface's state is no longer what was selected.
