@@ -141,7 +141,9 @@ public:
     /// The bytes of the line end at `end`, a CR or an LF: two where the other of the two follows.
     /// The byte after it must be readable.
     static size_t lineEndLength(const char* end) {
-        const bool endsInPair = end[1] == (end[0] == '\r' ? '\n' : '\r');
+        // The one of CR and LF that is not `end`'s: the two differ in these bits alone.
+        constexpr char kLineEndsApart = '\r' ^ '\n';
+        const bool endsInPair = end[1] == static_cast<char>(end[0] ^ kLineEndsApart);
         return endsInPair ? 2 : 1;
     }
 

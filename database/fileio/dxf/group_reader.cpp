@@ -150,22 +150,35 @@ size_t takenByLine(std::string_view room, const char* end) {
     return length + KxDxfReadStream::lineEndLength(end);
 }
 
+/// The value of a decimal digit, or a number above 9 for any other byte.
+unsigned digitValue(char character) {
+    return static_cast<unsigned char>(character) - unsigned{'0'};
+}
+
+/// The digits from `at` on, at most up to `end`, summed into `value`: where the digits stop.
+template <class Value>
+const char* sumDigits(const char* at, const char* end, Value& value) {
+    constexpr unsigned kBase = 10;
+    for (; at != end; ++at) {
+        const unsigned digit = digitValue(*at);
+        if (digit >= kBase) break;
+        value = value * static_cast<Value>(kBase) + static_cast<Value>(digit);
+    }
+    return at;
+}
+
 /// A code line of the plainest form, blanks and at most four digits: the bytes that it takes
 /// with its end, or 0 for any other line, which `parseCode` reads.
-size_t takeQuickCode(std::string_view room, int32_t& code) {
+[[gnu::always_inline]] inline size_t takeQuickCode(std::string_view room, int32_t& code) {
     constexpr size_t kMostQuickDigits = 4;
-    constexpr int kBase = 10;
     const char* at = room.data();
     const char* const last = at + room.size();
     while (at != last && *at == ' ') ++at;
     const char* const digits = at;
-    int32_t value = 0;
     // One digit past the most is enough to refuse the line, and more could overflow the value.
-    const auto isQuickDigit = [&] {
-        return at != last && *at >= '0' && *at <= '9' &&
-               static_cast<size_t>(at - digits) <= kMostQuickDigits;
-    };
-    for (; isQuickDigit(); ++at) value = value * kBase + (*at - '0');
+    const size_t digitRoom = std::min(static_cast<size_t>(last - digits), kMostQuickDigits + 1);
+    int32_t value = 0;
+    at = sumDigits(digits, digits + digitRoom, value);
     const auto digitCount = static_cast<size_t>(at - digits);
     if (digitCount == 0 || digitCount > kMostQuickDigits || at == last) return 0;
     code = value;
@@ -185,19 +198,44 @@ size_t takeQuickIntegerOfAnyLength(std::string_view room, int32_t& value) {
     return taken;
 }
 
+/// The bytes of a word that are not zero: the high bit of each such byte is set, and no other.
+uint64_t nonZeroBytes(uint64_t word) {
+    constexpr uint64_t kLowSevenBits = 0x7F7F7F7F7F7F7F7F;
+    constexpr uint64_t kHighBits = 0x8080808080808080;
+    return (((word & kLowSevenBits) + kLowSevenBits) | word) & kHighBits;
+}
+
+/// Where the blanks and tabs at `first` end, at `last` at the latest. An integer's line is often
+/// padded with blanks, which are looked at a word at a time where the room holds one.
+const char* blanksEnd(const char* first, const char* last) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t kLowBits = 0x0101010101010101;
+        while (static_cast<size_t>(last - first) >= sizeof(uint64_t)) {
+            uint64_t word = 0;
+            std::memcpy(&word, first, sizeof word);
+            const uint64_t others =
+                nonZeroBytes(word ^ (kLowBits * ' ')) & nonZeroBytes(word ^ (kLowBits * '\t'));
+            if (others != 0) return first + std::countr_zero(others) / CHAR_BIT;
+            first += sizeof word;
+        }
+    }
+    while (first != last && (*first == ' ' || *first == '\t')) ++first;
+    return first;
+}
+
 /// Nearly every integer of a file is a minus and a few digits, which are summed here as they
 /// come; more digits than an int32 holds whatever they are, or none, are read as any number is.
 size_t takeQuickInteger(std::string_view room, int32_t& value) {
-    constexpr std::ptrdiff_t kMostQuickDigits = 9;
-    constexpr int32_t kBase = 10;
+    constexpr size_t kMostQuickDigits = 9;
     const char* const last = room.data() + room.size();
-    const char* at = numberStart(room);
+    const char* at = blanksEnd(room.data(), last);
+    if (at != last && *at == '+') ++at;
     const bool isNegative = at != last && *at == '-';
     if (isNegative) ++at;
     const char* const digits = at;
+    const size_t digitRoom = std::min(static_cast<size_t>(last - digits), kMostQuickDigits);
     int32_t magnitude = 0;
-    for (; at != last && isDigit(*at) && at - digits < kMostQuickDigits; ++at)
-        magnitude = magnitude * kBase + (*at - '0');
+    at = sumDigits(digits, digits + digitRoom, magnitude);
     const bool hasMoreDigits = at != last && isDigit(*at);
     if (at == digits || hasMoreDigits) return takeQuickIntegerOfAnyLength(room, value);
     if (at == last) return 0;
@@ -379,6 +417,7 @@ void KxDbDxfReaderOps::restartWindow(const Position& start) {
     m_windowStart = start;
     m_used = 0;
     m_next = 0;
+    m_windowEndsObject = false;
 }
 
 void KxDbDxfReaderOps::ownWindowTexts() {
@@ -431,8 +470,7 @@ inline void KxDbDxfReaderOps::deliver(const Token& token) {
 
 inline bool KxDbDxfReaderOps::parseNext() {
     if (m_hasFailed) return false;
-    const bool startsObject = m_used > 0 && m_window[m_used - 1].code == KxDb::kDxfObjectType;
-    if (startsObject || m_used == kMaxWindow) restartWindow(tell());
+    if (m_windowEndsObject || m_used == kMaxWindow) restartWindow(tell());
     if (m_used == m_window.size()) {
         // A longer window may move the tokens' texts, where the group's text may lie.
         group.text.keep();
@@ -444,6 +482,7 @@ inline bool KxDbDxfReaderOps::parseNext() {
     if (m_hasFailed) return false;
     token.end = {m_stream.tell(), m_counter};
     ++m_used;
+    m_windowEndsObject = token.code == KxDb::kDxfObjectType;
     if (m_isBinary) parseBufferedObject();
     return true;
 }
@@ -468,6 +507,7 @@ void KxDbDxfReaderOps::parseBufferedObject() {
         ++used;
     }
     m_used = used;
+    m_windowEndsObject = m_window[m_used - 1].code == KxDb::kDxfObjectType;
     m_counter = counter;
     m_stream.skipBuffered(static_cast<size_t>(at - bytes.data()));
 }
@@ -560,7 +600,7 @@ bool KxDbDxfReaderOps::readLine(std::string_view& line) {
 /// Both lines of most groups lie in the stream's buffer, and their numbers have the plainest
 /// forms: such a group is read where it lies, each number found with the end of its line. Any
 /// other group is left for the line by line road, from its start: this one reads nothing then.
-inline bool KxDbDxfReaderOps::parseBufferedText(Token& token) {
+[[gnu::always_inline]] inline bool KxDbDxfReaderOps::parseBufferedText(Token& token) {
     // A line is taken from the buffer only where it is shorter than the longest.
     const std::string_view bytes = m_stream.bufferedBytes();
     const size_t codeTaken = takeQuickCode(bytes.substr(0, kMaxTextLength), token.code);

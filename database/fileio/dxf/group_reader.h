@@ -232,6 +232,8 @@ private:
     std::vector<Token> m_window;
     size_t m_used = 0;
     size_t m_next = 0;
+    /// The last token of the window is a group 0: the next one starts the next object's window.
+    bool m_windowEndsObject = false;
     Position m_windowStart;
     char m_line[kMaxTextLength + 1];
     std::unordered_set<std::string> m_kindsMet;

@@ -492,6 +492,13 @@ TEST_F(DxfReader, TextsAndIntegersReadAsTheirLinesSayWhereverTheyLie) {
         {"4294967295", -1},
         {"0000000012", 12},
         {"-0000000012", -12},
+        {"       1", 1},
+        {"        2", 2},
+        {"         +3", 3},
+        {"                -3", -3},
+        {"\t \t \t \t \t 8", 8},
+        {"  \t      \t  99", 99},
+        {"          12345678901", static_cast<int32_t>(INT64_C(12345678901))},
     };
     for (const auto& [line, value] : kIntegers) {
         lines += "90\n"s + line + "\n";
@@ -501,11 +508,29 @@ TEST_F(DxfReader, TextsAndIntegersReadAsTheirLinesSayWhereverTheyLie) {
     for (const int bufferSize : {1, 2, 3, 7, 8, 9, 16, 33, 4096, 1 << 16}) {
         EXPECT_EQ(textsAndIntegers(path, bufferSize, otherPage), expected) << bufferSize;
     }
-    for (const char* notAnInteger : {"-", "x", "", "- 5", " ", "+-"}) {
-        const std::string bad = writeFile("bad.dxf", "90\n"s + notAnInteger + "\n1\nA\n");
+    // Bytes that differ from a blank or a tab in one bit only are no blanks (octal escapes: 0xA0,
+    // 0x89, a NUL and 0x29, each before a digit).
+    const std::string kNotIntegers[] = {
+        "-"s,
+        "x"s,
+        ""s,
+        "- 5"s,
+        " "s,
+        "+-"s,
+        "        \2405"s,
+        "   \2115"s,
+        "       \0005"s,
+        "\t\t\t\t\t\t\t\0515"s,
+        "                x"s,
+        "        ++5"s,
+    };
+    for (const std::string& notAnInteger : kNotIntegers) {
+        // A group before it, so that the buffer holds the line where it is read.
+        const std::string bad = writeFile("bad.dxf", "1\nA\n90\n"s + notAnInteger + "\n1\nA\n");
         for (const int bufferSize : {1, 2, 5, 1 << 16}) {
             KxDxfReadStream stream(bad.c_str(), bufferSize);
             KxDbDxfReaderOps reader(stream);
+            ASSERT_TRUE(reader.readGroup());
             EXPECT_FALSE(reader.readGroup()) << '[' << notAnInteger << "] " << bufferSize;
         }
     }
