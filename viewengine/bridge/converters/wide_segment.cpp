@@ -1,7 +1,9 @@
 #include "viewengine/bridge/converters/wide_segment.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <span>
 #include <utility>
 #include <vector>
@@ -79,6 +81,146 @@ private:
 };
 
 thread_local ChordDirections t_chordDirections;
+
+/// The ends of an arc's chords in the arc's own coordinates, each summed as the centre plus its
+/// direction times the radius, component by component, and the chords among them that have no
+/// length. Every chord lies at the height of the first one's start, as a segment does.
+class ArcEnds {
+public:
+    /// The ends of `arc`'s chords, whose directions from the centre are `directions`.
+    void make(const DwgArc& arc, const std::vector<Vec3>& directions) {
+        const Vec3 centre = arc.centre;
+        const double radius = arc.radius;
+        m_first = centre + directions.front() * radius;
+        const double height = m_first.z;
+        m_points.resize(directions.size());
+        m_points[0] = {m_first.x, m_first.y};
+        m_chordsOfNoLength.clear();
+        for (std::size_t index = 1; index < directions.size(); ++index) {
+            const Vec3& direction = directions[index];
+            const Vec2 end{centre.x + direction.x * radius, centre.y + direction.y * radius};
+            const Vec2 start = m_points[index - 1];
+            if (start.x == end.x && start.y == end.y && height == height) {
+                m_chordsOfNoLength.push_back(index);
+            }
+            m_points[index] = end;
+        }
+    }
+
+    /// The same, for an arc whose ends are made for it alone.
+    const ArcEnds& made(const DwgArc& arc, const std::vector<Vec3>& directions) {
+        make(arc, directions);
+        return *this;
+    }
+
+    /// The start of the first chord.
+    const Vec3& first() const { return m_first; }
+    double height() const { return m_first.z; }
+    /// The first chord's start, then each chord's end, in x and y.
+    std::span<const Vec2> points() const { return m_points; }
+    /// In increasing order, the index in `points` of the end of each chord of no length.
+    std::span<const std::size_t> chordsOfNoLength() const { return m_chordsOfNoLength; }
+
+private:
+    Vec3 m_first{};
+    std::vector<Vec2> m_points;
+    std::vector<std::size_t> m_chordsOfNoLength;
+};
+
+/// What an arc's chord ends are made of, to the bit: its centre and radius, and what its
+/// directions are made of (its start, its sweep, the step between two chords and their count).
+class ArcKey {
+public:
+    ArcKey() = default;
+    ArcKey(const DwgArc& arc, double sweep, double step, int count)
+        : m_words{bitsOf(arc.centre.x), bitsOf(arc.centre.y),        bitsOf(arc.centre.z),
+                  bitsOf(arc.radius),   bitsOf(arc.startAngle),      bitsOf(sweep),
+                  bitsOf(step),         static_cast<uint64_t>(count)} {}
+
+    bool operator==(const ArcKey&) const = default;
+
+    /// Every bit of every word reaches the low bits: the words of numbers that differ only in
+    /// their exponent or their first digits differ only in their high bits.
+    std::size_t hash() const {
+        uint64_t hash = 0;
+        for (const uint64_t word : m_words) hash = mixed(hash ^ word);
+        return static_cast<std::size_t>(hash);
+    }
+
+private:
+    static constexpr std::size_t kWords = 8;
+    static constexpr uint64_t kFirstFactor = 0xff51afd7ed558ccd;
+    static constexpr uint64_t kSecondFactor = 0xc4ceb9fe1a85ec53;
+    static constexpr int kFold = 33;
+
+    static uint64_t mixed(uint64_t word) {
+        word = (word ^ (word >> kFold)) * kFirstFactor;
+        word = (word ^ (word >> kFold)) * kSecondFactor;
+        return word ^ (word >> kFold);
+    }
+
+    static uint64_t bitsOf(double value) { return std::bit_cast<uint64_t>(value); }
+
+    std::array<uint64_t, kWords> m_words{};
+};
+
+/// How many sets of kept arcs there are, and how many arcs each set keeps.
+constexpr std::size_t kArcEndSets = 32;
+constexpr std::size_t kArcEndsInASet = 4;
+/// The ends of an arc of more chords than this are made where it is drawn, and not kept.
+constexpr int kMostKeptChords = 512;
+
+/// A block draws the same circles and arcs at every reference, whatever places them, so the
+/// ends of the chords of the arcs that blocks draw are kept for the next time: an arc is known
+/// by all that its ends are made of, so the kept ends are those that would be made again.
+class KeptArcEnds {
+public:
+    /// The ends of `arc`'s chords, kept where `isKept` and the arc has few enough chords: `count`
+    /// chords `step` apart over `sweep`, whose ends lie in `directions` from the centre.
+    const ArcEnds& of(const DwgArc& arc, double sweep, double step, int count,
+                      const std::vector<Vec3>& directions, bool isKept) {
+        if (!isKept || count > kMostKeptChords) {
+            m_unkept.make(arc, directions);
+            return m_unkept;
+        }
+        const ArcKey key(arc, sweep, step, count);
+        Set& set = m_sets[key.hash() % kArcEndSets];
+        for (Kept& kept : set.arcs) {
+            if (kept.isMade && kept.key == key) return kept.ends;
+        }
+        Kept& replaced = set.arcs[set.nextReplaced];
+        set.nextReplaced = (set.nextReplaced + 1) % kArcEndsInASet;
+        replaced.isMade = false;
+        replaced.ends.make(arc, directions);
+        replaced.key = key;
+        replaced.isMade = true;
+        return replaced.ends;
+    }
+
+private:
+    struct Kept {
+        ArcKey key;
+        bool isMade = false;
+        ArcEnds ends;
+    };
+    struct Set {
+        std::array<Kept, kArcEndsInASet> arcs;
+        std::size_t nextReplaced = 0;
+    };
+
+    std::array<Set, kArcEndSets> m_sets;
+    ArcEnds m_unkept;
+};
+
+thread_local KeptArcEnds t_arcEnds;
+/// While an arc's chords go to the device, which may draw arcs of its own meanwhile.
+thread_local bool t_areArcEndsLent = false;
+
+/// Whether the walk stands in a block, below the entities of its layout.
+bool isInBlock(const ViewRecord& view) {
+    const DwgRecord* dwg = drawingOf(view);
+    return dwg && dwg->curBlock != DWG_ENTITY_SECTION;
+}
 
 /// Room for the pixels of an arc's chain of chords, kept from one arc to the next.
 thread_local std::vector<Vec2> t_chainPixels;
@@ -233,7 +375,7 @@ void DwgWideSegment::gatherThin(ViewRecord* view, const Vec3& start, const Vec3&
     DwgArc arc{};
     if (!bulgeArc(start, levelEnd, bulge, arc)) return;
     const Chords chords = chordsOf(*view, arc);
-    if (chords.directions) gatherThinChords(view, arc, *chords.directions, runs);
+    if (chords.directions) gatherThinChords(view, arc, chords, runs);
 }
 
 bool DwgWideSegment::bulgeArc(const Vec3& start, const Vec3& end, double bulge, DwgArc& arc) {
@@ -288,7 +430,7 @@ void DwgWideSegment::drawArc(const DwgArc& arc, double startWidth, double endWid
     const std::vector<Vec3>& kept = *chords.directions;
     const bool isDashed = m_pattern.suits(sweep * arc.radius);
     if (startWidth == 0 && endWidth == 0 && !isDashed) {
-        drawThinChords(arc, kept);
+        drawThinChords(arc, chords);
         return;
     }
     // A copy: a symbol of the pattern may draw arcs of its own.
@@ -327,8 +469,9 @@ void DwgWideSegment::drawArc(const DwgArc& arc, double startWidth, double endWid
     drawChord(chord);
 }
 
-void DwgWideSegment::drawThinChords(const DwgArc& arc, const std::vector<Vec3>& directions) const {
+void DwgWideSegment::drawThinChords(const DwgArc& arc, const Chords& chords) const {
     DevRecord* dev = m_view->dev;
+    const std::vector<Vec3>& directions = *chords.directions;
     if (dwg13IsThick(m_thickness)) {
         drawThickChords(arc, directions);
         return;
@@ -339,43 +482,48 @@ void DwgWideSegment::drawThinChords(const DwgArc& arc, const std::vector<Vec3>& 
         drawCapturedChords(arc, directions);
         return;
     }
-    StrokeRuns chords(dev);
-    gatherThinChords(m_view, arc, directions, chords);
+    StrokeRuns runs(dev);
+    gatherThinChords(m_view, arc, chords, runs);
 }
 
 void DwgWideSegment::gatherThinChords(ViewRecord* view, const DwgArc& arc,
-                                      const std::vector<Vec3>& directions, StrokeRuns& chords) {
-    // Each chord lies at the height of its start, as a segment does, so all lie at the height of
-    // the first. A thin chord starts at the pixel where the one before it ended. The points are
-    // summed as the arc's centre plus a direction times the radius, component by component.
-    // The pixels of a chain of chords, each from the one before, are listed and gathered together;
-    // a chord of no length ends the chain. The list is kept for the next arc, and taken while it
-    // is used.
+                                      const Chords& chordsOfArc, StrokeRuns& chords) {
+    // A thin chord starts at the pixel where the one before it ended. The pixels of a chain of
+    // chords, each from the one before, are listed and gathered together; a chord of no length
+    // ends the chain. The list is kept for the next arc, and taken while it is used.
+    // An arc drawn while these chords go to the device makes its own ends.
+    const auto& [sweep, step, count, directions] = chordsOfArc;
+    ArcEnds own;
+    const ScopedValue lent(t_areArcEndsLent, true);
+    const ArcEnds& ends =
+        lent.saved() ? own.made(arc, *directions)
+                     : t_arcEnds.of(arc, sweep, step, count, *directions, isInBlock(*view));
+    const std::span<const Vec2> points = ends.points();
+    const double height = ends.height();
+    const auto levelPoint = [height](Vec2 point) { return Vec3{point.x, point.y, height}; };
     std::vector<Vec2> pixels = std::move(t_chainPixels);
-    pixels.resize(directions.size());
+    pixels.resize(points.size());
     const WorldPixels pixelOf(*view);
-    const Vec3 centre = arc.centre;
-    const double radius = arc.radius;
-    const Vec3 first = centre + directions.front() * radius;
-    const double height = first.z;
-    Vec2 start{first.x, first.y};
-    pixels[0] = pixelOf(first);
+    pixels[0] = pixelOf(ends.first());
     std::size_t listed = 1;
-    const std::span<const Vec3> ends = std::span(directions).subspan(1);
-    for (const Vec3& direction : ends) {
-        const Vec3 end{centre.x + direction.x * radius, centre.y + direction.y * radius, height};
-        if (start.x == end.x && start.y == end.y && height == height) {
-            chords.chain(std::span(pixels).first(listed));
-            chords.handOver();
-            const Vec3 levelStart{start.x, start.y, height};
-            pixels[0] = dwg13CaptureThinLineFrom(view, levelStart, pixels[listed - 1], end);
-            listed = 1;
-        } else {
-            pixels[listed] = pixelOf(end);
+    std::size_t next = 1;
+    const auto listUpTo = [&](std::size_t end) {
+        for (; next < end; ++next) {
+            pixels[listed] = pixelOf(levelPoint(points[next]));
             ++listed;
         }
-        start = {end.x, end.y};
+    };
+    for (const std::size_t noLength : ends.chordsOfNoLength()) {
+        listUpTo(noLength);
+        chords.chain(std::span(pixels).first(listed));
+        chords.handOver();
+        const Vec3 levelStart = levelPoint(points[noLength - 1]);
+        const Vec3 end = levelPoint(points[noLength]);
+        pixels[0] = dwg13CaptureThinLineFrom(view, levelStart, pixels[listed - 1], end);
+        listed = 1;
+        ++next;
     }
+    listUpTo(points.size());
     chords.chain(std::span(pixels).first(listed));
     t_chainPixels = std::move(pixels);
 }

@@ -65,13 +65,12 @@ private:
     void drawPlain() const;
     void drawBulge() const;
     void drawArc(const DwgArc& arc, double startWidth, double endWidth) const;
-    /// Without widths or a pattern, a chord is a line from the end of the one before. The
-    /// directions are those of the chords' ends, from the centre.
-    void drawThinChords(const DwgArc& arc, const std::vector<Vec3>& directions) const;
+    /// Without widths or a pattern, a chord is a line from the end of the one before.
+    void drawThinChords(const DwgArc& arc, const Chords& chords) const;
     /// The thin chords' moves and lines, while snap captures nothing: gathered for the device,
     /// but for a chord of no length, which goes to it as its own move and point.
-    static void gatherThinChords(ViewRecord* view, const DwgArc& arc,
-                                 const std::vector<Vec3>& directions, tarvos::StrokeRuns& chords);
+    static void gatherThinChords(ViewRecord* view, const DwgArc& arc, const Chords& chordsOfArc,
+                                 tarvos::StrokeRuns& chords);
     void drawCapturedChords(const DwgArc& arc, const std::vector<Vec3>& directions) const;
     void drawThickChords(const DwgArc& arc, const std::vector<Vec3>& directions) const;
     void drawDash(double from, double to) const override;

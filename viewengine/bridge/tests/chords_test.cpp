@@ -3,7 +3,9 @@
 // move and line gave it: the digests below were taken from the road that mapped and handed over
 // each chord on its own.
 
+#include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "viewengine/bridge/tests/repeated_blocks_dxf.h"
@@ -348,6 +350,102 @@ TEST_F(Chords, PolylinesOfFewPointsAndOfOneWidthReachTheDeviceAsTheyDid) {
         ChordDigest device(kind, true);
         drawOn(device, few.get(), 96);
         const std::string label = kind == MAP_2D ? "2D" : "3D";
+        EXPECT_EQ(device.digest, digest) << label << std::hex << " 0x" << device.digest;
+        EXPECT_EQ(device.calls, calls) << label << std::dec << " " << device.calls;
+    }
+}
+
+void addRaisedCircle(std::string& text, double x, double y, double z, double radius) {
+    addGroup(text, 0, "CIRCLE");
+    addGroup(text, 8, "0");
+    addGroup(text, 10, preciseNumber(x));
+    addGroup(text, 20, preciseNumber(y));
+    addGroup(text, 30, preciseNumber(z));
+    addGroup(text, 40, preciseNumber(radius));
+}
+
+/// Blocks whose circles and arcs differ from one another in one thing each (the radius, the
+/// centre's last bit, the height, the start, the sweep), and one whose chords are so short beside
+/// the centre's distance from the origin that some have no length, each referenced again and
+/// again in turn with the others, placed plainly, moved, scaled, mirrored and turned, and the same
+/// circles and arcs drawn at the top level between.
+std::string blocksOfAlikeCirclesDxf() {
+    using namespace detail;
+    const double nextToOne = std::nextafter(1.0, 2.0);
+    struct Shape {
+        const char* block;
+        double x, y, z, radius;
+        double start = 0, end = 0;  ///< an arc where they differ
+    };
+    const Shape shapes[] = {
+        {"ONE", 0, 0, 0, 1},
+        {"TWO", 0, 0, 0, 2},
+        {"EDGE", 1, 0, 0, 1},
+        {"NEXT", nextToOne, 0, 0, 1},
+        {"HIGH", 0, 0, 5, 1},
+        {"SWEEP", 0, 0, 0, 1, 30, 120},
+        {"LONGER", 0, 0, 0, 1, 30, 121},
+        {"LATER", 0, 0, 0, 1, 31, 121},
+        {"TINY", 30.3, 29.7, 0, 2.5e-14},
+    };
+    const auto addShape = [](std::string& text, const Shape& shape) {
+        if (shape.start == shape.end) {
+            addRaisedCircle(text, shape.x, shape.y, shape.z, shape.radius);
+        } else {
+            addArcAt(text, shape.x, shape.y, shape.radius, shape.start, shape.end);
+        }
+    };
+    std::string text;
+    addHeader(text, kDrawingWidth, kDrawingHeight);
+    beginSection(text, "BLOCKS");
+    for (const Shape& shape : shapes) {
+        beginBlock(text, shape.block);
+        addShape(text, shape);
+        endBlock(text);
+    }
+    endSection(text);
+
+    beginSection(text, "ENTITIES");
+    const struct {
+        double xScale, yScale, rotation;
+    } placements[] = {{1, 1, 0}, {2.5, 2.5, 0}, {-1, 1, 0}, {1, -1.5, 37}, {1, 1, 0}};
+    for (std::size_t round = 0; round < std::size(placements); ++round) {
+        const auto& [xScale, yScale, rotation] = placements[round];
+        for (std::size_t index = 0; index < std::size(shapes); ++index) {
+            const double x = 6 + 12 * double(index % 5) + 1.5 * double(round);
+            const double y = 6 + 12 * double(index / 5) + 2.5 * double(round);
+            addPlacedInsert(text, shapes[index].block, x, y, xScale, yScale, rotation);
+        }
+        addShape(text, shapes[round]);
+    }
+    endSection(text);
+    addGroup(text, 0, "EOF");
+    return text;
+}
+
+// Taken from the road that summed every chord's ends at every reference.
+TEST_F(Chords, CirclesOfBlocksDrawnAgainAndAgainReachTheDeviceAsTheyDid) {
+    const std::string path = folder.write("alike.dxf", blocksOfAlikeCirclesDxf());
+    const Drawing drawing(dxfLoad(path.c_str(), nullptr, 0));
+    ASSERT_TRUE(drawing);
+    // One picture after another, on one thread: what one kept for the next must not answer for
+    // another segment count.
+    const struct {
+        MapKind kind;
+        int circleSegments;
+        uint64_t digest;
+        int calls;
+    } cases[] = {
+        {MAP_2D, 96, 0xe2353929c63295ee, 7440},
+        {MAP_3D, 96, 0xc54c4154fd0cbedb, 7440},
+        {MAP_3D, 24, 0x7fed0cdaaaae60c9, 1860},
+        {MAP_2D, 96, 0xe2353929c63295ee, 7440},
+    };
+    for (const auto& [kind, circleSegments, digest, calls] : cases) {
+        ChordDigest device(kind);
+        drawOn(device, drawing.get(), circleSegments);
+        const std::string label =
+            (kind == MAP_2D ? "2D, " : "3D, ") + std::to_string(circleSegments) + " segments";
         EXPECT_EQ(device.digest, digest) << label << std::hex << " 0x" << device.digest;
         EXPECT_EQ(device.calls, calls) << label << std::dec << " " << device.calls;
     }
