@@ -3,10 +3,15 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "viewengine/bridge/converters/draw_state.h"
 #include "viewengine/bridge/views/figures.h"
@@ -222,6 +227,8 @@ bool isInBlock(const ViewRecord& view) {
     return dwg && dwg->curBlock != DWG_ENTITY_SECTION;
 }
 
+static_assert(offsetof(Vec2, y) == offsetof(Vec2, x) + sizeof(double));
+
 /// Room for the pixels of an arc's chain of chords, kept from one arc to the next.
 thread_local std::vector<Vec2> t_chainPixels;
 
@@ -245,6 +252,18 @@ public:
         return {sum(point, m_x), sum(point, m_y)};
     }
 
+    /// The pixels of `points` at `height`, each the one that `operator()` gives, into `pixels`.
+    void mapLevel(std::span<const Vec2> points, double height, Vec2* pixels) const {
+        if (m_dividesByW) {
+            for (const Vec2 point : points) {
+                *pixels = dwg13PixelOf(m_view, {point.x, point.y, height});
+                ++pixels;
+            }
+            return;
+        }
+        mapLevelSideBySide(points, height, pixels);
+    }
+
 private:
     using Column = std::array<double, map_entries::kOrder>;
 
@@ -253,6 +272,34 @@ private:
         return point.x * column[kXRow] + point.y * column[kYRow] + point.z * column[kZRow] +
                column[kTranslationRow];
     }
+
+#if defined(__SSE2__)
+    /// A pixel's x and y go side by side, each summed as `sum` sums it, term by term in its
+    /// order; the height's term is the same product for every point.
+    void mapLevelSideBySide(std::span<const Vec2> points, double height, Vec2* pixels) const {
+        using namespace map_entries;
+        const __m128d byX = _mm_set_pd(m_y[kXRow], m_x[kXRow]);
+        const __m128d byY = _mm_set_pd(m_y[kYRow], m_x[kYRow]);
+        const __m128d byZ = _mm_set_pd(m_y[kZRow], m_x[kZRow]);
+        const __m128d heightTerm = _mm_mul_pd(_mm_set1_pd(height), byZ);
+        const __m128d shift = _mm_set_pd(m_y[kTranslationRow], m_x[kTranslationRow]);
+        for (const Vec2 point : points) {
+            const __m128d xTerm = _mm_mul_pd(_mm_set1_pd(point.x), byX);
+            const __m128d yTerm = _mm_mul_pd(_mm_set1_pd(point.y), byY);
+            const __m128d pixel =
+                _mm_add_pd(_mm_add_pd(_mm_add_pd(xTerm, yTerm), heightTerm), shift);
+            _mm_storeu_pd(&pixels->x, pixel);
+            ++pixels;
+        }
+    }
+#else
+    void mapLevelSideBySide(std::span<const Vec2> points, double height, Vec2* pixels) const {
+        for (const Vec2 point : points) {
+            *pixels = (*this)({point.x, point.y, height});
+            ++pixels;
+        }
+    }
+#endif
 
     const ViewRecord& m_view;
     bool m_dividesByW;
@@ -508,10 +555,9 @@ void DwgWideSegment::gatherThinChords(ViewRecord* view, const DwgArc& arc,
     std::size_t listed = 1;
     std::size_t next = 1;
     const auto listUpTo = [&](std::size_t end) {
-        for (; next < end; ++next) {
-            pixels[listed] = pixelOf(levelPoint(points[next]));
-            ++listed;
-        }
+        pixelOf.mapLevel(points.subspan(next, end - next), height, &pixels[listed]);
+        listed += end - next;
+        next = end;
     };
     for (const std::size_t noLength : ends.chordsOfNoLength()) {
         listUpTo(noLength);
