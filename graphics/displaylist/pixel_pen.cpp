@@ -2,12 +2,7 @@
 
 #include <cstddef>
 #include <iterator>
-#include <limits>
 #include <optional>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 using namespace VL_Action_Index;
 
@@ -127,47 +122,6 @@ void PixelPen::stroke_mapped(const VL_Rendition& rendition, std::span<const Poin
 namespace {
 
 static_assert(sizeof(Point) == 2 * sizeof(std::int32_t));
-static_assert(offsetof(VL_DCI_Point, y) == offsetof(VL_DCI_Point, x) + sizeof(std::int32_t));
-
-/// Rounds a place's x and y side by side, as `nearest` rounds each: the pixel's x and y in the
-/// low two lanes. Nothing where either lies beyond the pen's reach or is not a number.
-class SideBySideRounding {
-public:
-    /// Whether both of the place's x and y lie within the pen's reach.
-    bool is_near(__m128d place) const {
-        // Not a number is never within.
-        const __m128d size = _mm_andnot_pd(m_sign_bits, place);
-        return _mm_movemask_pd(_mm_cmple_pd(size, m_reach)) == both_within;
-    }
-
-    /// For a place within the pen's reach.
-    __m128i nearest(__m128d place) const {
-        // `nearest` cuts value + (bias + 0.5) towards zero and takes the bias off again. Within
-        // the reach that sum lies between half the bias and twice it, so taking the bias off
-        // first is exact, and the floor of what is left is the same number.
-        const __m128d lifted = _mm_sub_pd(_mm_add_pd(place, m_biased_half), m_biased);
-        const __m128i cut = _mm_cvttpd_epi32(lifted);
-        const __m128d below = _mm_cmplt_pd(lifted, _mm_cvtepi32_pd(cut));
-        const __m128i one_below =
-            _mm_shuffle_epi32(_mm_castpd_si128(below), _MM_SHUFFLE(3, 2, 2, 0));
-        return _mm_add_epi32(cut, one_below);
-    }
-
-private:
-    static constexpr double bias = double(std::int64_t(1) << 31);
-    static constexpr int both_within = 0b11;
-
-    const __m128d m_sign_bits = _mm_set1_pd(-0.0);
-    const __m128d m_reach = _mm_set1_pd(PixelPen::reach);
-    const __m128d m_biased_half = _mm_set1_pd(bias + 0.5);
-    const __m128d m_biased = _mm_set1_pd(bias);
-};
-
-/// Writes the pixel of a pair in place, member by member.
-void write_pixel(VL_DCI_Point& pixel, __m128i rounded) {
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(&pixel.x), rounded);
-    pixel.z = 0;
-}
 
 /// Maps each point and rounds it into `pixels` as `round_off_mapped` does, leaving out each that
 /// repeats the one before, with a point's x and y side by side: each goes through the very
@@ -177,7 +131,7 @@ void write_pixel(VL_DCI_Point& pixel, __m128i rounded) {
 /// branch could foresee.
 std::optional<std::size_t> round_mapped_side_by_side(std::span<const Point> points,
                                                      const Mapping& mapping, VL_DCI_Point* pixels) {
-    const SideBySideRounding rounding;
+    const SideBySideRounding rounding(PixelPen::reach);
     const __m128d scale = _mm_set_pd(mapping.scale.y, mapping.scale.x);
     const __m128d offset = _mm_set_pd(mapping.offset.y, mapping.offset.x);
     std::size_t kept = 0;
@@ -187,47 +141,16 @@ std::optional<std::size_t> round_mapped_side_by_side(std::span<const Point> poin
         const __m128d place = _mm_add_pd(_mm_mul_pd(_mm_cvtepi32_pd(whole), scale), offset);
         if (!rounding.is_near(place)) return std::nullopt;
         const __m128i rounded = rounding.nearest(place);
-        const std::int64_t pair = _mm_cvtsi128_si64(rounded);
+        const std::int64_t pair = SideBySideRounding::pair_of(rounded);
         const bool repeats = (kept > 0) & (pair == last);
-        write_pixel(pixels[kept], rounded);
+        SideBySideRounding::write(pixels[kept], rounded);
         kept += repeats ? 0 : 1;
         last = pair;
     }
     return kept;
 }
 
-constexpr std::size_t kCoordinatesOfAPlace = 2;
-
-/// No place within the pen's reach rounds to this pair, so a run's first pixel never repeats it.
-constexpr std::int64_t kNoPixelPair = std::numeric_limits<std::int64_t>::min();
-
 }  // namespace
-
-bool PixelPen::round_off_near_pairs(std::span<const std::uint32_t> counts, const double* xy,
-                                    std::size_t count) {
-    m_pixels.resize(count);
-    m_run_sizes.resize(counts.size());
-    const SideBySideRounding rounding;
-    VL_DCI_Point* const pixels = m_pixels.data();
-    std::size_t kept = 0;
-    for (std::size_t run = 0; run < counts.size(); ++run) {
-        const std::size_t run_start = kept;
-        std::int64_t last = kNoPixelPair;
-        const double* const run_end = xy + kCoordinatesOfAPlace * counts[run];
-        for (; xy != run_end; xy += kCoordinatesOfAPlace) {
-            const __m128d place = _mm_loadu_pd(xy);
-            if (!rounding.is_near(place)) return false;
-            const __m128i rounded = rounding.nearest(place);
-            const std::int64_t pair = _mm_cvtsi128_si64(rounded);
-            write_pixel(pixels[kept], rounded);
-            kept += pair == last ? 0 : 1;
-            last = pair;
-        }
-        m_run_sizes[run] = std::uint32_t(kept - run_start);
-    }
-    m_pixels.resize(kept);
-    return true;
-}
 #endif
 
 /// As `round_off_points` of the mapped points, mapping each once; false, with the pixels left

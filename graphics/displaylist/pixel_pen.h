@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <type_traits>
 #include <vector>
 
 #include "graphics/core/render/rendition.h"
 #include "graphics/displaylist/bounds.h"
+#include "graphics/displaylist/side_by_side_rounding.h"
 
 namespace DL {
 
@@ -45,12 +47,12 @@ public:
     template <class AnyPoint>
     void stroke_points(const VL_Rendition& rendition, std::span<const AnyPoint> points);
 
-    /// Draws polylines of these points, one after the other and each `counts` long, as
-    /// `stroke_points` of each in turn would. Where every point lies within the pen's reach all
+    /// Draws polylines, one after the other, each `counts` long from its first point in `firsts`,
+    /// as `stroke_points` of each in turn would. Where every point lies within the pen's reach all
     /// are rounded in one pass and the figure is left as it was.
     template <class AnyPoint>
     void stroke_runs(const VL_Rendition& rendition, std::span<const std::uint32_t> counts,
-                     std::span<const AnyPoint> points);
+                     std::span<const AnyPoint* const> firsts);
 
     /// Draws the figure of these points through `mapping`, as `start`, an `add` of each mapped
     /// point and `stroke` would. Where every mapped point lies within the pen's reach they are
@@ -129,7 +131,7 @@ private:
     /// reach; false, with the pixels left unfinished, at the first that does not.
     template <class AnyPoint>
     bool round_off_near_runs(std::span<const std::uint32_t> counts,
-                             std::span<const AnyPoint> points);
+                             std::span<const AnyPoint* const> firsts);
     /// Whether a point's x and y are two doubles side by side, and nothing else.
     template <class AnyPoint>
     static constexpr bool is_pair_of_doubles() {
@@ -138,10 +140,6 @@ private:
                std::is_same_v<decltype(AnyPoint::y), double> &&
                sizeof(AnyPoint) == 2 * sizeof(double) && offsetof(AnyPoint, y) == sizeof(double);
     }
-    /// `round_off_near_runs` of `count` points given as pairs of doubles from `xy` on, a point's
-    /// x and y rounded side by side through the very operations of `nearest`.
-    bool round_off_near_pairs(std::span<const std::uint32_t> counts, const double* xy,
-                              std::size_t count);
     /// `draw_pixels` of each run of rounded pixels.
     void draw_rounded_runs(const VL_Rendition& rendition);
     template <class AnyPoint>
@@ -223,12 +221,10 @@ void PixelPen::stroke_points(const VL_Rendition& rendition, std::span<const AnyP
 
 template <class AnyPoint>
 void PixelPen::stroke_runs(const VL_Rendition& rendition, std::span<const std::uint32_t> counts,
-                           std::span<const AnyPoint> points) {
-    if (!round_off_near_runs(counts, points)) {
-        std::size_t first = 0;
-        for (const std::uint32_t count : counts) {
-            stroke_points(rendition, points.subspan(first, count));
-            first += count;
+                           std::span<const AnyPoint* const> firsts) {
+    if (!round_off_near_runs(counts, firsts)) {
+        for (std::size_t run = 0; run < counts.size(); ++run) {
+            stroke_points(rendition, std::span<const AnyPoint>(firsts[run], counts[run]));
         }
         return;
     }
@@ -237,26 +233,47 @@ void PixelPen::stroke_runs(const VL_Rendition& rendition, std::span<const std::u
 
 template <class AnyPoint>
 bool PixelPen::round_off_near_runs(std::span<const std::uint32_t> counts,
-                                   std::span<const AnyPoint> points) {
-#if defined(__SSE2__)
-    if constexpr (is_pair_of_doubles<AnyPoint>()) {
-        return round_off_near_pairs(counts, reinterpret_cast<const double*>(points.data()),
-                                    points.size());
-    }
-#endif
-    m_pixels.resize(points.size());
+                                   std::span<const AnyPoint* const> firsts) {
+    std::size_t points = 0;
+    for (const std::uint32_t count : counts) points += count;
+    m_pixels.resize(points);
     m_run_sizes.resize(counts.size());
     // Each pixel is written, and a repeat is written over by the next: whether a fine glyph's
     // next pixel repeats comes in no order that a branch could foresee. A run's first pixel is
     // never a repeat, whatever pixel the run before ended on.
     std::size_t kept = 0;
-    std::size_t first = 0;
+#if defined(__SSE2__)
+    if constexpr (is_pair_of_doubles<AnyPoint>()) {
+        // A point's x and y are rounded side by side. No place within the reach rounds to this
+        // pair, so a run's first pixel never repeats it.
+        constexpr std::int64_t no_pixel = std::numeric_limits<std::int64_t>::min();
+        const SideBySideRounding rounding(reach);
+        VL_DCI_Point* const pixels = m_pixels.data();
+        for (std::size_t run = 0; run < counts.size(); ++run) {
+            const std::size_t run_start = kept;
+            std::int64_t last = no_pixel;
+            const AnyPoint* const first = firsts[run];
+            for (const AnyPoint& point : std::span<const AnyPoint>(first, counts[run])) {
+                const __m128d place = _mm_loadu_pd(&point.x);
+                if (!rounding.is_near(place)) return false;
+                const __m128i rounded = rounding.nearest(place);
+                const std::int64_t pair = SideBySideRounding::pair_of(rounded);
+                SideBySideRounding::write(pixels[kept], rounded);
+                kept += pair == last ? 0 : 1;
+                last = pair;
+            }
+            m_run_sizes[run] = std::uint32_t(kept - run_start);
+        }
+        m_pixels.resize(kept);
+        return true;
+    }
+#endif
     for (std::size_t run = 0; run < counts.size(); ++run) {
         const std::size_t run_start = kept;
         bool is_first = true;
         std::int32_t last_x = 0;
         std::int32_t last_y = 0;
-        for (const AnyPoint& point : points.subspan(first, counts[run])) {
+        for (const AnyPoint& point : std::span<const AnyPoint>(firsts[run], counts[run])) {
             if (!is_near(point)) return false;
             const std::int32_t x = nearest(point.x);
             const std::int32_t y = nearest(point.y);
@@ -270,7 +287,6 @@ bool PixelPen::round_off_near_runs(std::span<const std::uint32_t> counts,
             last_x = x;
             last_y = y;
         }
-        first += counts[run];
         m_run_sizes[run] = std::uint32_t(kept - run_start);
     }
     m_pixels.resize(kept);

@@ -709,14 +709,24 @@ TEST(PixelPenTest, PointsStrokedWhereTheyLieDrawAsTheirFigureDoes) {
     }
 }
 
+/// A point of floats, which the pen rounds as it rounds any type other than a pair of doubles.
+struct FloatPixel {
+    float x;
+    float y;
+};
+
 // Runs stroked together draw as each stroked in its turn: a run that begins on the pixel where
 // the one before ended keeps that pixel, a run within one pixel is a dot, and a point beyond the
-// reach or not a number anywhere in them cuts or drops what it cuts or drops alone.
+// reach or not a number anywhere in them cuts or drops what it cuts or drops alone. A run may
+// begin anywhere among the points: after the one before, within it or before it.
 TEST(PixelPenTest, RunsStrokedTogetherDrawAsEachStrokedInItsTurn) {
     struct Case {
         const char* what;
         std::vector<std::uint32_t> counts;
         std::vector<Pixel> points;
+        /// Where each run begins among the points; where none are given, each after the one
+        /// before.
+        std::vector<std::size_t> firsts = {};
     };
     std::vector<Case> cases = {
         {"runs that join",
@@ -736,6 +746,18 @@ TEST(PixelPenTest, RunsStrokedTogetherDrawAsEachStrokedInItsTurn) {
          {{PixelPen::reach - 0.5, -PixelPen::reach + 0.5},
           {-PixelPen::reach + 0.25, PixelPen::reach - 0.75},
           {-0.5, 0.5}}},
+        {"pieces of a run, each beginning where the one before ends",
+         {4, 4, 3},
+         {{0.4, 0.6}, {10.5, 3.49}, {10.6, 3.4}, {-2.5, 7.5}, {5.2, 5.3}, {4.8, 4.9}, {7, 7}},
+         {0, 3, 4}},
+        {"runs with points left out between them, and one that goes back",
+         {2, 3, 2},
+         {{1, 1}, {4, 1}, {50, 50}, {6.2, 6.1}, {5.8, 5.9}, {4, 1}, {60, 60}},
+         {0, 3, 1}},
+        {"a far point left out between runs",
+         {2, 2},
+         {{1, 1}, {2, 2}, {kFar, 0}, {4, 4}, {5, 7}},
+         {0, 3}},
     };
     // Runs of one to fifteen points on halves, quarters and the fractions just beside them, on
     // both sides of the origin and out to the reach: the runs' rounding must give the pixels,
@@ -759,17 +781,29 @@ TEST(PixelPenTest, RunsStrokedTogetherDrawAsEachStrokedInItsTurn) {
     const VL_Pointer<Notebook> notebook = new Notebook;
     const VL_Rendition rendition;
     PixelPen pen(notebook.data);
-    for (const Case& each : cases) {
-        const std::span<const Pixel> points = each.points;
-        std::size_t first = 0;
-        for (const std::uint32_t count : each.counts) {
-            pen.stroke_points(rendition, points.subspan(first, count));
-            first += count;
+    const auto strokeBothWays = [&]<class AnyPoint>(const Case& each,
+                                                    const std::vector<AnyPoint>& points) {
+        std::vector<const AnyPoint*> firsts;
+        std::size_t next = 0;
+        for (std::size_t run = 0; run < each.counts.size(); ++run) {
+            const std::size_t first = each.firsts.empty() ? next : each.firsts[run];
+            firsts.push_back(points.data() + first);
+            next = first + each.counts[run];
+        }
+        for (std::size_t run = 0; run < each.counts.size(); ++run) {
+            pen.stroke_points(rendition, std::span<const AnyPoint>(firsts[run], each.counts[run]));
         }
         const std::vector<std::string> inTurn = std::exchange(notebook->lines, {});
-        pen.stroke_runs(rendition, std::span<const std::uint32_t>(each.counts), points);
-        EXPECT_EQ(notebook->lines, inTurn) << each.what;
+        pen.stroke_runs(rendition, std::span<const std::uint32_t>(each.counts),
+                        std::span<const AnyPoint* const>(firsts));
+        EXPECT_EQ(notebook->lines, inTurn) << each.what << ", " << typeid(AnyPoint).name();
         notebook->lines.clear();
+    };
+    for (const Case& each : cases) {
+        strokeBothWays(each, each.points);
+        std::vector<FloatPixel> floats;
+        for (const Pixel& point : each.points) floats.push_back({float(point.x), float(point.y)});
+        strokeBothWays(each, floats);
     }
 }
 

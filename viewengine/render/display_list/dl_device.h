@@ -84,19 +84,23 @@ private:
     /// Draws the buffer's pieces from its front while more than `keptAtMost` points are left, and
     /// keeps the rest from the last piece's end on.
     void drawLeadingPieces(std::size_t keptAtMost);
-    /// Whether the buffered run lights the same pixels, and files the same ones, as one polyline as
-    /// in pieces, here and in every replay.
-    bool isDrawnWhole();
+    /// Whether the run, as the buffer would hold it, lights the same pixels, and files the same
+    /// ones, as one polyline as in pieces, here and in every replay.
+    bool isDrawnWhole(std::span<const Vec2> run);
     /// Draws the pieces that a run's buffer of ten points would have drawn by now, so that a
     /// figure given in the middle of the run is drawn and filed after them, and the rest of the
     /// run goes on in pieces.
     void drawPiecesSoFar();
     /// Whether a run of strokes, which the run starting at `next` follows, is drawn and filed as
-    /// one polyline of its own, apart from the buffer: neither run joins another, and no point of
-    /// it is the one before again.
+    /// its moves and lines would draw and file it from the buffer, apart from the buffer: neither
+    /// run joins another, no point of it is the one before again, and the buffer would hold it
+    /// whole until the next run's move.
     bool isStrokeAlone(std::span<const Vec2> run, Vec2 next) const;
-    /// Draws such a run as its moves and lines would, and leaves the buffer where they leave it.
+    /// Draws such a run, whole or in the buffer's pieces, as its moves and lines would, and leaves
+    /// the buffer where they leave it.
     void drawStrokeAlone(std::span<const Vec2> run);
+    /// A polyline of a `strokes` call's own points, drawn or let wait where they lie.
+    void drawCallPolyline(std::span<const Vec2> points);
     void drawPolyline(std::span<const Vec2> points);
     /// A polyline of two points, drawn and filed as `drawPolyline` draws and files it.
     void drawLine(Vec2 from, Vec2 to);
@@ -108,23 +112,25 @@ private:
     std::size_t continueRun(std::span<const int> counts, std::size_t first, const Vec2*& point);
     /// A line to a point that is not the buffer's last, put on the buffer's run.
     void extendRun(Vec2 point);
-    /// Lets a polyline of a `strokes` call wait to be drawn and filed at the call's end.
+    /// Lets a polyline of a `strokes` call wait to be drawn and filed at the call's end, copied.
     void gather(std::span<const Vec2> points);
     /// The same for a polyline of the call's own points, which stay where the caller keeps them
-    /// for as long as the call lasts: while nothing else waits and each such polyline follows the
-    /// one before in the caller's points, they wait there and are not copied.
+    /// for as long as the call lasts: it waits there and is not copied.
     void gatherInPlace(std::span<const Vec2> points);
-    /// Copies the polylines that wait among the caller's points to the end of the gathered ones.
-    void copyGatheredInPlace();
-    /// The points of the polylines that wait, one after the other.
-    std::span<const Vec2> gatheredPoints() const;
+    /// Notes a waiting polyline's count and first point, both or neither.
+    void keepGathered(std::uint32_t count, const Vec2* first);
+    /// Points each waiting polyline's first at its first point, among the copies or the caller's
+    /// points.
+    void findGatheredFirsts();
+    /// The points of a waiting polyline, whose firsts are found.
+    std::span<const Vec2> gatheredRun(std::size_t run) const;
     /// Draws and files the polylines that the runs of one `strokes` call gave, each as
     /// `drawPolyline` would in its turn, in one pass: the pixels of all rounded and the points of
     /// all filed together.
     void drawGathered();
     void forgetGathered();
     /// Files the gathered polylines as `drawPolyline` files each, with one call into the list
-    /// where every point lies within its range.
+    /// where every point lies within its range. Their firsts are found.
     void fileGathered(DLSpace& space);
     void path(std::initializer_list<Vec2> points);
 
@@ -140,19 +146,21 @@ private:
     /// Puts the points in list units into m_filedPoints; false at the first that the list cannot
     /// hold.
     bool fileablePoints(std::span<const Vec2> points, const DL::Mapping& eyeToDL);
+    /// The same for the points of the gathered polylines, one after the other, whose firsts are
+    /// found.
+    bool fileableRuns(const DL::Mapping& eyeToDL);
     /// The same into `filed`, which has room for every point.
     bool toListPoints(std::span<const Vec2> points, const DL::Mapping& eyeToDL,
                       DL::Point* filed) const;
 
     DL::PixelPen m_pen;
-    /// While a `strokes` call is answered, its polylines of two points or more wait here, one
-    /// after the other, to be drawn and filed together at its end.
+    /// While a `strokes` call is answered, its polylines of two points or more wait, to be drawn
+    /// and filed together at its end: each with its count and its first point, which is null
+    /// for a polyline copied into m_gatheredPoints until the firsts are found.
     bool m_isGathering = false;
     std::vector<Vec2> m_gatheredPoints;
-    /// The polylines that wait among the caller's points; while there are any, none waits in
-    /// m_gatheredPoints.
-    std::span<const Vec2> m_gatheredInPlace;
     std::vector<std::uint32_t> m_gatheredCounts;
+    std::vector<const Vec2*> m_gatheredFirsts;
     std::vector<Vec2> m_lineBuffer;
     bool m_isRunInPieces = false;  ///< the buffer is the last piece of a longer run
     std::vector<DL::Point> m_filedPoints;

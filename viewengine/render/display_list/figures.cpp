@@ -67,34 +67,47 @@ static_assert(offsetof(Mat2, b) == offsetof(Mat2, a) + sizeof(double) &&
               offsetof(Mat2, d) == offsetof(Mat2, c) + sizeof(double) &&
               offsetof(Mat2, f) == offsetof(Mat2, e) + sizeof(double));
 
-/// The pixels in list units through the pixel map and the space's mapping, as `toDL` and `whole`
-/// give each, into `filed`; false at the first that the list cannot hold. A point's x and y go
-/// side by side, each through the very operations of `toDL` in their order, so the bits are the
-/// same.
-bool mapIntoList(std::span<const Vec2> pixels, const Mat2& pixelToEye, const DL::Mapping& eyeToDL,
-                 DL::Point* filed) {
-    const __m128d xColumn = _mm_loadu_pd(&pixelToEye.a);
-    const __m128d yColumn = _mm_loadu_pd(&pixelToEye.c);
-    const __m128d shift = _mm_loadu_pd(&pixelToEye.e);
-    const __m128d scale = _mm_set_pd(eyeToDL.scale.y, eyeToDL.scale.x);
-    const __m128d offset = _mm_set_pd(eyeToDL.offset.y, eyeToDL.offset.x);
-    const __m128d signBits = _mm_set1_pd(-0.0);
-    const __m128d limit = _mm_set1_pd(double(DL::scalarMaximum));
-    constexpr int kBothWithin = 0b11;
-    for (const Vec2 pixel : pixels) {
-        const __m128d byX = _mm_mul_pd(xColumn, _mm_set1_pd(pixel.x));
-        const __m128d byY = _mm_mul_pd(yColumn, _mm_set1_pd(pixel.y));
-        const __m128d eye = _mm_add_pd(_mm_add_pd(byX, byY), shift);
-        const __m128d place = _mm_add_pd(_mm_mul_pd(eye, scale), offset);
-        const __m128d size = _mm_andnot_pd(signBits, place);
-        // Not a number is never within.
-        if (_mm_movemask_pd(_mm_cmple_pd(size, limit)) != kBothWithin) return false;
-        // Within the range, `whole` only drops the fraction.
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(filed), _mm_cvttpd_epi32(place));
-        ++filed;
+/// Carries pixels into list units through the pixel map and the space's mapping, as `toDL` and
+/// `whole` carry each. A point's x and y go side by side, each through the very operations of
+/// `toDL` in their order, so the bits are the same.
+class ListMapping {
+public:
+    ListMapping(const Mat2& pixelToEye, const DL::Mapping& eyeToDL)
+        : m_xColumn(_mm_loadu_pd(&pixelToEye.a)),
+          m_yColumn(_mm_loadu_pd(&pixelToEye.c)),
+          m_shift(_mm_loadu_pd(&pixelToEye.e)),
+          m_scale(_mm_set_pd(eyeToDL.scale.y, eyeToDL.scale.x)),
+          m_offset(_mm_set_pd(eyeToDL.offset.y, eyeToDL.offset.x)) {}
+
+    /// The pixels into `filed`, which steps past them; false at the first that the list cannot
+    /// hold.
+    bool map(std::span<const Vec2> pixels, DL::Point*& filed) const {
+        for (const Vec2 pixel : pixels) {
+            const __m128d byX = _mm_mul_pd(m_xColumn, _mm_set1_pd(pixel.x));
+            const __m128d byY = _mm_mul_pd(m_yColumn, _mm_set1_pd(pixel.y));
+            const __m128d eye = _mm_add_pd(_mm_add_pd(byX, byY), m_shift);
+            const __m128d place = _mm_add_pd(_mm_mul_pd(eye, m_scale), m_offset);
+            const __m128d size = _mm_andnot_pd(m_signBits, place);
+            // Not a number is never within.
+            if (_mm_movemask_pd(_mm_cmple_pd(size, m_limit)) != kBothWithin) return false;
+            // Within the range, `whole` only drops the fraction.
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(filed), _mm_cvttpd_epi32(place));
+            ++filed;
+        }
+        return true;
     }
-    return true;
-}
+
+private:
+    static constexpr int kBothWithin = 0b11;
+
+    const __m128d m_xColumn;
+    const __m128d m_yColumn;
+    const __m128d m_shift;
+    const __m128d m_scale;
+    const __m128d m_offset;
+    const __m128d m_signBits = _mm_set1_pd(-0.0);
+    const __m128d m_limit = _mm_set1_pd(double(DL::scalarMaximum));
+};
 #endif
 
 }  // namespace
@@ -228,7 +241,9 @@ void DLDevice::flushLines() {
     if (m_lineBuffer.size() < 2) return;
     const Vec2 last = m_lineBuffer.back();
     const bool isOnePiece = m_lineBuffer.size() <= kLineBufferSize;
-    if (m_isRunInPieces || (!isOnePiece && !isDrawnWhole())) drawLeadingPieces(kLineBufferSize);
+    if (m_isRunInPieces || (!isOnePiece && !isDrawnWhole(m_lineBuffer))) {
+        drawLeadingPieces(kLineBufferSize);
+    }
     drawPolyline(m_lineBuffer);
     m_lineBuffer.assign(1, last);
     m_isRunInPieces = false;
@@ -301,22 +316,35 @@ void DLDevice::wholeLine(Vec2 start, Vec2 end) {
 }
 
 bool DLDevice::isStrokeAlone(std::span<const Vec2> run, Vec2 next) const {
-    if (run.size() < 2 || run.size() > kLineBufferSize) return false;
+    // A longer run goes to the pieces of the buffer as it grows.
+    if (run.size() < 2 || run.size() > kLongestWholeRun) return false;
     if (!m_lineBuffer.empty() && isSame(run.front(), m_lineBuffer.back())) return false;
     if (isSame(next, run.back())) return false;
     return std::adjacent_find(run.begin(), run.end(), isSame) == run.end();
 }
 
 void DLDevice::drawStrokeAlone(std::span<const Vec2> run) {
-    // What the move to its start, its lines and the move to the next run's start draw.
+    // What the move to its start, its lines and the move to the next run's start draw: the run
+    // as flushLines draws the buffer that holds it.
     flushLines();
-    if (m_isGathering) {
-        gatherInPlace(run);
-    } else {
-        drawPolyline(run);
+    std::size_t first = 0;
+    if (run.size() > kLineBufferSize && !isDrawnWhole(run)) {
+        while (run.size() - first > kLineBufferSize) {
+            drawCallPolyline(run.subspan(first, kLineBufferSize));
+            first += kLineBufferSize - 1;
+        }
     }
+    drawCallPolyline(run.subspan(first));
     m_lineBuffer.assign(1, run.back());
     dev.attributes.position = run.back();
+}
+
+void DLDevice::drawCallPolyline(std::span<const Vec2> points) {
+    if (m_isGathering) {
+        gatherInPlace(points);
+    } else {
+        drawPolyline(points);
+    }
 }
 
 void DLDevice::drawLeadingPieces(std::size_t keptAtMost) {
@@ -329,14 +357,14 @@ void DLDevice::drawLeadingPieces(std::size_t keptAtMost) {
     m_lineBuffer.erase(m_lineBuffer.begin(), m_lineBuffer.begin() + std::ptrdiff_t(first));
 }
 
-bool DLDevice::isDrawnWhole() {
+bool DLDevice::isDrawnWhole(std::span<const Vec2> run) {
     // Where the run begins, the pixel that ends it is lit anyway. So in pieces or whole it lights
     // the pixels of its lines without their ends, the ones that are lit however the run is cut:
     // as long as the pen is one pixel wide and solid, and paints over what lies below.
     // The outline of a linked entity's area is collected piece by piece.
     if (links.isActive()) return false;
-    const Vec2 start = m_lineBuffer.front();
-    const Vec2 end = m_lineBuffer.back();
+    const Vec2 start = run.front();
+    const Vec2 end = run.back();
     if (!DL::PixelPen::is_same_pixel({start.x, start.y}, {end.x, end.y})) return false;
     const VL_Rendition& rendition = manager.rendition(dev.attributes.colour);
     const bool isThinSolid = rendition.line().weight <= 1 &&
@@ -394,41 +422,46 @@ void DLDevice::drawLine(Vec2 from, Vec2 to) {
 }
 
 void DLDevice::gather(std::span<const Vec2> points) {
-    copyGatheredInPlace();
+    // Copies that no count takes, left by a failure, lie after all that are taken.
     m_gatheredPoints.insert(m_gatheredPoints.end(), points.begin(), points.end());
-    m_gatheredCounts.push_back(std::uint32_t(points.size()));
+    keepGathered(std::uint32_t(points.size()), nullptr);
 }
 
 void DLDevice::gatherInPlace(std::span<const Vec2> points) {
-    const bool isNothingCopied = m_gatheredPoints.empty();
-    const bool followsInPlace =
-        m_gatheredInPlace.empty() ||
-        m_gatheredInPlace.data() + m_gatheredInPlace.size() == points.data();
-    if (!isNothingCopied || !followsInPlace) {
-        gather(points);
-        return;
+    keepGathered(std::uint32_t(points.size()), points.data());
+}
+
+void DLDevice::keepGathered(std::uint32_t count, const Vec2* first) {
+    m_gatheredCounts.push_back(count);
+    try {
+        m_gatheredFirsts.push_back(first);
+    } catch (...) {
+        // Each count keeps its first.
+        m_gatheredCounts.pop_back();
+        throw;
     }
-    m_gatheredCounts.push_back(std::uint32_t(points.size()));
-    const Vec2* first = m_gatheredInPlace.empty() ? points.data() : m_gatheredInPlace.data();
-    m_gatheredInPlace = {first, m_gatheredInPlace.size() + points.size()};
 }
 
-void DLDevice::copyGatheredInPlace() {
-    if (m_gatheredInPlace.empty()) return;
-    m_gatheredPoints.assign(m_gatheredInPlace.begin(), m_gatheredInPlace.end());
-    m_gatheredInPlace = {};
+void DLDevice::findGatheredFirsts() {
+    // The copies lie one after the other in the order in which they were gathered.
+    const Vec2* copy = m_gatheredPoints.data();
+    for (std::size_t run = 0; run < m_gatheredFirsts.size(); ++run) {
+        if (m_gatheredFirsts[run]) continue;
+        m_gatheredFirsts[run] = copy;
+        copy += m_gatheredCounts[run];
+    }
 }
 
-std::span<const Vec2> DLDevice::gatheredPoints() const {
-    if (!m_gatheredInPlace.empty()) return m_gatheredInPlace;
-    return m_gatheredPoints;
+std::span<const Vec2> DLDevice::gatheredRun(std::size_t run) const {
+    return {m_gatheredFirsts[run], m_gatheredCounts[run]};
 }
 
 void DLDevice::drawGathered() {
     if (m_gatheredCounts.empty()) return;
     try {
+        findGatheredFirsts();
         m_pen.stroke_runs(beginDrawing(), std::span<const std::uint32_t>(m_gatheredCounts),
-                          gatheredPoints());
+                          std::span<const Vec2* const>(m_gatheredFirsts));
         if (DLSpace* space = filingSpace()) fileGathered(*space);
     } catch (...) {
         // A failure leaves nothing waiting, to be drawn again by the next call.
@@ -440,18 +473,15 @@ void DLDevice::drawGathered() {
 
 void DLDevice::forgetGathered() {
     m_gatheredPoints.clear();
-    m_gatheredInPlace = {};
     m_gatheredCounts.clear();
+    m_gatheredFirsts.clear();
 }
 
 void DLDevice::fileGathered(DLSpace& space) {
-    const std::span<const Vec2> gathered = gatheredPoints();
-    if (!fileablePoints(gathered, space.eyeToDL())) {
+    if (!fileableRuns(space.eyeToDL())) {
         // A polyline leaves the range of the list: each is filed on its own, and cut off there.
-        std::size_t first = 0;
-        for (const std::uint32_t count : m_gatheredCounts) {
-            filePoints<DL::Polyline>(space, gathered.subspan(first, count), false);
-            first += count;
+        for (std::size_t run = 0; run < m_gatheredCounts.size(); ++run) {
+            filePoints<DL::Polyline>(space, gatheredRun(run), false);
         }
         return;
     }
@@ -493,10 +523,31 @@ bool DLDevice::fileablePoints(std::span<const Vec2> points, const DL::Mapping& e
     return toListPoints(points, eyeToDL, m_filedPoints.data());
 }
 
+bool DLDevice::fileableRuns(const DL::Mapping& eyeToDL) {
+    std::size_t points = 0;
+    for (const std::uint32_t count : m_gatheredCounts) points += count;
+    m_filedPoints.resize(points);
+    DL::Point* filed = m_filedPoints.data();
+#if defined(__SSE2__)
+    if (pixelToEye) {
+        const ListMapping mapping(*pixelToEye, eyeToDL);
+        for (std::size_t run = 0; run < m_gatheredCounts.size(); ++run) {
+            if (!mapping.map(gatheredRun(run), filed)) return false;
+        }
+        return true;
+    }
+#endif
+    for (std::size_t run = 0; run < m_gatheredCounts.size(); ++run) {
+        if (!toListPoints(gatheredRun(run), eyeToDL, filed)) return false;
+        filed += m_gatheredCounts[run];
+    }
+    return true;
+}
+
 bool DLDevice::toListPoints(std::span<const Vec2> points, const DL::Mapping& eyeToDL,
                             DL::Point* filed) const {
 #if defined(__SSE2__)
-    if (pixelToEye) return mapIntoList(points, *pixelToEye, eyeToDL, filed);
+    if (pixelToEye) return ListMapping(*pixelToEye, eyeToDL).map(points, filed);
 #endif
     for (std::size_t at = 0; at < points.size(); ++at) {
         const DL::Place place = toDL(points[at], eyeToDL);

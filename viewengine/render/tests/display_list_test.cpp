@@ -5,6 +5,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "tests/failing_heap/failing_heap.h"
 #include "viewengine/render/tests/filed_figures.h"
 #include "viewengine/render/tests/test_view.h"
 
@@ -14,7 +15,10 @@ namespace {
 /// The same picture, through the display-list device.
 class DisplayList : public ViewTest {
 protected:
-    DisplayList() {
+    DisplayList() { useNewDevice(); }
+
+    /// A display-list device that has drawn nothing yet takes the place of the one before.
+    void useNewDevice() {
         const VelithDevLocal local{&surface, &surface, &surface, {0, 0, kLast, kLast},
                                    0,        0,        nullptr};
         DevRecord* screen = devVelithNew(&local);
@@ -481,6 +485,43 @@ Runs manyGlyphs() {
     return runs;
 }
 
+/// The strokes of a line of small glyphs as the shape pen gives them: a move alone to each
+/// glyph's start and to where the next begins, and between them runs of two to twenty points,
+/// curves among them, some open and some that end on the pixel where they began, one that ends
+/// within the pixel of its start without being it, and a pixel repeated in a run.
+Runs strokesOfSmallGlyphs() {
+    constexpr int kGlyphs = 30;
+    constexpr double kAdvance = 9.3;
+    Runs runs;
+    for (int glyph = 0; glyph < kGlyphs; ++glyph) {
+        const double left = 15.2 + glyph * kAdvance;
+        runs.push_back({{left, 40.1}});
+        const int curve = 10 + glyph % 11;
+        runs.push_back(arcPoints({left + 3, 45}, 3.1, 0.2, 1.7 * tarvos::kPi, curve));
+        if (glyph % 2 == 0) {
+            runs.push_back(arcPoints({left + 3.4, 52.3}, 2.6, 0.1, 2 * tarvos::kPi, curve + 1));
+        }
+        if (glyph % 5 == 0) {
+            std::vector<Vec2> nearlyClosed =
+                arcPoints({left + 2, 60}, 4, 0, 1.98 * tarvos::kPi, 14);
+            nearlyClosed.back() = {nearlyClosed.front().x + 0.1, nearlyClosed.front().y - 0.2};
+            runs.push_back(nearlyClosed);
+        }
+        if (glyph % 7 == 0) runs.push_back({{left, 70}, {left + 0.2, 70.1}, {left + 4, 74}});
+        runs.push_back({{left + 1, 30}, {left + 5, 36}});
+    }
+    runs.push_back({{kGlyphs * kAdvance + 20, 40}});
+    return runs;
+}
+
+/// Runs of 256 and 257 points, the longest that the buffer holds whole and one more, open and
+/// closed, each followed by another run.
+Runs longestWholeRuns() {
+    return {arcPoints({150, 150}, 90, 0.1, 1.5 * tarvos::kPi, 255), {{10, 10}, {30, 12}},
+            arcPoints({160, 140}, 80, 0.2, 2 * tarvos::kPi, 256),   {{12, 14}, {40, 17}},
+            arcPoints({170, 150}, 70, 0.3, 2 * tarvos::kPi, 255),   {{14, 18}}};
+}
+
 /// Runs of two to twelve points anywhere from a little left of the window to near where the
 /// list's range ends, at fractions of a pixel.
 Runs scatteredRuns() {
@@ -584,6 +625,10 @@ TEST_F(DisplayList, RunsOfStrokesAreDrawnAndFiledAsTheirMovesAndLines) {
         {"chords of a long circle, each a run", chordsOfALongCircle(), 1, false},
         {"wide chords of a long circle", chordsOfALongCircle(), 3, false},
         {"runs of fractional points all over the list's range", scatteredRuns(), 1, false},
+        {"strokes of small glyphs", strokesOfSmallGlyphs(), 1, false},
+        {"wide strokes of small glyphs", strokesOfSmallGlyphs(), 2, false},
+        {"dashed strokes of small glyphs", strokesOfSmallGlyphs(), 1, true},
+        {"the longest runs held whole and one more", longestWholeRuns(), 1, false},
     };
     const LtypePattern solid{};
     LtypePattern dashes{};
@@ -618,6 +663,40 @@ TEST_F(DisplayList, RunsOfStrokesAreDrawnAndFiledAsTheirMovesAndLines) {
         EXPECT_TRUE(isSame(runsDrawn, movesDrawn)) << what;
         EXPECT_TRUE(isSame(runsReplayed, movesReplayed)) << what;
     }
+}
+
+// Memory that runs out at any allocation of a strokes call, on a device whose room has yet to
+// grow, leaves nothing waiting that a later call would draw from points let go, and the next
+// picture is drawn and filed as it was.
+TEST_F(DisplayList, MemoryThatRunsOutInAStrokesCallLeavesTheDeviceAsItWas) {
+    const Runs runs = strokesOfSmallGlyphs();
+    const auto drawn = [&](std::optional<long> failAt) {
+        if (failAt) useNewDevice();
+        VelithDLSetValid(view, 0);
+        populate([&](const DevOps&) {
+            // The call's points go when it ends, as a pen's do.
+            const Runs given = runs;
+            if (failAt) heapFailAt(*failAt);
+            try {
+                drawAsStrokes(dev->ops, dev, given);
+            } catch (const std::bad_alloc&) {
+            }
+            heapFailNothing();
+        });
+        return std::pair(filedList(dev), surface.readPixels(surface.bounds()));
+    };
+    const auto [filed, pixels] = drawn(std::nullopt);
+    constexpr long kMostAllocations = 10000;
+    bool hasFailed = true;
+    for (long failAt = 0; hasFailed && failAt < kMostAllocations; ++failAt) {
+        drawn(failAt);
+        hasFailed = heapHasFailed();
+        const auto [filedAfter, pixelsAfter] = drawn(std::nullopt);
+        EXPECT_EQ(filedAfter, filed) << "memory failed at allocation " << failAt;
+        EXPECT_TRUE(std::equal(pixels.row(0), pixels.row(kLast + 1), pixelsAfter.row(0)))
+            << "memory failed at allocation " << failAt;
+    }
+    EXPECT_FALSE(hasFailed) << "the strokes take more allocations than the test tries";
 }
 
 /// What a walk gives the device around a whole line: a move, a line on from the pen, the line
