@@ -127,12 +127,25 @@ bool isPlainText(std::string_view text) {
            text.size();
 }
 
+/// The bytes of a word below `limit`, which is at most 128, as `KxDxfReadStream::firstMarkedByte`
+/// marks them: the first exactly, and perhaps bytes after it too.
+uint64_t bytesBelow(uint64_t word, unsigned char limit) {
+    constexpr uint64_t kLowBits = 0x0101010101010101;
+    constexpr uint64_t kHighBits = 0x8080808080808080;
+    return (word - kLowBits * limit) & ~word & kHighBits;
+}
+
 /// Where the text line at `first` ends, as `KxDxfReadStream::lineLength` finds it, and whether its
-/// bytes are all plain, found in the same look at each word for a plain line.
+/// bytes are all plain, found in the same look at each word for a plain line. A word's look marks
+/// every control byte up to CR, which takes in the NUL and both line ends at once; a plain one
+/// among them (a tab) sends the line to the look for its end alone, and is found plain there.
 size_t textLineLength(const char* first, size_t room, bool& isPlain) {
+    constexpr unsigned char kPastLineEnds = '\r' + 1;
+    static_assert('\0' < kPastLineEnds && '\n' < kPastLineEnds);
     const auto endsOrNotPlain = [](uint64_t word) {
-        return KxDxfReadStream::bytesEqual(word, '\n') | KxDxfReadStream::bytesEqual(word, '\r') |
-               notPlainBytes(word);
+        constexpr uint64_t kHighBits = 0x8080808080808080;
+        return bytesBelow(word, kPastLineEnds) | (word & kHighBits) |
+               KxDxfReadStream::bytesEqual(word, kEscape) | KxDxfReadStream::bytesEqual(word, '\\');
     };
     const auto isEndOrNotPlain = [](char byte) { return isLineEnd(byte) || !isPlainByte(byte); };
     const size_t stop =

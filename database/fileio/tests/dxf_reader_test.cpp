@@ -442,7 +442,9 @@ std::vector<std::string> textsAndIntegers(const std::string& path, int bufferSiz
 /// as its line says, whatever its form. Each wherever the buffer ends.
 TEST_F(DxfReader, TextsAndIntegersReadAsTheirLinesSayWhereverTheyLie) {
     constexpr int kMostShortLength = 24;
-    constexpr char kPlainBytes[] = {'~', '\x1E', ']', '|', '\x7F', ' ', '\t', 'a', '\\' ^ 0x20};
+    // Among them the control bytes at either side of CR, and the tab, which are plain.
+    constexpr char kPlainBytes[] = {'~',  '\x1E', ']',         '|',    '\x7F', ' ',
+                                    '\t', 'a',    '\\' ^ 0x20, '\x01', '\x0C', '\x0E'};
     const int otherPage = codePageIndexFromName("ANSI_1251");
     ASSERT_NE(otherPage, currentCodePage());
     std::string lines;
