@@ -1,5 +1,6 @@
 #include "graphics/displaylist/bounds_index.h"
 
+#include <algorithm>
 #include <bit>
 #include <numeric>
 
@@ -49,12 +50,42 @@ std::vector<std::uint32_t> order_in_space(std::span<const Bounds> bounds) {
     return order;
 }
 
+/// Whether the two overlap, as Bounds::overlaps answers, found without a branch.
+bool meets(const Bounds& one, const Bounds& other) {
+    return (one.x0 <= other.x1) & (other.x0 <= one.x1) & (one.y0 <= other.y1) &
+           (other.y0 <= one.y1);
+}
+
+/// Sorts by position, of which none reaches `size`: a stable sort by each group of bits of the
+/// positions in turn, from the lowest up.
+void sort_by_position(std::vector<BoundsIndex::Found>& found, std::size_t size) {
+    constexpr int kDigitBits = 11;
+    constexpr std::uint32_t kDigits = 1u << kDigitBits;
+    const int bits = std::bit_width(size);
+    std::vector<BoundsIndex::Found> sorted(found.size());
+    for (int shift = 0; shift < bits; shift += kDigitBits) {
+        const auto digit = [shift](const BoundsIndex::Found& each) {
+            return (each.position >> shift) & (kDigits - 1);
+        };
+        std::vector<std::uint32_t> starts(kDigits + 1);
+        for (const BoundsIndex::Found& each : found) ++starts[digit(each) + 1];
+        std::partial_sum(starts.begin(), starts.end(), starts.begin());
+        for (const BoundsIndex::Found& each : found) sorted[starts[digit(each)]++] = each;
+        found.swap(sorted);
+    }
+}
+
 }  // namespace
 
-BoundsIndex::BoundsIndex(std::span<const Bounds> bounds, int group_size)
+BoundsIndex::BoundsIndex(std::span<const Bounds> bounds, std::span<const std::uint8_t> notes,
+                         int group_size)
     : m_group_size(std::max(group_size, 2)), m_order(order_in_space(bounds)), m_levels(1) {
     m_levels.front().reserve(bounds.size());
     for (const std::uint32_t position : m_order) m_levels.front().push_back(bounds[position]);
+    if (!notes.empty()) {
+        m_notes.reserve(bounds.size());
+        for (const std::uint32_t position : m_order) m_notes.push_back(notes[position]);
+    }
 
     while (m_levels.back().size() > m_group_size) {
         const std::vector<Bounds>& members = m_levels.back();
@@ -76,6 +107,56 @@ std::vector<std::uint32_t> BoundsIndex::overlapping(const Bounds& area) const {
         }
     }
     return positions;
+}
+
+std::optional<std::vector<BoundsIndex::Found>> BoundsIndex::overlapping_few(
+    const Bounds& area, std::size_t most) const {
+    if (m_levels.empty()) return std::vector<Found>();
+    std::vector<std::uint32_t> groups;
+    std::size_t held = 0;
+    if (m_levels.size() == 1) {
+        if (size() > most) return std::nullopt;
+        groups.push_back(0);
+    } else if (!gather_groups(m_levels.size() - 1, 0, m_group_size, area, most, held, groups)) {
+        return std::nullopt;
+    }
+
+    // Every member of a group that meets the area is written, and kept only where it overlaps:
+    // at the area's edges whether one does is a coin's throw, which a branch would often miss.
+    const std::vector<Bounds>& members = m_levels.front();
+    std::vector<Found> found(groups.size() * m_group_size);
+    std::size_t count = 0;
+    for (const std::uint32_t group : groups) {
+        const std::size_t end = std::min(group + m_group_size, members.size());
+        for (std::size_t slot = group; slot < end; ++slot) {
+            found[count] = {m_order[slot], std::uint32_t(slot)};
+            count += meets(members[slot], area);
+        }
+    }
+    found.resize(count);
+    sort_by_position(found, size());
+    return found;
+}
+
+bool BoundsIndex::gather_groups(std::size_t level, std::size_t first, std::size_t end,
+                                const Bounds& area, std::size_t most, std::size_t& held,
+                                std::vector<std::uint32_t>& groups) const {
+    const std::vector<Bounds>& nodes = m_levels[level];
+    for (std::size_t i = first; i < std::min(end, nodes.size()); ++i) {
+        if (!nodes[i].overlaps(area)) continue;
+        if (level > 1) {
+            const std::size_t below = i * m_group_size;
+            if (!gather_groups(level - 1, below, below + m_group_size, area, most, held, groups)) {
+                return false;
+            }
+            continue;
+        }
+        const std::size_t group = i * m_group_size;
+        held += std::min(m_group_size, size() - group);
+        if (held > most) return false;
+        groups.push_back(std::uint32_t(group));
+    }
+    return true;
 }
 
 void BoundsIndex::collect(std::size_t level, std::size_t first, std::size_t end, const Bounds& area,

@@ -29,6 +29,33 @@ constexpr std::size_t kMostLines = 256;
 
 constexpr std::size_t kPointsOfALine = 2;
 
+/// A zoom draws from the index's notes where the groups of the index that meet it hold at most
+/// this share of all parts; a larger search is cheaper through the index's marks.
+constexpr std::size_t kFewShare = 8;
+
+/// What the index notes of a part: that it is a line of Lines, and at which corners of its bounds
+/// the line starts, so that a zoom draws the line from the index without reading it.
+constexpr std::uint8_t kIsLine = 1;
+constexpr std::uint8_t kStartsAtRight = 2;
+constexpr std::uint8_t kStartsAtTop = 4;
+
+std::uint8_t note_of(const Lines::Line& line) {
+    std::uint8_t note = kIsLine;
+    if (line.start.x > line.end.x) note |= kStartsAtRight;
+    if (line.start.y > line.end.y) note |= kStartsAtTop;
+    return note;
+}
+
+/// The line of a part whose bounds and note these are.
+std::pair<Point, Point> line_of(const Bounds& bounds, std::uint8_t note) {
+    const bool starts_at_right = note & kStartsAtRight;
+    const bool starts_at_top = note & kStartsAtTop;
+    const Point start{starts_at_right ? bounds.x1 : bounds.x0,
+                      starts_at_top ? bounds.y1 : bounds.y0};
+    const Point end{starts_at_right ? bounds.x0 : bounds.x1, starts_at_top ? bounds.y0 : bounds.y1};
+    return {start, end};
+}
+
 }  // namespace
 
 DisplayList::DisplayList(const VL_Renderer& renderer) : pen(renderer.data), m_renderer(renderer) {}
@@ -205,6 +232,16 @@ void DisplayList::draw_bounded(const Bounds& pixels) {
         return;
     }
     if (m_index.size() != m_part_count) index_parts();
+    // A pick reads the tags of each part it draws, which the index does not hold.
+    if (!m_selector) {
+        const std::size_t most = std::max(m_part_count / kFewShare, std::size_t(kGroupSize));
+        const std::optional<std::vector<BoundsIndex::Found>> few =
+            m_index.overlapping_few(area, most);
+        if (few) {
+            draw_few(*few);
+            return;
+        }
+    }
     draw_found(m_index.overlapping(area));
 }
 
@@ -239,8 +276,49 @@ void DisplayList::draw_found(std::span<const std::uint32_t> found) {
     }
 }
 
+void DisplayList::draw_few(std::span<const BoundsIndex::Found> found) {
+    // The drawables of those found lie anywhere in memory: each is asked for ahead, from a place
+    // searched apart from the one drawn.
+    std::uint32_t from = 0;
+    std::uint32_t ahead_from = 0;
+    std::size_t asked = 0;
+    for (std::size_t i = 0; i < found.size();) {
+        for (; asked < std::min(found.size(), i + kLookAhead + 1); ++asked) {
+            const PartPlace place = place_of(found[asked].position, ahead_from);
+            ahead_from = place.drawable;
+            __builtin_prefetch(m_drawables[place.drawable]);
+        }
+        const PartPlace place = place_of(found[i].position, from);
+        from = place.drawable;
+        i += draw_few_parts(place, found.subspan(i));
+    }
+}
+
+std::size_t DisplayList::draw_few_parts(PartPlace place,
+                                        std::span<const BoundsIndex::Found> found) {
+    const Drawable& drawable = *m_drawables[place.drawable];
+    const std::uint32_t first = found.front().position - place.part;
+    std::size_t count = 1;
+    if (!m_first_parts.empty()) {
+        const std::uint32_t end = m_first_parts[place.drawable + 1];
+        while (count < found.size() && found[count].position < end) ++count;
+    }
+    if (drawable.is_hidden()) return count;
+    for (const BoundsIndex::Found& part : found.first(count)) {
+        const std::uint8_t note = m_index.note_at(part.slot);
+        if (note & kIsLine) {
+            const auto [start, end] = line_of(m_index.bounds_at(part.slot), note);
+            static_cast<const Lines&>(drawable).draw_between(*this, start, end);
+        } else {
+            drawable.draw_parts(*this, std::span(&part.position, 1), first);
+        }
+    }
+    return count;
+}
+
 void DisplayList::index_parts() {
     std::vector<Bounds> all(m_part_count);
+    std::vector<std::uint8_t> notes(m_part_count);
     m_first_parts.clear();
     const bool is_one_part_each = m_part_count == m_drawables.size();
     if (!is_one_part_each) m_first_parts.reserve(m_drawables.size() + 1);
@@ -248,11 +326,15 @@ void DisplayList::index_parts() {
     for (const Drawable* drawable : m_drawables) {
         if (!is_one_part_each) m_first_parts.push_back(position);
         const std::uint32_t parts = drawable->part_count();
-        for (std::uint32_t part = 0; part < parts; ++part)
+        // Only lines are drawables of more than one part.
+        const auto* lines = parts > 1 ? dynamic_cast<const Lines*>(drawable) : nullptr;
+        for (std::uint32_t part = 0; part < parts; ++part) {
+            if (lines) notes[position] = note_of(*lines->line_at(part));
             drawable->add_part_bounds(part, all[position++]);
+        }
     }
     if (!is_one_part_each) m_first_parts.push_back(position);
-    m_index = BoundsIndex(all, kGroupSize);
+    m_index = BoundsIndex(all, notes, kGroupSize);
 }
 
 DisplayList::PartPlace DisplayList::place_of(std::uint32_t position, std::uint32_t from) const {

@@ -128,6 +128,12 @@ private:
     /// Draws the parts at the front of `positions` that lie in the drawable at `place`, and
     /// answers how many they were.
     std::size_t draw_parts(PartPlace place, std::span<const std::uint32_t> positions);
+    /// Draws these parts, from the lowest up, as draw_found draws them, reading a line of Lines
+    /// from the index in place of the drawable.
+    void draw_few(std::span<const BoundsIndex::Found> found);
+    /// Draws those at the front of `found` that lie in the drawable at `place`, as draw_parts
+    /// draws them, and answers how many they were.
+    std::size_t draw_few_parts(PartPlace place, std::span<const BoundsIndex::Found> found);
     void select_now(const Tags& tags);
     /// Where drawing the part at `place` reads first: its drawable, and its line where it is one
     /// of Lines, found without reading the drawable; an address may repeat.

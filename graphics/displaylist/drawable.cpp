@@ -213,9 +213,13 @@ void Lines::draw_parts(DisplayList& list, std::span<const std::uint32_t> positio
 }
 
 void Lines::draw_line(DisplayList& list, const Line& line) const {
+    draw_between(list, line.start, line.end);
+}
+
+void Lines::draw_between(DisplayList& list, Point start, Point end) const {
     // As the pen's figure of the two mapped ends would be drawn, without the figure.
     const Mapping& mapping = list.transform();
-    list.pen.stroke_line(*rendition, mapping(line.start), mapping(line.end));
+    list.pen.stroke_line(*rendition, mapping(start), mapping(end));
 }
 
 void Lines::add_bounds(Bounds& bounds) const {

@@ -226,6 +226,9 @@ public:
     void add_part_bounds(std::uint32_t part, Bounds& bounds) const override;
     void draw_parts(DisplayList& list, std::span<const std::uint32_t> positions,
                     std::uint32_t first) const override;
+    /// Draws a line between these points, as a line of these ends is drawn, without selecting
+    /// tags: the caller has read the ends from elsewhere.
+    void draw_between(DisplayList& list, Point start, Point end) const;
 
 protected:
     void clear_part_tags() override;

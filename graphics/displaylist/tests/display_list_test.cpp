@@ -618,6 +618,114 @@ TEST_F(DisplayListTest, AZoomDrawsWhatAWholeReplayDrawsOnItsScreen) {
     EXPECT_GT(reaching, 1000);
 }
 
+/// What a zoom to the square of `side` units at `corner` draws, beside what a whole replay at the
+/// same scale and offset draws on a screen so large that it takes every drawable in turn.
+struct ZoomAndWhole {
+    std::vector<std::string> zoomed;
+    std::vector<std::string> all;
+};
+
+ZoomAndWhole zoomAndWhole(DisplayList& list, Notebook& notebook, Point corner, Scalar side) {
+    constexpr Scalar kScreenSide = 64;
+    constexpr Scalar kWideningSides = 1 << 14;
+    const Scalar screen_widening = kScreenSide * kWideningSides;
+    const double widening = double(side) * kWideningSides;
+    const Window zoom{double(corner.x), double(corner.y), double(corner.x + side),
+                      double(corner.y + side)};
+    list.set_screen_bounds({0, 0, kScreenSide, kScreenSide});
+    list.set_logical_bounds(zoom);
+    list.draw();
+    ZoomAndWhole result{std::exchange(notebook.lines, {}), {}};
+    list.set_screen_bounds({-screen_widening, -screen_widening, kScreenSide + screen_widening,
+                            kScreenSide + screen_widening});
+    list.set_logical_bounds(
+        {zoom.x0 - widening, zoom.y0 - widening, zoom.x1 + widening, zoom.y1 + widening});
+    list.draw();
+    result.all = std::exchange(notebook.lines, {});
+    return result;
+}
+
+/// The zoom's figures are those of the whole replay that reach its screen, in their order: a
+/// figure of the whole that the zoom left out does not reach it.
+void expectZoomDrawsWhatWholeDraws(const ZoomAndWhole& drawn, const std::string& where) {
+    const Bounds screen{0, 0, 64, 64};
+    std::size_t matched = 0;
+    for (const std::string& figure : drawn.all) {
+        if (matched < drawn.zoomed.size() && figure == drawn.zoomed[matched]) {
+            ++matched;
+            continue;
+        }
+        EXPECT_FALSE(reaches_into(figure, screen)) << figure << " " << where;
+    }
+    EXPECT_EQ(matched, drawn.zoomed.size()) << where;
+}
+
+// Lines of many entities at the edges and corners of small zooms, going each way, across the
+// zooms from far outside, of no length and along the axes, among polylines and runs, some
+// hidden, some filed after a zoom: a zoom that draws lines from the index's notes draws each line
+// from its start to its end, as the drawable's own lines are drawn.
+TEST_F(DisplayListTest, AZoomDrawsTheLinesAtItsEdgesAndCornersAsTheirDrawablesDo) {
+    constexpr Scalar kSide = 64;
+    constexpr Scalar kSpread = 4096;
+    std::mt19937 random(20270101);
+    const auto near = [&](Scalar at) { return Scalar(at + int(random() % 17) - 8); };
+    std::vector<Point> corners;
+    for (int made = 0; made < 24; ++made) {
+        corners.push_back({Scalar(random() % kSpread), Scalar(random() % kSpread)});
+    }
+    std::uint32_t user = 0;
+    const auto file_around = [&](Point corner) {
+        const Scalar xs[] = {corner.x, corner.x + kSide};
+        const Scalar ys[] = {corner.y, corner.y + kSide};
+        for (int each = 0; each < 40; ++each) {
+            const Point from{near(xs[random() % 2]), near(ys[random() % 2])};
+            const int kind = int(random() % 8);
+            Point to{near(xs[random() % 2]), near(ys[random() % 2])};
+            if (kind == 0) to = from;
+            if (kind == 1) to = {from.x, to.y};
+            if (kind == 2) to = {to.x, from.y};
+            if (kind == 3) to = {Scalar(from.x + 3 * kSide), Scalar(from.y - 3 * kSide)};
+            std::vector<Point> points{from, to};
+            if (kind == 4) points.push_back({near(corner.x), near(corner.y)});
+            // The next entity's line stays the same entity's, a run of the same figure.
+            if (kind != 5) ++user;
+            list.add_run(&rendition, points, user, 0);
+        }
+    };
+    for (const Point& corner : corners) file_around(corner);
+    for (std::size_t each = 0; each < 60; ++each) {
+        const Point far{Scalar(random() % kSpread), -kSpread};
+        list.add_run(&rendition, std::vector<Point>{far, {far.x, 2 * kSpread}}, ++user, 0);
+    }
+
+    const auto check_all = [&](const std::string& round) {
+        for (const Point& corner : corners) {
+            const std::string where =
+                round + " at " + std::to_string(corner.x) + "," + std::to_string(corner.y);
+            const ZoomAndWhole drawn = zoomAndWhole(list, *notebook, corner, kSide);
+            EXPECT_FALSE(drawn.zoomed.empty()) << where;
+            expectZoomDrawsWhatWholeDraws(drawn, where);
+        }
+    };
+    check_all("filed");
+
+    const std::span<Drawable* const> drawables = list.drawables();
+    for (std::size_t each = 0; each < drawables.size(); each += 3) drawables[each]->hide();
+    check_all("a third hidden");
+    for (std::size_t each = 0; each < drawables.size(); each += 3) drawables[each]->show();
+
+    for (std::size_t each = 0; each < corners.size(); each += 2) file_around(corners[each]);
+    check_all("filed after a zoom");
+}
+
+TEST_F(DisplayListTest, AZoomOfAnEmptyListDrawsNothing) {
+    EXPECT_THAT(shown({0, 0, 64, 64}), testing::IsEmpty());
+    list.add_run(&rendition, std::vector<Point>{{1000, 1000}, {1010, 1010}}, 1, 0);
+    list.add_run(&rendition, std::vector<Point>{{1020, 1000}, {1010, 1010}}, 2, 0);
+    EXPECT_THAT(shown({0, 0, 64, 64}), testing::IsEmpty());
+    EXPECT_THAT(shown({1000, 1000, 1010, 1010}), ElementsAre("(0,0)(100,100)", "(200,0)(100,100)"));
+}
+
 TEST_F(DisplayListTest, WalksTheVectorsOfADrawableBothWays) {
     const std::vector<Point> corners{{0, 0}, {4, 0}, {4, 3}};
     const Polygon* polygon = list.make_points<Polygon>(&rendition, corners);
@@ -985,6 +1093,50 @@ TEST(BoundsIndex, FindsWhatAPlainSearchFinds) {
         }
         ASSERT_EQ(index.overlapping(area), expected);
     }
+}
+
+// The few found by the groups of the index that meet an area are those that a search of all
+// finds, in the same order, each with its own bounds and note; where the groups hold more than
+// asked for, none are given.
+TEST(BoundsIndex, FindsFewAsASearchOfAllFindsThemWithTheirBoundsAndNotes) {
+    std::mt19937 random(2);
+    const auto any_bounds = [&](Scalar spread, Scalar most_size) {
+        const Point corner{Scalar(random() % spread), Scalar(random() % spread)};
+        return Bounds{corner.x, corner.y, Scalar(corner.x + random() % most_size),
+                      Scalar(corner.y + random() % most_size)};
+    };
+    std::vector<Bounds> all(5000);
+    std::generate(all.begin(), all.end(), [&] { return any_bounds(100'000, 2000); });
+    all[17] = Bounds{};
+    std::vector<std::uint8_t> notes(all.size());
+    std::generate(notes.begin(), notes.end(), [&] { return std::uint8_t(random()); });
+    const BoundsIndex index(all, notes, 32);
+    const BoundsIndex unnoted(all, 32);
+
+    int answered = 0;
+    for (int round = 0; round < 200; ++round) {
+        const Bounds area = round == 0 ? Bounds{} : any_bounds(100'000, 8000);
+        const std::optional<std::vector<BoundsIndex::Found>> few =
+            index.overlapping_few(area, all.size() / 8);
+        ASSERT_EQ(unnoted.overlapping_few(area, all.size() / 8).has_value(), few.has_value());
+        if (!few) continue;
+        ++answered;
+        std::vector<std::uint32_t> positions;
+        for (const BoundsIndex::Found& found : *few) {
+            positions.push_back(found.position);
+            EXPECT_EQ(index.bounds_at(found.slot), all[found.position]);
+            EXPECT_EQ(index.note_at(found.slot), notes[found.position]);
+            EXPECT_EQ(unnoted.note_at(found.slot), 0);
+        }
+        ASSERT_EQ(positions, index.overlapping(area)) << round;
+    }
+    EXPECT_GT(answered, 150);
+
+    const Bounds everything{0, 0, 200'000, 200'000};
+    EXPECT_FALSE(index.overlapping_few(everything, all.size() / 8));
+    EXPECT_TRUE(index.overlapping_few(everything, all.size()));
+    EXPECT_EQ(index.overlapping_few(everything, all.size())->size(), all.size() - 1);
+    EXPECT_TRUE(BoundsIndex(std::vector<Bounds>{}, 32).overlapping_few(everything, 0)->empty());
 }
 
 }  // namespace
