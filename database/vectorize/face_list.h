@@ -20,6 +20,9 @@ struct KxGiLoop {
 std::vector<KxGiLoop> kxgiLoopsOf(KxGiFaceList faceList);
 /// Each face with its holes, as a face list of its own.
 std::vector<KxGiFaceList> kxgiFacesOf(KxGiFaceList faceList);
+/// Calls `visit` with each face of `kxgiFacesOf`, in its order, without listing them first.
+template <class Visit>
+void kxgiForEachFace(KxGiFaceList faceList, Visit visit);
 size_t kxgiEdgeCount(KxGiFaceList faceList);
 /// Whether every loop is whole, and names only points that exist.
 bool kxgiIsSoundFaceList(KxGiFaceList faceList, size_t pointCount);
@@ -49,4 +52,26 @@ void kxgiForEachVisibleEdge(const KxGiShell& shell, Visit visit) {
             visit(edge, shell.points[loop[i]], shell.points[loop[(i + 1) % loop.size()]]);
         }
     }
+}
+
+template <class Visit>
+void kxgiForEachFace(KxGiFaceList faceList, Visit visit) {
+    // A face takes the holes that follow it, so it is whole only where the next face begins.
+    KxGiFaceList face;
+    bool hasFace = false;
+    while (!faceList.empty()) {
+        const size_t count = std::abs(int64_t{faceList[0]});
+        if (count >= faceList.size()) break;
+        const bool isHole = faceList[0] < 0;
+        const int32_t* end = faceList.data() + 1 + count;
+        if (count > 0 && !isHole) {
+            if (hasFace) visit(face);
+            face = {faceList.data(), end};
+            hasFace = true;
+        } else if (count > 0 && hasFace) {
+            face = {face.data(), end};
+        }
+        faceList = faceList.subspan(1 + count);
+    }
+    if (hasFace) visit(face);
 }

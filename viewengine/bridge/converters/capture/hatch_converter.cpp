@@ -228,7 +228,6 @@ bool DwgHatchConverter::isShownAsArea(const KxDbHatch& hatch, DenseLines& dense)
     const bool shows = isShowingDevice(dev) && dev.attributes.drawMode == DEV_MODE_COPY;
     if (!shows && !isPickDevice(dev)) return false;
     if (DashPattern(*m_view, effectiveLinetype(), m_linetypeScale).isOn()) return false;
-    if (hatch.numPatternDefinitions() == 0) return false;
 
     const PlaneToPixels toPixels(*m_view->map, hatch);
     const std::vector<KxGePoint2d> samples = samplesInPlane(hatch);
@@ -287,6 +286,8 @@ bool DwgHatchConverter::isShownAsArea(const KxDbHatch& hatch, DenseLines& dense)
 
 bool DwgHatchConverter::drawPatternArea() {
     const auto& hatch = source<KxDbHatch>();
+    // A solid hatch has no lines to show as their area.
+    if (hatch.numPatternDefinitions() == 0) return false;
     DenseLines dense;
     if (!isShownAsArea(hatch, dense)) return false;
 

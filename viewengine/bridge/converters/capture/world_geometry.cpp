@@ -146,9 +146,9 @@ bool DwgWorldGeometry::shell(uint32_t pointCount, const KxGePoint3d* points,
     const ScopedValue pieces(m_view->dev->piecesOfArea, uint8_t{1});
     applyTraits();
     m_view->map->entityToPixel = m_view->map->worldToPixel;
-    for (const KxGiFaceList face : kxgiFacesOf({faceList, faceListLength})) {
+    kxgiForEachFace({faceList, faceListLength}, [&](KxGiFaceList face) {
         if (kxgiIsSoundFaceList(face, pointCount)) drawFace(points, face);
-    }
+    });
     return kGoOn;
 }
 
