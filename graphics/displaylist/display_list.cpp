@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 
 namespace DL {
@@ -90,22 +91,28 @@ void DisplayList::add_run(const VL_Rendition* rendition, std::span<const Point> 
         return;
     }
     take_back_last_line(rendition, tags);
-    const bool joins = m_runs.lines.empty() && m_runs.rendition == rendition &&
-                       m_runs.user_tag == user_tag && m_runs.view_tag == view_tag &&
-                       m_runs.points.size() + points.size() <= kMostPointsOfRuns;
-    if (!joins) {
+    if (!goes_on_runs(rendition, points.size(), user_tag, view_tag)) {
         file_runs();
         m_runs.rendition = rendition;
         m_runs.user_tag = user_tag;
         m_runs.view_tag = view_tag;
     }
-    m_runs.points.insert(m_runs.points.end(), points.begin(), points.end());
-    m_runs.counts.push_back(std::uint32_t(points.size()));
+    wait_with_runs(points);
 }
 
 void DisplayList::add_runs(const VL_Rendition* rendition, std::span<const std::uint32_t> counts,
                            std::span<const Point> points, std::uint32_t user_tag,
                            std::int32_t view_tag) {
+    const std::span<const std::span<Point>> room = make_room(rendition, counts, user_tag, view_tag);
+    if (!room.empty()) {
+        std::size_t first = 0;
+        for (const std::span<Point> piece : room) {
+            std::ranges::copy(points.subspan(first, piece.size()), piece.begin());
+            first += piece.size();
+        }
+        file_room();
+        return;
+    }
     std::size_t first = 0;
     for (const std::uint32_t count : counts) {
         const std::span<const Point> run = points.subspan(first, count);
@@ -114,8 +121,7 @@ void DisplayList::add_runs(const VL_Rendition* rendition, std::span<const std::u
             add_run(rendition, run, user_tag, view_tag);
             continue;
         }
-        m_runs.points.insert(m_runs.points.end(), run.begin(), run.end());
-        m_runs.counts.push_back(count);
+        wait_with_runs(run);
     }
 }
 
@@ -124,24 +130,35 @@ bool DisplayList::goes_on_runs(const VL_Rendition* rendition, std::size_t count,
     // With no lines waiting, a polyline joins neither lines nor takes one back: it goes on the
     // runs wherever they are of its rendition and tags and have room for it.
     return m_runs.lines.empty() && m_runs.rendition == rendition && m_runs.user_tag == user_tag &&
-           m_runs.view_tag == view_tag && m_runs.points.size() + count <= kMostPointsOfRuns;
+           m_runs.view_tag == view_tag && m_runs.point_count + count <= kMostPointsOfRuns;
 }
 
-bool DisplayList::joins_lines(const VL_Rendition* rendition, std::span<const Point> points,
-                              const Tags& tags) {
-    if (points.size() != kPointsOfALine) return false;
+bool DisplayList::would_join_lines(const VL_Rendition* rendition, std::size_t count,
+                                   const Tags& tags) const {
+    if (count != kPointsOfALine) return false;
     if (m_runs.rendition != rendition || m_runs.view_tag != tags.view) return false;
     if (!m_runs.lines.empty()) {
         return m_runs.lines.back().tags.user != tags.user && m_runs.lines.size() < kMostLines;
     }
-
     // Lines of one entity stay runs, as the strokes of a figure.
     const bool waits_as_lone_line =
-        m_runs.counts.size() == 1 && m_runs.points.size() == kPointsOfALine;
-    if (!waits_as_lone_line || m_runs.user_tag == tags.user) return false;
+        m_runs.counts.size() == 1 && m_runs.point_count == kPointsOfALine;
+    return waits_as_lone_line && m_runs.user_tag != tags.user;
+}
+
+bool DisplayList::joins_lines(const VL_Rendition* rendition, std::span<const Point> points,
+                              const Tags& tags) {
+    if (!would_join_lines(rendition, points.size(), tags)) return false;
+    if (!m_runs.lines.empty()) return true;
+
+    // The lone line that waits as a run becomes the first of the lines.
     const Tags waiting{m_runs.user_tag, m_runs.view_tag};
-    m_runs.lines.push_back({waiting, m_runs.points[0], m_runs.points[1]});
-    m_runs.points.clear();
+    const Point* line = m_runs.points();
+    m_runs.lines.push_back({waiting, line[0], line[1]});
+    m_memory.give_back_last(m_runs.place, m_runs.end());
+    m_runs.place = nullptr;
+    m_runs.kind_size = 0;
+    m_runs.point_count = 0;
     m_runs.counts.clear();
     return true;
 }
@@ -159,8 +176,47 @@ void DisplayList::take_back_last_line(const VL_Rendition* rendition, const Tags&
 void DisplayList::wait_as_run(const Lines::Line& line) {
     m_runs.user_tag = line.tags.user;
     m_runs.view_tag = line.tags.view;
-    m_runs.points = {line.start, line.end};
-    m_runs.counts = {std::uint32_t(kPointsOfALine)};
+    wait_with_runs(std::array{line.start, line.end});
+}
+
+void DisplayList::wait_with_runs(std::span<const Point> points) {
+    m_runs.counts.push_back(std::uint32_t(points.size()));
+    Point* room = nullptr;
+    try {
+        room = waiting_room(m_runs.counts.size(), points.size());
+    } catch (...) {
+        m_runs.counts.pop_back();
+        throw;
+    }
+    std::ranges::copy(points, room);
+    m_runs.point_count += points.size();
+}
+
+Point* DisplayList::waiting_room(std::size_t run_count, std::size_t count) {
+    static_assert(sizeof(Runs) >= sizeof(Polyline) && alignof(Runs) == alignof(Polyline));
+    static_assert(sizeof(Polyline) % alignof(Point) == 0 && sizeof(Runs) % alignof(Point) == 0);
+    const std::size_t kind_size = run_count > 1 ? sizeof(Runs) : sizeof(Polyline);
+    const std::size_t room_size = count * sizeof(Point);
+    if (m_runs.place) {
+        // A drawable of runs takes more room in front of the points than a polyline.
+        const std::size_t shift = kind_size > m_runs.kind_size ? kind_size - m_runs.kind_size : 0;
+        if (m_memory.grow(m_runs.end(), shift + room_size)) {
+            if (shift > 0) {
+                const Point* waiting = m_runs.points();
+                m_runs.kind_size = kind_size;
+                std::memmove(m_runs.points(), waiting, m_runs.point_count * sizeof(Point));
+            }
+            return m_runs.points() + m_runs.point_count;
+        }
+    }
+    const std::size_t kept_size = m_runs.point_count * sizeof(Point);
+    auto* place = static_cast<std::byte*>(
+        m_memory.allocate(kind_size + kept_size + room_size, alignof(Runs)));
+    auto* points = reinterpret_cast<Point*>(place + kind_size);
+    if (m_runs.place) std::ranges::copy(std::span(m_runs.points(), m_runs.point_count), points);
+    m_runs.place = place;
+    m_runs.kind_size = kind_size;
+    return points + m_runs.point_count;
 }
 
 void DisplayList::file_runs() {
@@ -176,17 +232,163 @@ void DisplayList::file_runs() {
         m_runs.lines.clear();
     }
     if (m_runs.counts.empty()) return;
+    file_waiting(m_runs.counts.size() > 1 ? keep(m_runs.counts) : std::span<const std::uint32_t>());
+}
+
+void DisplayList::file_waiting(std::span<const std::uint32_t> kept) {
+    const auto count = std::uint32_t(m_runs.point_count);
+    Point* points = m_runs.points();
     Drawable* drawable = nullptr;
     if (m_runs.counts.size() == 1) {
-        drawable = make_points<Polyline>(m_runs.rendition, m_runs.points);
+        void* place = reinterpret_cast<std::byte*>(points) - sizeof(Polyline);
+        drawable =
+            new (place) Polyline(Polything::Place(sizeof(Polyline)), m_runs.rendition, count);
     } else {
-        drawable = make_points<Runs>(m_runs.rendition, m_runs.points, keep(m_runs.counts));
+        void* place = reinterpret_cast<std::byte*>(points) - sizeof(Runs);
+        drawable = new (place) Runs(Polything::Place(sizeof(Runs)), m_runs.rendition, count, kept);
     }
     drawable->tags = {m_runs.user_tag, m_runs.view_tag};
     add_now(drawable);
-    m_runs.points.clear();
+    forget_waiting();
+}
+
+void DisplayList::forget_waiting() {
+    m_runs.place = nullptr;
+    m_runs.kind_size = 0;
+    m_runs.point_count = 0;
     m_runs.counts.clear();
     m_runs.rendition = nullptr;
+}
+
+std::span<const std::span<Point>> DisplayList::make_room(const VL_Rendition* rendition,
+                                                         std::span<const std::uint32_t> counts,
+                                                         std::uint32_t user_tag,
+                                                         std::int32_t view_tag) {
+    m_room.groups.clear();
+    m_room.pieces.clear();
+    if (counts.empty() || !m_runs.lines.empty()) return {};
+    const Tags tags{user_tag, view_tag};
+    const bool joins = goes_on_runs(rendition, counts.front(), user_tag, view_tag);
+    // Without lines waiting, a polyline that neither joins them nor goes on the runs that wait
+    // begins runs of its own.
+    if (!joins && would_join_lines(rendition, counts.front(), tags)) return {};
+    m_room.rendition = rendition;
+    m_room.tags = tags;
+    m_room.counts = counts;
+    m_room.joins = joins;
+    m_room.kept_waiting = {};
+    plan_room_groups();
+    try {
+        lay_out_room();
+    } catch (...) {
+        give_back_room();
+        throw;
+    }
+    return m_room.pieces;
+}
+
+void DisplayList::plan_room_groups() {
+    std::size_t points_together = m_room.joins ? m_runs.point_count : 0;
+    m_room.groups.push_back({});
+    for (std::size_t run = 0; run < m_room.counts.size(); ++run) {
+        const std::size_t count = m_room.counts[run];
+        // A polyline that the runs before it have no room for begins runs of its own.
+        if (run > 0 && points_together + count > kMostPointsOfRuns) {
+            RoomGroup next;
+            next.first_run = run;
+            m_room.groups.push_back(next);
+            points_together = 0;
+        }
+        RoomGroup& group = m_room.groups.back();
+        ++group.run_count;
+        group.point_count += count;
+        points_together += count;
+    }
+}
+
+void DisplayList::lay_out_room() {
+    const std::span<const std::uint32_t> counts = m_room.counts;
+    // Until the room takes memory, giving it back gives back nothing.
+    m_room.mark = m_memory.mark();
+    std::size_t first_new = 0;
+    if (m_room.joins) {
+        const RoomGroup& joining = m_room.groups.front();
+        Point* room = waiting_room(m_runs.counts.size() + joining.run_count, joining.point_count);
+        // The points that wait stay, wherever they now lie.
+        m_room.mark = {m_memory.mark().block, m_runs.end()};
+        m_room.pieces.emplace_back(room, joining.point_count);
+        if (m_room.groups.size() > 1) {
+            m_room.kept_waiting = keep_joined(m_runs.counts, counts.first(joining.run_count));
+        }
+        first_new = 1;
+    } else if (m_runs.counts.size() > 1) {
+        m_room.kept_waiting = keep(m_runs.counts);
+    }
+    for (std::size_t at = first_new; at < m_room.groups.size(); ++at) {
+        RoomGroup& group = m_room.groups[at];
+        group.kind_size = group.run_count > 1 ? sizeof(Runs) : sizeof(Polyline);
+        group.place = static_cast<std::byte*>(
+            m_memory.allocate(group.kind_size + group.point_count * sizeof(Point), alignof(Runs)));
+        m_room.pieces.emplace_back(reinterpret_cast<Point*>(group.place + group.kind_size),
+                                   group.point_count);
+        const bool is_filed_at_once = at + 1 < m_room.groups.size();
+        if (is_filed_at_once && group.run_count > 1) {
+            group.kept = keep(counts.subspan(group.first_run, group.run_count));
+        }
+    }
+}
+
+void DisplayList::file_room() {
+    try {
+        if (m_drawables.capacity() < m_drawables.size() + m_room.groups.size() + 1) {
+            m_drawables.reserve(
+                std::max(m_drawables.size() + m_room.groups.size() + 1, 2 * m_drawables.size()));
+        }
+        m_runs.counts.reserve(m_runs.counts.size() + m_room.counts.size());
+    } catch (...) {
+        give_back_room();
+        throw;
+    }
+    // Nothing below takes memory.
+    if (!m_room.joins && !m_runs.counts.empty()) file_waiting(m_room.kept_waiting);
+    const std::span<const std::uint32_t> counts = m_room.counts;
+    for (std::size_t at = 0; at < m_room.groups.size(); ++at) {
+        const RoomGroup& group = m_room.groups[at];
+        const std::span<const std::uint32_t> runs =
+            counts.subspan(group.first_run, group.run_count);
+        std::span<const std::uint32_t> kept = group.kept;
+        if (at == 0 && m_room.joins) {
+            m_runs.counts.insert(m_runs.counts.end(), runs.begin(), runs.end());
+            kept = m_room.kept_waiting;
+        } else {
+            m_runs.rendition = m_room.rendition;
+            m_runs.user_tag = m_room.tags.user;
+            m_runs.view_tag = m_room.tags.view;
+            m_runs.place = group.place;
+            m_runs.kind_size = group.kind_size;
+            m_runs.point_count = 0;
+            m_runs.counts.assign(runs.begin(), runs.end());
+        }
+        m_runs.point_count += group.point_count;
+        if (at + 1 < m_room.groups.size()) file_waiting(kept);
+    }
+    m_room.groups.clear();
+    m_room.pieces.clear();
+}
+
+void DisplayList::give_back_room() {
+    m_memory.give_back_since(m_room.mark);
+    m_room.groups.clear();
+    m_room.pieces.clear();
+}
+
+std::span<const std::uint32_t> DisplayList::keep_joined(std::span<const std::uint32_t> counts,
+                                                        std::span<const std::uint32_t> after) {
+    auto* copy = static_cast<std::uint32_t*>(
+        m_memory.allocate(counts.size_bytes() + after.size_bytes(), alignof(std::uint32_t)));
+    std::uninitialized_copy(after.begin(), after.end(),
+                            std::uninitialized_copy(counts.begin(), counts.end(), copy));
+    return {copy, counts.size() + after.size()};
 }
 
 void DisplayList::set_logical_bounds(const Window& bounds) {

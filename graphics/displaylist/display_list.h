@@ -1,11 +1,11 @@
 #pragma once
 
 #include <array>
-#include <memory_resource>
 
 #include "graphics/core/render/selector.h"
 #include "graphics/displaylist/bounds_index.h"
 #include "graphics/displaylist/drawable.h"
+#include "graphics/displaylist/list_memory.h"
 #include "graphics/displaylist/pixel_pen.h"
 
 namespace DL {
@@ -60,6 +60,22 @@ public:
     /// of each in turn files them.
     void add_runs(const VL_Rendition* rendition, std::span<const std::uint32_t> counts,
                   std::span<const Point> points, std::uint32_t user_tag, std::int32_t view_tag);
+
+    /// Room in this list's memory for the points of polylines each `counts` long, where `add_run`
+    /// of each in turn would put them all on runs that wait, those that wait now or runs that
+    /// wait after them: the places of their points, one after the other, in pieces that follow
+    /// one another in the polylines' points. The caller writes each point at its place and then
+    /// files them with `file_room`, or gives the room back with `give_back_room`, and asks
+    /// nothing else of the list in between; `counts` must stay as they are until then. Empty,
+    /// with nothing made, where a polyline would join lines or take one back: `add_runs` files
+    /// those. Memory that runs out throws std::bad_alloc and leaves the list as it was.
+    std::span<const std::span<Point>> make_room(const VL_Rendition* rendition,
+                                                std::span<const std::uint32_t> counts,
+                                                std::uint32_t user_tag, std::int32_t view_tag);
+    /// Files the polylines of the room as `add_run` of each in turn files them, without copying
+    /// their points. Memory that runs out gives the room back, and throws std::bad_alloc.
+    void file_room();
+    void give_back_room();
     std::span<Drawable* const> drawables() {
         file_runs();
         return m_drawables;
@@ -87,16 +103,48 @@ public:
     PixelPen pen;
 
 private:
-    /// Runs that wait to be filed together.
+    /// Runs that wait to be filed together. Their points lie in the list's memory, where the
+    /// drawable that they become is made in front of them, so that they are not copied again.
     struct WaitingRuns {
         const VL_Rendition* rendition = nullptr;
         std::uint32_t user_tag = 0;
         std::int32_t view_tag = 0;
-        std::vector<Point> points;
+        /// Where the room for the drawable begins, which `kind_size` bytes take up before the
+        /// points; null while no point waits.
+        std::byte* place = nullptr;
+        std::size_t kind_size = 0;
+        std::size_t point_count = 0;
         std::vector<std::uint32_t> counts;
         /// Lines of two points, in place of the runs while there are any. They share the
         /// rendition and the view tag; the user tag above is the first line's.
         std::vector<Lines::Line> lines;
+
+        Point* points() const { return reinterpret_cast<Point*>(place + kind_size); }
+        std::byte* end() const { return reinterpret_cast<std::byte*>(points() + point_count); }
+    };
+    /// Runs of a room that are filed together, as one drawable.
+    struct RoomGroup {
+        std::size_t first_run = 0;
+        std::size_t run_count = 0;
+        std::size_t point_count = 0;
+        /// The room made for the drawable, in front of the points, unless the group goes on the
+        /// runs that wait.
+        std::byte* place = nullptr;
+        std::size_t kind_size = 0;
+        /// The counts kept for the drawable where it is filed at once and holds more than one.
+        std::span<const std::uint32_t> kept;
+    };
+    struct Room {
+        const VL_Rendition* rendition = nullptr;
+        Tags tags;
+        std::span<const std::uint32_t> counts;
+        /// Whether the first group goes on the runs that wait; else they are filed first.
+        bool joins = false;
+        /// The counts kept for the runs that wait, where they are filed with the room.
+        std::span<const std::uint32_t> kept_waiting;
+        std::vector<RoomGroup> groups;
+        std::vector<std::span<Point>> pieces;
+        ListMemory::Mark mark;
     };
     /// Where a part lies.
     struct PartPlace {
@@ -108,6 +156,25 @@ private:
     /// that waits as a run becomes first.
     bool joins_lines(const VL_Rendition* rendition, std::span<const Point> points,
                      const Tags& tags);
+    /// Whether a polyline of `count` points and these tags would join the lines that wait.
+    bool would_join_lines(const VL_Rendition* rendition, std::size_t count, const Tags& tags) const;
+    /// Puts a polyline of these points on the runs that wait, where they already have their
+    /// rendition and tags.
+    void wait_with_runs(std::span<const Point> points);
+    /// Room for `count` more points at the end of the runs that wait, which will be `run_count`
+    /// runs: grown in place, or made anew with the points that wait moved there. The points that
+    /// wait stay as they are if memory runs out.
+    Point* waiting_room(std::size_t run_count, std::size_t count);
+    /// Makes the drawable of the runs that wait, in front of their points, and files it, with
+    /// counts kept before where they are more than one run.
+    void file_waiting(std::span<const std::uint32_t> kept);
+    void forget_waiting();
+    /// Splits the polylines of a room into the runs that are filed together.
+    void plan_room_groups();
+    void lay_out_room();
+    /// A copy of these counts and those after them in this list's memory.
+    std::span<const std::uint32_t> keep_joined(std::span<const std::uint32_t> counts,
+                                               std::span<const std::uint32_t> after);
     /// Whether a polyline of `count` points and these tags goes on the runs that wait, with no
     /// lines waiting, as `add_run` would put it there.
     bool goes_on_runs(const VL_Rendition* rendition, std::size_t count, std::uint32_t user_tag,
@@ -147,9 +214,10 @@ private:
     void draw_one(const Drawable& drawable);
 
     VL_Renderer m_renderer;
-    std::pmr::monotonic_buffer_resource m_memory;
+    ListMemory m_memory;
     std::vector<Drawable*> m_drawables;
     WaitingRuns m_runs;
+    Room m_room;
     Bounds m_extent;
     std::size_t m_part_count = 0;
     BoundsIndex

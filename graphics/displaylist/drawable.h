@@ -94,6 +94,9 @@ public:
     };
 
     Polything(Place place, const VL_Rendition* rendition, std::span<const Point> points);
+    /// Over `count` points that already lie behind it.
+    Polything(Place place, const VL_Rendition* rendition, std::uint32_t count)
+        : Drawable(rendition), m_kind_size(place.kind_size), m_count(count) {}
     Polything(const Polything&) = delete;
     Polything& operator=(const Polything&) = delete;
 
@@ -150,6 +153,12 @@ public:
     Pieces(Place place, const VL_Rendition* rendition, std::span<const Point> points,
            std::span<const std::uint32_t> counts)
         : Polything(place, rendition, points),
+          m_piece_count(std::uint32_t(counts.size())),
+          m_counts(counts.data()) {}
+    /// Over `count` points that already lie behind it.
+    Pieces(Place place, const VL_Rendition* rendition, std::uint32_t count,
+           std::span<const std::uint32_t> counts)
+        : Polything(place, rendition, count),
           m_piece_count(std::uint32_t(counts.size())),
           m_counts(counts.data()) {}
 

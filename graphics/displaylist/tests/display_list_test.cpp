@@ -5,11 +5,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iterator>
+#include <numeric>
 #include <random>
 #include <ranges>
 #include <sstream>
 #include <typeinfo>
+
+#include "tests/failing_heap/failing_heap.h"
 
 namespace DL {
 namespace {
@@ -470,48 +474,56 @@ std::vector<std::string> contentsOf(DisplayList& list, const VL_Rendition& first
     return contents;
 }
 
-// Polylines filed together in one call become the drawables that filing each in its turn makes:
-// after lines of other entities, a lone line, runs of other tags or another rendition, and where
-// they fill more than one drawable of runs, also several in one call. They replay and pick alike.
-TEST_F(DisplayListTest, RunsFiledTogetherAreFiledAsEachInItsTurn) {
-    VL_Rendition other;
-    DisplayList inTurn(notebook);
-    std::mt19937 random(20270101);
-    const auto coordinate = [&] { return Scalar(random() % 10'000); };
-    for (int call = 0; call < 2000; ++call) {
-        // Lines of a few entities take turns, so that lines wait and are taken back.
-        const std::uint32_t user = 1 + random() % 3;
-        const std::int32_t view = std::int32_t(random() % 2);
-        const VL_Rendition* current = random() % 8 == 0 ? &other : &rendition;
-        std::vector<std::uint32_t> counts;
-        std::vector<Point> points;
-        // Some calls are as long as a text's strokes, which fill several drawables of runs.
-        std::size_t runCount = random() % 2 == 0 ? 1 : random() % 12;
-        if (random() % 4 == 0) runCount = 20 + random() % 40;
-        for (std::size_t run = 0; run < runCount; ++run) {
-            const std::uint32_t count = random() % 3 == 0 ? 2 : 1 + random() % 11;
-            counts.push_back(count);
-            for (std::uint32_t point = 0; point < count; ++point) {
-                points.push_back({coordinate(), coordinate()});
-            }
-        }
-        list.add_runs(current, counts, points, user, view);
+/// Polylines given to a list in one call.
+struct RunsCall {
+    const VL_Rendition* rendition = nullptr;
+    std::uint32_t user = 0;
+    std::int32_t view = 0;
+    std::vector<std::uint32_t> counts;
+    std::vector<Point> points;
+
+    std::span<const Point> run(std::size_t first, std::uint32_t count) const {
+        return std::span<const Point>(points).subspan(first, count);
+    }
+    /// Files each polyline in its turn.
+    void add_each(DisplayList& list) const {
         std::size_t first = 0;
         for (const std::uint32_t count : counts) {
-            inTurn.add_run(current, std::span<const Point>(points).subspan(first, count), user,
-                           view);
+            list.add_run(rendition, run(first, count), user, view);
             first += count;
         }
-        if (random() % 50 == 0) {
-            list.add(list.make<Dot>(&rendition, Point{1, 1}));
-            inTurn.add(inTurn.make<Dot>(&rendition, Point{1, 1}));
+    }
+};
+
+/// Lines of a few entities take turns, so that lines wait and are taken back, and renditions and
+/// viewports change; some calls are as long as a text's strokes, which fill several drawables of
+/// runs, and some are one polyline longer than the runs that are filed together.
+RunsCall randomRunsCall(std::mt19937& random, const VL_Rendition& first,
+                        const VL_Rendition& other) {
+    const auto coordinate = [&] { return Scalar(random() % 10'000); };
+    RunsCall call;
+    call.user = 1 + random() % 3;
+    call.view = std::int32_t(random() % 2);
+    call.rendition = random() % 8 == 0 ? &other : &first;
+    std::size_t runCount = random() % 2 == 0 ? 1 : random() % 12;
+    if (random() % 4 == 0) runCount = 20 + random() % 40;
+    for (std::size_t run = 0; run < runCount; ++run) {
+        const std::uint32_t count = random() % 3 == 0 ? 2 : 1 + random() % 11;
+        call.counts.push_back(count);
+        for (std::uint32_t point = 0; point < count; ++point) {
+            call.points.push_back({coordinate(), coordinate()});
         }
     }
-    ASSERT_EQ(contentsOf(list, rendition), contentsOf(inTurn, rendition));
+    return call;
+}
 
+/// Expects `list` to replay and pick as `inTurn` does, whole and zoomed.
+void expectShownAndPickedAlike(
+    DisplayList& list, DisplayList& inTurn,
+    const std::function<std::vector<std::string>(DisplayList&, const Window&)>& shown) {
     for (const Window& window : {Window{0, 0, 10'000, 10'000}, Window{2000, 3000, 2600, 3600}}) {
-        const std::vector<std::string> together = shownBy(list, window);
-        EXPECT_EQ(together, shownBy(inTurn, window)) << window.x0;
+        const std::vector<std::string> together = shown(list, window);
+        EXPECT_EQ(together, shown(inTurn, window)) << window.x0;
 
         HitEverything selector;
         list.pick(selector, Bounds{40, 40, 44, 44});
@@ -520,6 +532,170 @@ TEST_F(DisplayListTest, RunsFiledTogetherAreFiledAsEachInItsTurn) {
         inTurn.pick(selector, Bounds{40, 40, 44, 44});
         EXPECT_EQ(togetherHits, hitTags(selector)) << window.x0;
     }
+}
+
+// Polylines filed together in one call become the drawables that filing each in its turn makes:
+// after lines of other entities, a lone line, runs of other tags or another rendition, and where
+// they fill more than one drawable of runs, also several in one call. They replay and pick alike.
+TEST_F(DisplayListTest, RunsFiledTogetherAreFiledAsEachInItsTurn) {
+    VL_Rendition other;
+    DisplayList inTurn(notebook);
+    std::mt19937 random(20270101);
+    for (int made = 0; made < 2000; ++made) {
+        const RunsCall call = randomRunsCall(random, rendition, other);
+        list.add_runs(call.rendition, call.counts, call.points, call.user, call.view);
+        call.add_each(inTurn);
+        if (random() % 50 == 0) {
+            list.add(list.make<Dot>(&rendition, Point{1, 1}));
+            inTurn.add(inTurn.make<Dot>(&rendition, Point{1, 1}));
+        }
+    }
+    ASSERT_EQ(contentsOf(list, rendition), contentsOf(inTurn, rendition));
+    expectShownAndPickedAlike(list, inTurn, [&](DisplayList& each, const Window& window) {
+        return shownBy(each, window);
+    });
+}
+
+// Polylines whose points the caller writes into the room that the list makes for them become the
+// drawables that filing each in its turn makes: where they go on the runs that wait, begin runs
+// of their own, fill several drawables, or a polyline is longer than the runs filed together.
+// Where the list makes no room, or the caller gives it back and files each polyline on its own,
+// nothing of the room stays behind.
+TEST_F(DisplayListTest, RunsFiledThroughARoomAreFiledAsEachInItsTurn) {
+    VL_Rendition other;
+    DisplayList inTurn(notebook);
+    std::mt19937 random(20270102);
+    int filed = 0;
+    int inPieces = 0;
+    int givenBack = 0;
+    int withoutRoom = 0;
+    for (int made = 0; made < 3000; ++made) {
+        RunsCall call = randomRunsCall(random, rendition, other);
+        if (random() % 30 == 0) {
+            call.counts = {100};
+            call.points.assign(100, Point{Scalar(random() % 10'000), 5});
+        }
+        call.add_each(inTurn);
+        const std::span<const std::span<Point>> room =
+            list.make_room(call.rendition, call.counts, call.user, call.view);
+        if (room.empty()) {
+            ++withoutRoom;
+            list.add_runs(call.rendition, call.counts, call.points, call.user, call.view);
+            continue;
+        }
+        std::size_t first = 0;
+        for (const std::span<Point> piece : room) {
+            std::ranges::copy(call.run(first, std::uint32_t(piece.size())), piece.begin());
+            first += piece.size();
+        }
+        ASSERT_EQ(first, call.points.size());
+        if (random() % 10 == 0) {
+            // As a caller whose points leave the list's range files each polyline cut off.
+            ++givenBack;
+            list.give_back_room();
+            call.add_each(list);
+            continue;
+        }
+        ++filed;
+        inPieces += room.size() > 1;
+        list.file_room();
+        if (random() % 50 == 0) {
+            list.add(list.make<Dot>(&rendition, Point{1, 1}));
+            inTurn.add(inTurn.make<Dot>(&rendition, Point{1, 1}));
+        }
+    }
+    EXPECT_GT(filed, 1000);
+    EXPECT_GT(inPieces, 100);
+    EXPECT_GT(givenBack, 100);
+    EXPECT_GT(withoutRoom, 100);
+    ASSERT_EQ(contentsOf(list, rendition), contentsOf(inTurn, rendition));
+    expectShownAndPickedAlike(list, inTurn, [&](DisplayList& each, const Window& window) {
+        return shownBy(each, window);
+    });
+}
+
+// Memory that runs out at any allocation while a room is made or filed leaves the list as it
+// was: made again, the room files what filing each polyline in its turn files. Lists begin anew
+// now and then, so that their memory grows by blocks.
+TEST_F(DisplayListTest, MemoryThatRunsOutForARoomLeavesTheListAsItWas) {
+    VL_Rendition other;
+    std::mt19937 random(20270103);
+    int failures = 0;
+    for (int round = 0; round < 20; ++round) {
+        DisplayList failing(notebook);
+        DisplayList inTurn(notebook);
+        for (int made = 0; made < 40; ++made) {
+            const RunsCall call = randomRunsCall(random, rendition, other);
+            call.add_each(inTurn);
+            for (long failAt = 0;; ++failAt) {
+                heapFailAt(failAt);
+                bool isFiled = false;
+                try {
+                    const std::span<const std::span<Point>> room =
+                        failing.make_room(call.rendition, call.counts, call.user, call.view);
+                    std::size_t first = 0;
+                    for (const std::span<Point> piece : room) {
+                        std::ranges::copy(call.run(first, std::uint32_t(piece.size())),
+                                          piece.begin());
+                        first += piece.size();
+                    }
+                    if (!room.empty()) failing.file_room();
+                    isFiled = !room.empty();
+                } catch (const std::bad_alloc&) {
+                    ASSERT_TRUE(heapHasFailed());
+                    ++failures;
+                }
+                heapFailNothing();
+                if (isFiled) break;
+                if (!heapHasFailed()) {
+                    failing.add_runs(call.rendition, call.counts, call.points, call.user,
+                                     call.view);
+                    break;
+                }
+            }
+        }
+        ASSERT_EQ(contentsOf(failing, rendition), contentsOf(inTurn, rendition)) << round;
+        expectShownAndPickedAlike(failing, inTurn, [&](DisplayList& each, const Window& window) {
+            return shownBy(each, window);
+        });
+    }
+    EXPECT_GT(failures, 200);
+}
+
+// Memory that runs out at any allocation as polylines are filed each on its own leaves no
+// drawable of runs whose counts tell of other points than it holds.
+TEST_F(DisplayListTest, MemoryThatRunsOutAsAPolylineIsFiledLeavesRunsWhole) {
+    VL_Rendition other;
+    std::mt19937 random(20270104);
+    int failures = 0;
+    int runs = 0;
+    for (int round = 0; round < 40; ++round) {
+        DisplayList failing(notebook);
+        for (int made = 0; made < 40; ++made) {
+            const RunsCall call = randomRunsCall(random, rendition, other);
+            std::size_t first = 0;
+            for (const std::uint32_t count : call.counts) {
+                heapFailAt(long(random() % 3));
+                try {
+                    failing.add_run(call.rendition, call.run(first, count), call.user, call.view);
+                } catch (const std::bad_alloc&) {
+                    ++failures;
+                }
+                heapFailNothing();
+                first += count;
+            }
+        }
+        for (const Drawable* drawable : failing.drawables()) {
+            const auto* filed = dynamic_cast<const Runs*>(drawable);
+            if (!filed) continue;
+            ++runs;
+            const std::span<const std::uint32_t> counts = filed->counts();
+            EXPECT_EQ(std::accumulate(counts.begin(), counts.end(), std::size_t(0)),
+                      filed->points().size());
+        }
+    }
+    EXPECT_GT(failures, 100);
+    EXPECT_GT(runs, 100);
 }
 
 /// The pixels of a figure that the notebook noted.
