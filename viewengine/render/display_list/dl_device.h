@@ -132,6 +132,16 @@ private:
     /// Files the gathered polylines as `drawPolyline` files each, with one call into the list
     /// where every point lies within its range. Their firsts are found.
     void fileGathered(DLSpace& space);
+    /// Files a polyline of these points straight into the room that the list makes for it where
+    /// it goes on runs that wait and lies within the list's range; false, with nothing filed,
+    /// otherwise.
+    bool fileInRoom(DLSpace& space, std::span<const Vec2> pixels);
+    /// Files each gathered polyline on its own, as far as it lies within the list's range.
+    void fileEachCutOff(DLSpace& space);
+    /// Puts the points of the gathered polylines in list units into the pieces of a room that
+    /// the list made for them, one after the other; false at the first that the list cannot
+    /// hold.
+    bool mapIntoRoom(const DL::Mapping& eyeToDL, std::span<const std::span<DL::Point>> room);
     void path(std::initializer_list<Vec2> points);
 
     template <class Kind, class... Arguments>
@@ -149,6 +159,10 @@ private:
     /// The same for the points of the gathered polylines, one after the other, whose firsts are
     /// found.
     bool fileableRuns(const DL::Mapping& eyeToDL);
+    /// The same for whole gathered polylines from `run` on into `filed`, until they fill it;
+    /// `run` steps past those put there.
+    bool mapGatheredRuns(const DL::Mapping& eyeToDL, std::size_t& run,
+                         std::span<DL::Point> filed) const;
     /// The same into `filed`, which has room for every point.
     bool toListPoints(std::span<const Vec2> points, const DL::Mapping& eyeToDL,
                       DL::Point* filed) const;

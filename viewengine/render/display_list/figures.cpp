@@ -172,6 +172,9 @@ void DLDevice::filePoints(DLSpace& space, std::span<const Vec2> pixels, bool clo
             fileRow<Kind>(space, m_filedPoints);
         }
     };
+    if constexpr (std::is_same_v<Kind, DL::Polyline>) {
+        if (!closing && fileInRoom(space, pixels)) return;
+    }
     // The space is the current one, whose mapping is looked up once for the figure.
     if (fileablePoints(pixels, space.eyeToDL())) {
         if (closing) m_filedPoints.push_back(m_filedPoints.front());
@@ -478,15 +481,55 @@ void DLDevice::forgetGathered() {
 }
 
 void DLDevice::fileGathered(DLSpace& space) {
-    if (!fileableRuns(space.eyeToDL())) {
-        // A polyline leaves the range of the list: each is filed on its own, and cut off there.
-        for (std::size_t run = 0; run < m_gatheredCounts.size(); ++run) {
-            filePoints<DL::Polyline>(space, gatheredRun(run), false);
+    const VL_Rendition* rendition = space.rendition(dev.attributes.colour);
+    const auto userTag = std::uint32_t(dev.userHandle);
+    DL::DisplayList& list = space.displayList();
+    const std::span<const std::span<DL::Point>> room =
+        list.make_room(rendition, m_gatheredCounts, userTag, dev.viewHandle);
+    if (!room.empty()) {
+        if (mapIntoRoom(space.eyeToDL(), room)) {
+            list.file_room();
+            return;
         }
+        list.give_back_room();
+        fileEachCutOff(space);
         return;
     }
-    space.displayList().add_runs(space.rendition(dev.attributes.colour), m_gatheredCounts,
-                                 m_filedPoints, std::uint32_t(dev.userHandle), dev.viewHandle);
+    if (!fileableRuns(space.eyeToDL())) {
+        fileEachCutOff(space);
+        return;
+    }
+    list.add_runs(rendition, m_gatheredCounts, m_filedPoints, userTag, dev.viewHandle);
+}
+
+void DLDevice::fileEachCutOff(DLSpace& space) {
+    // A polyline leaves the range of the list: each is filed on its own, and cut off there.
+    for (std::size_t run = 0; run < m_gatheredCounts.size(); ++run) {
+        filePoints<DL::Polyline>(space, gatheredRun(run), false);
+    }
+}
+
+bool DLDevice::mapIntoRoom(const DL::Mapping& eyeToDL, std::span<const std::span<DL::Point>> room) {
+    std::size_t run = 0;
+    for (const std::span<DL::Point> piece : room) {
+        if (!mapGatheredRuns(eyeToDL, run, piece)) return false;
+    }
+    return true;
+}
+
+bool DLDevice::fileInRoom(DLSpace& space, std::span<const Vec2> pixels) {
+    const std::array counts{std::uint32_t(pixels.size())};
+    DL::DisplayList& list = space.displayList();
+    const std::span<const std::span<DL::Point>> room =
+        list.make_room(space.rendition(dev.attributes.colour), counts,
+                       std::uint32_t(dev.userHandle), dev.viewHandle);
+    if (room.empty()) return false;
+    if (!toListPoints(pixels, space.eyeToDL(), room.front().data())) {
+        list.give_back_room();
+        return false;
+    }
+    list.file_room();
+    return true;
 }
 
 void DLDevice::fileLine(DLSpace& space, Vec2 from, Vec2 to) {
@@ -527,19 +570,30 @@ bool DLDevice::fileableRuns(const DL::Mapping& eyeToDL) {
     std::size_t points = 0;
     for (const std::uint32_t count : m_gatheredCounts) points += count;
     m_filedPoints.resize(points);
-    DL::Point* filed = m_filedPoints.data();
+    std::size_t run = 0;
+    return mapGatheredRuns(eyeToDL, run, m_filedPoints);
+}
+
+bool DLDevice::mapGatheredRuns(const DL::Mapping& eyeToDL, std::size_t& run,
+                               std::span<DL::Point> filed) const {
+    DL::Point* next = filed.data();
+    const DL::Point* const end = next + filed.size();
+    // Only whole polylines fill it.
+    const auto fits = [&] {
+        return run < m_gatheredCounts.size() && m_gatheredCounts[run] <= std::size_t(end - next);
+    };
 #if defined(__SSE2__)
     if (pixelToEye) {
         const ListMapping mapping(*pixelToEye, eyeToDL);
-        for (std::size_t run = 0; run < m_gatheredCounts.size(); ++run) {
-            if (!mapping.map(gatheredRun(run), filed)) return false;
+        for (; next != end; ++run) {
+            if (!fits() || !mapping.map(gatheredRun(run), next)) return false;
         }
         return true;
     }
 #endif
-    for (std::size_t run = 0; run < m_gatheredCounts.size(); ++run) {
-        if (!toListPoints(gatheredRun(run), eyeToDL, filed)) return false;
-        filed += m_gatheredCounts[run];
+    for (; next != end; ++run) {
+        if (!fits() || !toListPoints(gatheredRun(run), eyeToDL, next)) return false;
+        next += m_gatheredCounts[run];
     }
     return true;
 }
