@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fstream>
@@ -111,9 +112,18 @@ std::string withoutFolders(std::string line) {
     return std::regex_replace(line, folders, "$2");
 }
 
+/// A summary names the kind of report; a report cut short before its summary says it in its
+/// first line.
 bool isMemoryReport(const std::string& line) {
-    return line.find("allocation-size-too-big") != std::string::npos ||
-           line.find("out-of-memory") != std::string::npos;
+    constexpr std::string_view kMemoryWords[] = {
+        "allocation-size-too-big",
+        "out-of-memory",
+        "requested allocation size",
+        "out of memory",
+    };
+    return std::ranges::any_of(kMemoryWords, [&line](std::string_view words) {
+        return line.find(words) != std::string::npos;
+    });
 }
 
 /// The sanitizer's summary, the first undefined behaviour, the start of a report that was cut

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -50,6 +51,36 @@ TEST(GuardedCase, TellsEachEndingApart) {
         const CaseResult result = runGuarded(work, kTightLimits, folder.file("case.log"));
         EXPECT_EQ(result.ending, ending) << nameOf(result.ending) << " " << result.cause;
         EXPECT_EQ(isGood(ending), result.cause.empty()) << result.cause;
+    }
+}
+
+/// A sanitizer's report that the limits end before its summary.
+bool writesReportCutShort(const char* firstLine) {
+    std::fputs(firstLine, stderr);
+    std::fflush(stderr);
+    std::raise(SIGKILL);
+    return true;
+}
+
+TEST(GuardedCase, TellsAHugeAllocationFromAReportCutShort) {
+    const ScratchFolder folder;
+    const struct {
+        const char* firstLine;
+        Ending ending;
+    } cases[] = {
+        {"==1==ERROR: AddressSanitizer: requested allocation size 0x100000000 exceeds maximum "
+         "supported size of 0x40000000 (thread T0)\n",
+         Ending::kMemory},
+        {"==1==ERROR: AddressSanitizer: out of memory: allocator is trying to allocate 0x100 "
+         "bytes\n",
+         Ending::kMemory},
+        {"==1==ERROR: AddressSanitizer: SEGV on unknown address 0x000000000000\n", Ending::kCrash},
+    };
+    for (const auto& [firstLine, ending] : cases) {
+        const CaseResult result =
+            runGuarded([firstLine] { return writesReportCutShort(firstLine); }, kTightLimits,
+                       folder.file("case.log"));
+        EXPECT_EQ(result.ending, ending) << firstLine << result.cause;
     }
 }
 
