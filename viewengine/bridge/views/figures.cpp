@@ -1,6 +1,8 @@
 #include "viewengine/bridge/views/figures.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "viewengine/include/renderers.h"
@@ -34,6 +36,50 @@ double directionOfBulge(const Vec3& chord, double bulge) {
     }
     return std::atan2(chord.y, chord.x) + kPi / 2 + (bulge > 0 ? kPi : 0);
 }
+
+/// What the arc of a bulged segment takes from its chord and bulge alone, worked out once.
+struct BulgeShape {
+    BulgeShape() = default;
+    BulgeShape(const Vec3& chord, double bulge);
+
+    /// Whether the shape is that of the chord and bulge, to the bit: a zero's sign turns an angle.
+    bool isOf(const Vec3& chord, double bulge) const {
+        return std::bit_cast<std::uint64_t>(chord.x) == chordX &&
+               std::bit_cast<std::uint64_t>(chord.y) == chordY &&
+               std::bit_cast<std::uint64_t>(bulge) == bulgeBits;
+    }
+
+    std::uint64_t chordX = 0;
+    std::uint64_t chordY = 0;
+    std::uint64_t bulgeBits = 0;
+    bool isMade = false;
+    double radius = 0;
+    double toChord = 0;  ///< from the chord's middle back to the centre, along the direction
+    double directionCos = 0;
+    double directionSin = 0;
+    double startAngle = 0;
+    double endAngle = 0;
+};
+
+BulgeShape::BulgeShape(const Vec3& chord, double bulge)
+    : chordX(std::bit_cast<std::uint64_t>(chord.x)),
+      chordY(std::bit_cast<std::uint64_t>(chord.y)),
+      bulgeBits(std::bit_cast<std::uint64_t>(bulge)),
+      isMade(true) {
+    const double halfAngle = 2 * std::atan(std::abs(bulge));
+    const double halfChord = std::hypot(chord.x, chord.y) / 2;
+    const double direction = directionOfBulge(chord, bulge);
+    radius = halfChord / std::sin(halfAngle);
+    toChord = halfChord / std::tan(halfAngle);
+    directionCos = std::cos(direction);
+    directionSin = std::sin(direction);
+    startAngle = direction - halfAngle;
+    endAngle = direction + halfAngle;
+}
+
+/// The shape last worked out on this thread. Segments of one shape often come one after another,
+/// as in the copies of a part repeated across a drawing, and their arcs then cost no angles.
+thread_local BulgeShape t_lastBulgeShape;
 
 }  // namespace
 
@@ -111,17 +157,15 @@ int dwg13CaptureArc(ViewRecord* view, Vec3 centre, Vec3 start, Vec3 end) {
 }
 
 int dwg13BulgeArc(Vec3 start, Vec3 end, double bulge, DwgEntRecord* record) {
-    const double halfAngle = 2 * std::atan(std::abs(bulge));
     const Vec3 chord = end - start;
-    const double halfChord = std::hypot(chord.x, chord.y) / 2;
-    const double toChord = halfChord / std::tan(halfAngle);
-    const double direction = directionOfBulge(chord, bulge);
+    BulgeShape& shape = t_lastBulgeShape;
+    if (!shape.isMade || !shape.isOf(chord, bulge)) shape = BulgeShape(chord, bulge);
 
     DwgArc& arc = record->arc;
-    arc.radius = halfChord / std::sin(halfAngle);
-    arc.centre = {(start.x + end.x) / 2 - toChord * std::cos(direction),
-                  (start.y + end.y) / 2 - toChord * std::sin(direction), start.z};
-    arc.startAngle = direction - halfAngle;
-    arc.endAngle = direction + halfAngle;
+    arc.radius = shape.radius;
+    arc.centre = {(start.x + end.x) / 2 - shape.toChord * shape.directionCos,
+                  (start.y + end.y) / 2 - shape.toChord * shape.directionSin, start.z};
+    arc.startAngle = shape.startAngle;
+    arc.endAngle = shape.endAngle;
     return DWG_OK;
 }
