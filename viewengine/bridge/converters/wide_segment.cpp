@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <utility>
 #include <vector>
@@ -169,22 +170,22 @@ private:
     std::array<uint64_t, kWords> m_words{};
 };
 
-/// How many sets of kept arcs there are, and how many arcs each set keeps.
+/// How many sets of kept arcs there are, and how many arcs each set keeps. An arc has fewer than
+/// two turns of the most segments a circle can have, so what is kept stays within about a
+/// megabyte.
 constexpr std::size_t kArcEndSets = 32;
 constexpr std::size_t kArcEndsInASet = 4;
-/// The ends of an arc of more chords than this are made where it is drawn, and not kept.
-constexpr int kMostKeptChords = 512;
 
 /// A block draws the same circles and arcs at every reference, whatever places them, so the
 /// ends of the chords of the arcs that blocks draw are kept for the next time: an arc is known
 /// by all that its ends are made of, so the kept ends are those that would be made again.
 class KeptArcEnds {
 public:
-    /// The ends of `arc`'s chords, kept where `isKept` and the arc has few enough chords: `count`
-    /// chords `step` apart over `sweep`, whose ends lie in `directions` from the centre.
+    /// The ends of `arc`'s chords, kept where `isKept`: `count` chords `step` apart over `sweep`,
+    /// whose ends lie in `directions` from the centre.
     const ArcEnds& of(const DwgArc& arc, double sweep, double step, int count,
                       const std::vector<Vec3>& directions, bool isKept) {
-        if (!isKept || count > kMostKeptChords) {
+        if (!isKept) {
             m_unkept.make(arc, directions);
             return m_unkept;
         }
@@ -217,7 +218,14 @@ private:
     ArcEnds m_unkept;
 };
 
-thread_local KeptArcEnds t_arcEnds;
+/// Made at a thread's first arc in a block: every thread of the program has its own room for
+/// what is thread-local, and most draw no arc.
+thread_local std::unique_ptr<KeptArcEnds> t_arcEnds;
+
+KeptArcEnds& keptArcEnds() {
+    if (!t_arcEnds) t_arcEnds = std::make_unique<KeptArcEnds>();
+    return *t_arcEnds;
+}
 /// While an arc's chords go to the device, which may draw arcs of its own meanwhile.
 thread_local bool t_areArcEndsLent = false;
 
@@ -544,7 +552,7 @@ void DwgWideSegment::gatherThinChords(ViewRecord* view, const DwgArc& arc,
     const ScopedValue lent(t_areArcEndsLent, true);
     const ArcEnds& ends =
         lent.saved() ? own.made(arc, *directions)
-                     : t_arcEnds.of(arc, sweep, step, count, *directions, isInBlock(*view));
+                     : keptArcEnds().of(arc, sweep, step, count, *directions, isInBlock(*view));
     const std::span<const Vec2> points = ends.points();
     const double height = ends.height();
     const auto levelPoint = [height](Vec2 point) { return Vec3{point.x, point.y, height}; };
