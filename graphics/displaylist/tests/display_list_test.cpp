@@ -902,6 +902,32 @@ TEST_F(DisplayListTest, AZoomOfAnEmptyListDrawsNothing) {
     EXPECT_THAT(shown({1000, 1000, 1010, 1010}), ElementsAre("(0,0)(100,100)", "(200,0)(100,100)"));
 }
 
+// A drawable of points widens bounds as `Bounds::add` of each of its points does: an odd or even
+// number of points, none, the extremes of the range, bounds that start empty or not.
+TEST_F(DisplayListTest, PointsWidenBoundsAsEachPointAddedDoes) {
+    std::mt19937 random(20270105);
+    const Scalar extremes[] = {scalarMinimum,     scalarMinimum + 1, -1, 0, 1,
+                               scalarMaximum - 1, scalarMaximum};
+    const auto coordinate = [&] {
+        if (random() % 4 == 0) return extremes[random() % std::size(extremes)];
+        return Scalar(random());
+    };
+    for (int made = 0; made < 3000; ++made) {
+        std::vector<Point> points(random() % 9);
+        for (Point& point : points) point = {coordinate(), coordinate()};
+        Bounds start;
+        if (random() % 2 == 0) {
+            start = {coordinate(), coordinate(), coordinate(), coordinate()};
+        }
+        Bounds expected = start;
+        for (const Point point : points) expected.add(point);
+        Bounds widened = start;
+        const auto* polyline = list.make_points<Polyline>(&rendition, points);
+        polyline->add_bounds(widened);
+        ASSERT_EQ(widened, expected) << points.size();
+    }
+}
+
 TEST_F(DisplayListTest, WalksTheVectorsOfADrawableBothWays) {
     const std::vector<Point> corners{{0, 0}, {4, 0}, {4, 3}};
     const Polygon* polygon = list.make_points<Polygon>(&rendition, corners);
