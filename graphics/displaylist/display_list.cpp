@@ -31,8 +31,9 @@ constexpr std::size_t kMostLines = 256;
 constexpr std::size_t kPointsOfALine = 2;
 
 /// A zoom draws from the index's notes where the groups of the index that meet it hold at most
-/// this share of all parts; a larger search is cheaper through the index's marks.
-constexpr std::size_t kFewShare = 8;
+/// this share of all parts. Beyond it the notes of those found lie over too much of the index,
+/// read out of their order, and reading the drawables in the order of their memory is cheaper.
+constexpr std::size_t kFewShare = 16;
 
 /// What the index notes of a part: that it is a line of Lines, and at which corners of its bounds
 /// the line starts, so that a zoom draws the line from the index without reading it.

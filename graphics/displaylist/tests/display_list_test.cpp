@@ -873,6 +873,11 @@ TEST_F(DisplayListTest, AZoomDrawsTheLinesAtItsEdgesAndCornersAsTheirDrawablesDo
         const Point far{Scalar(random() % kSpread), -kSpread};
         list.add_run(&rendition, std::vector<Point>{far, {far.x, 2 * kSpread}}, ++user, 0);
     }
+    // Short lines away from every zoom, so that what a zoom meets is a small share of the list.
+    for (std::size_t each = 0; each < 8000; ++each) {
+        const Point away{Scalar(3 * kSpread + random() % kSpread), Scalar(random() % kSpread)};
+        list.add_run(&rendition, std::vector<Point>{away, {away.x + 5, away.y - 3}}, ++user, 0);
+    }
 
     const auto check_all = [&](const std::string& round) {
         for (const Point& corner : corners) {
