@@ -218,14 +218,15 @@ private:
     ArcEnds m_unkept;
 };
 
-/// Made at a thread's first arc in a block: every thread of the program has its own room for
-/// what is thread-local, and most draw no arc.
+/// Made at a thread's first thin arc: every thread of the program has its own room for what is
+/// thread-local, and most draw no arc.
 thread_local std::unique_ptr<KeptArcEnds> t_arcEnds;
 
 KeptArcEnds& keptArcEnds() {
     if (!t_arcEnds) t_arcEnds = std::make_unique<KeptArcEnds>();
     return *t_arcEnds;
 }
+
 /// While an arc's chords go to the device, which may draw arcs of its own meanwhile.
 thread_local bool t_areArcEndsLent = false;
 
