@@ -207,11 +207,7 @@ void Contours::dump(std::ostream& stream, int level, DisplayListDebug& debug) co
 }
 
 void Runs::draw(DisplayList& list) const {
-    std::span<const Point> rest = points();
-    for (const std::uint32_t count : counts()) {
-        list.pen.stroke_mapped(*rendition, rest.first(count), list.transform());
-        rest = rest.subspan(count);
-    }
+    list.pen.stroke_mapped_runs(*rendition, counts(), points(), list.transform());
 }
 
 Drawable* Runs::clone(DisplayList& list) const {

@@ -118,6 +118,21 @@ void PixelPen::stroke_mapped(const VL_Rendition& rendition, std::span<const Poin
     draw_pixels(rendition);
 }
 
+void PixelPen::stroke_mapped_runs(const VL_Rendition& rendition,
+                                  std::span<const std::uint32_t> counts,
+                                  std::span<const Point> points, const Mapping& mapping) {
+    if (!round_off_mapped_runs(counts, points, mapping)) {
+        // Nothing is drawn yet: each run goes as it would alone, cut at the reach.
+        std::size_t first = 0;
+        for (const std::uint32_t count : counts) {
+            stroke_mapped(rendition, points.subspan(first, count), mapping);
+            first += count;
+        }
+        return;
+    }
+    draw_rounded_runs(rendition);
+}
+
 #if defined(__SSE2__)
 namespace {
 
@@ -153,24 +168,55 @@ std::optional<std::size_t> round_mapped_side_by_side(std::span<const Point> poin
 }  // namespace
 #endif
 
-/// As `round_off_points` of the mapped points, mapping each once; false, with the pixels left
-/// unfinished, at the first point beyond the pen's reach.
-bool PixelPen::round_off_mapped(std::span<const Point> points, const Mapping& mapping) {
-    m_pixels.resize(points.size());
+std::optional<std::size_t> PixelPen::round_mapped(std::span<const Point> points,
+                                                  const Mapping& mapping, VL_DCI_Point* pixels) {
 #if defined(__SSE2__)
-    const std::optional<std::size_t> kept =
-        round_mapped_side_by_side(points, mapping, m_pixels.data());
-    if (!kept) return false;
-    m_pixels.resize(*kept);
+    return round_mapped_side_by_side(points, mapping, pixels);
 #else
     std::size_t kept = 0;
     for (const Point point : points) {
         const Place place = mapping(point);
-        if (!is_near(place)) return false;
-        keep_pixel(kept, nearest(place.x), nearest(place.y));
+        if (!is_near(place)) return std::nullopt;
+        const std::int32_t x = nearest(place.x);
+        const std::int32_t y = nearest(place.y);
+        if (kept > 0 && pixels[kept - 1].x == x && pixels[kept - 1].y == y) continue;
+        VL_DCI_Point& pixel = pixels[kept++];
+        pixel.x = x;
+        pixel.y = y;
+        pixel.z = 0;
+    }
+    return kept;
+#endif
+}
+
+/// As `round_off_points` of the mapped points, mapping each once; false, with the pixels left
+/// unfinished, at the first point beyond the pen's reach.
+bool PixelPen::round_off_mapped(std::span<const Point> points, const Mapping& mapping) {
+    m_pixels.resize(points.size());
+    const std::optional<std::size_t> kept = round_mapped(points, mapping, m_pixels.data());
+    if (!kept) return false;
+    m_pixels.resize(*kept);
+    return true;
+}
+
+bool PixelPen::round_off_mapped_runs(std::span<const std::uint32_t> counts,
+                                     std::span<const Point> points, const Mapping& mapping) {
+    m_pixels.resize(points.size());
+    m_run_sizes.resize(counts.size());
+    // Each run is rounded on its own, so that its first pixel is never taken for a repeat of the
+    // pixel that the run before ended on.
+    std::size_t kept = 0;
+    std::size_t first = 0;
+    for (std::size_t run = 0; run < counts.size(); ++run) {
+        const std::span<const Point> run_points = points.subspan(first, counts[run]);
+        const std::optional<std::size_t> run_kept =
+            round_mapped(run_points, mapping, m_pixels.data() + kept);
+        if (!run_kept) return false;
+        m_run_sizes[run] = std::uint32_t(*run_kept);
+        kept += *run_kept;
+        first += counts[run];
     }
     m_pixels.resize(kept);
-#endif
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <span>
 #include <type_traits>
 #include <vector>
@@ -60,6 +61,11 @@ public:
     /// afterwards.
     void stroke_mapped(const VL_Rendition& rendition, std::span<const Point> points,
                        const Mapping& mapping);
+    /// Draws polylines of these points through `mapping`, one after the other and each `counts`
+    /// long, as `stroke_mapped` of each in turn would. Where every mapped point lies within the
+    /// pen's reach all are mapped and rounded in one pass and the figure is left as it was.
+    void stroke_mapped_runs(const VL_Rendition& rendition, std::span<const std::uint32_t> counts,
+                            std::span<const Point> points, const Mapping& mapping);
 
     /// Fills the polygon of these points, of any type with an `x` and a `y`, where `filled`, and
     /// then outlines it closed, as `start`, an `add` of each, `fill`, `close` and `stroke` would.
@@ -115,16 +121,6 @@ private:
     static bool is_near(const AnyPoint& point) {
         return std::abs(point.x) <= reach && std::abs(point.y) <= reach;
     }
-    /// Writes the pixel (x, y) at `kept` and counts it, unless it is the pixel kept last: points
-    /// that fall on one pixel in a row count once. The pixel is written in place, member by
-    /// member: a whole point built aside and then copied costs a stall at every point.
-    void keep_pixel(std::size_t& kept, std::int32_t x, std::int32_t y) {
-        if (kept > 0 && m_pixels[kept - 1].x == x && m_pixels[kept - 1].y == y) return;
-        VL_DCI_Point& pixel = m_pixels[kept++];
-        pixel.x = x;
-        pixel.y = y;
-        pixel.z = 0;
-    }
     void round_off(std::span<const Place> places);
     /// Rounds each run of points as `round_off_points` would, one after the other into the
     /// pixels, and notes how many pixels each kept, while every point lies within the pen's
@@ -148,7 +144,17 @@ private:
     /// pixels left unfinished, at the first that does not.
     template <class AnyPoint>
     bool round_off_near(std::span<const AnyPoint> points);
+    /// Maps and rounds the points into `pixels`, which have room for all, leaving out each that
+    /// repeats the one before; how many were kept, or nothing at the first point beyond the
+    /// pen's reach.
+    static std::optional<std::size_t> round_mapped(std::span<const Point> points,
+                                                   const Mapping& mapping, VL_DCI_Point* pixels);
     bool round_off_mapped(std::span<const Point> points, const Mapping& mapping);
+    /// Maps and rounds each run of points as `round_off_mapped` would, one after the other into
+    /// the pixels, and notes how many pixels each kept; false, with the pixels left unfinished, at
+    /// the first point beyond the pen's reach.
+    bool round_off_mapped_runs(std::span<const std::uint32_t> counts, std::span<const Point> points,
+                               const Mapping& mapping);
     template <class AnyPoint>
     static VL_DCI_Point pixel_of(const AnyPoint& point) {
         return {nearest(point.x), nearest(point.y), 0};

@@ -1281,6 +1281,64 @@ TEST(PixelPenTest, PointsStrokedThroughAMappingDrawAsTheirMappedFigureDoes) {
     }
 }
 
+// Runs stroked through a mapping together draw as each stroked through it in its turn: a run
+// that begins on the pixel where the one before ended keeps that pixel, a run within one pixel is
+// a dot, and a run with a point beyond the reach is cut as it is alone, the runs before it too.
+TEST(PixelPenTest, RunsStrokedThroughAMappingDrawAsEachStrokedInItsTurn) {
+    struct Case {
+        const char* what;
+        std::vector<std::uint32_t> counts;
+        std::vector<Point> points;
+    };
+    std::vector<Case> cases = {
+        {"runs that join",
+         {2, 3, 2},
+         {{0, 0}, {50, 50}, {50, 50}, {90, 10}, {90, 10}, {3, 8}, {3, 9}}},
+        {"a dot among lines", {2, 1, 2}, {{1, 1}, {40, 1}, {60, 60}, {40, 1}, {40, 70}}},
+        {"none", {}, {}},
+        {"a far run after near ones",
+         {2, 2, 2},
+         {{1, 1}, {2, 2}, {5, 5}, {scalarMaximum, 3}, {4, 4}, {8, 8}}},
+    };
+    // Runs of one to nine points, each beginning where the one before ended or anywhere.
+    std::mt19937 random(20270104);
+    Case& scattered = cases.emplace_back(Case{"scattered", {}, {}});
+    for (int run = 0; run < 400; ++run) {
+        const std::uint32_t count = 1 + random() % 9;
+        scattered.counts.push_back(count);
+        const bool joins = !scattered.points.empty() && random() % 2;
+        for (std::uint32_t point = 0; point < count; ++point) {
+            if (point == 0 && joins) {
+                scattered.points.push_back(scattered.points.back());
+                continue;
+            }
+            scattered.points.push_back(
+                {Scalar(random() % 401) - 200, Scalar(random() % 401) - 200});
+        }
+    }
+    const Mapping mappings[] = {{{1, 1}, {0, 0}},
+                                {{0.37, -0.61}, {3.2, 900.5}},
+                                {{0.01, 0.01}, {0.5, 0.5}},
+                                {{-0.25, 0.5}, {-100.25, 7.5}}};
+    const VL_Pointer<Notebook> notebook = new Notebook;
+    const VL_Rendition rendition;
+    PixelPen pen(notebook.data);
+    for (const Mapping& mapping : mappings) {
+        for (const Case& each : cases) {
+            const std::span<const Point> points = each.points;
+            std::size_t first = 0;
+            for (const std::uint32_t count : each.counts) {
+                pen.stroke_mapped(rendition, points.subspan(first, count), mapping);
+                first += count;
+            }
+            const std::vector<std::string> inTurn = std::exchange(notebook->lines, {});
+            pen.stroke_mapped_runs(rendition, each.counts, points, mapping);
+            EXPECT_EQ(notebook->lines, inTurn) << each.what << ", scale " << mapping.scale.x;
+            notebook->lines.clear();
+        }
+    }
+}
+
 TEST(BoundsIndex, FindsWhatAPlainSearchFinds) {
     std::mt19937 random(1);
     const auto any_bounds = [&] {
