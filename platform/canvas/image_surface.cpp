@@ -342,6 +342,18 @@ void ImageSurface::fillArea(const Rect& area, const Brush& brush, Mix mix) {
     }
 }
 
+void ImageSurface::fillPixels(std::span<const Point> pixels, Color color, Mix mix) {
+    if (pixels.empty()) return;
+    tellWatcher();
+    const Rect clip = clipBox();
+    const Brush brush{color};
+    for (const Point pixel : pixels) {
+        const Rect visible = Rect{pixel.x, pixel.y, pixel.x + 1, pixel.y + 1}.intersected(clip);
+        if (visible.isEmpty()) continue;
+        fillSpan(visible.top, visible.left, visible.right, brush, mix);
+    }
+}
+
 void ImageSurface::fillSpans(int y, std::span<const PolygonScanner::Span> spans, const Brush& brush,
                              Mix mix) {
     if (brush.style == BrushStyle::Solid && mix == Mix::Copy) {

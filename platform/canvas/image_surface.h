@@ -103,6 +103,8 @@ protected:
     void fillFigures(std::span<const std::span<const Point>> figures, const Brush& brush, Mix mix,
                      FillRule rule) override;
     void fillArea(const Rect& area, const Brush& brush, Mix mix) override;
+    /// The watcher hears once, and the clip is looked at once for all.
+    void fillPixels(std::span<const Point> pixels, Color color, Mix mix) override;
     void putPixels(const Rect& target, const PixelRows& pixels, const Rect& source,
                    Mix mix) override;
     void putText(const TextRun& run) override;

@@ -182,6 +182,17 @@ void Surface::setPixel(Point point, Color color) {
     fillArea({pixel.x, pixel.y, pixel.x + 1, pixel.y + 1}, {color}, m_state.mix);
 }
 
+void Surface::setPixels(std::span<const Point> points, Color color) {
+    drawPending();
+    fillPixels(mapped(points), color, m_state.mix);
+}
+
+void Surface::fillPixels(std::span<const Point> pixels, Color color, Mix mix) {
+    const Brush brush{color};
+    for (const Point pixel : pixels)
+        fillArea({pixel.x, pixel.y, pixel.x + 1, pixel.y + 1}, brush, mix);
+}
+
 void Surface::drawPixels(const Rect& target, const PixelRows& pixels, const Rect& source, Mix mix) {
     drawPending();
     const Rect device = mapped(target);

@@ -98,6 +98,8 @@ public:
     void fillRect(const Rect& area, const Brush& brush, Mix mix = Mix::Copy);
     void invertRect(const Rect& area) { fillRect(area, {kWhite}, Mix::Xor); }
     void setPixel(Point point, Color color);
+    /// Sets each of these pixels to the colour, in their order, as `setPixel` of each would.
+    void setPixels(std::span<const Point> points, Color color);
 
     /// Draws the part `source` of the pixels onto `target`, stretched to fit. Where pixels shrink
     /// under `Mix::And` or `Mix::Or`, all that fall on one place are mixed, so thin lines survive.
@@ -138,6 +140,9 @@ protected:
     virtual void fillFigures(std::span<const std::span<const Point>> figures, const Brush& brush,
                              Mix mix, FillRule rule) = 0;
     virtual void fillArea(const Rect& area, const Brush& brush, Mix mix) = 0;
+    /// Each of these device pixels in its turn, as `fillArea` of its own pixel with a brush of the
+    /// colour would fill it.
+    virtual void fillPixels(std::span<const Point> pixels, Color color, Mix mix);
     virtual void putPixels(const Rect& target, const PixelRows& pixels, const Rect& source,
                            Mix mix) = 0;
     virtual void putText(const TextRun& run) = 0;

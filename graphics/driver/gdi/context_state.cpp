@@ -177,7 +177,7 @@ void GDI_Context_State::draw_batch(canvas::Surface& surface) {
     } else {
         surface.polylines(batch.points, batch.counts);
     }
-    for (const canvas::Point dot : batch.dots) surface.setPixel(dot, batch.selection.pen.color);
+    surface.setPixels(batch.dots, batch.selection.pen.color);
     if (found) found->apply_to(state);
 }
 

@@ -5,6 +5,7 @@
 #include <climits>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -676,6 +677,12 @@ TEST(Surface, DrawsWhatWaitsBeforeItsOwnDrawingAndItsReadings) {
              surface.setPixel({2, 1}, grey.color);
          },
          "##g#"},
+        {"pixels set together",
+         [&](ImageSurface& surface) {
+             const Point pixels[] = {{2, 1}, {1, 1}};
+             surface.setPixels(pixels, grey.color);
+         },
+         "#gg#"},
         {"a line",
          [&](ImageSurface& surface) {
              surface.state().pen = {grey.color};
@@ -816,6 +823,44 @@ TEST(Surface, LongPolylinesDrawnTogetherOverAWholeFrameLightWhatEachLightsAlone)
     }
 }
 
+// Pixels set together are set as each set in its turn: those outside the clip or the image are
+// left out, a pixel set twice is mixed twice, and the transform moves each.
+TEST(Surface, PixelsSetTogetherAreSetAsEachInItsTurn) {
+    constexpr int kSide = 24;
+    std::mt19937 random(20270105);
+    std::vector<Point> pixels;
+    for (int pixel = 0; pixel < 400; ++pixel) {
+        pixels.push_back({int(random() % (kSide + 8)) - 4, int(random() % (kSide + 8)) - 4});
+    }
+    const struct {
+        const char* what;
+        Mix mix;
+        std::optional<Rect> clip;
+        Transform transform;
+    } cases[] = {
+        {"copied", Mix::Copy, {}, {}},
+        {"clipped", Mix::Copy, Rect{3, 5, 17, 20}, {}},
+        {"exclusive-or", Mix::Xor, {}, {}},
+        {"moved and clipped", Mix::Xor, Rect{0, 2, 30, 11}, {.dx = 3, .dy = -2}},
+    };
+    const Color color = rgb(30, 140, 200);
+    for (const auto& each : cases) {
+        ImageSurface together = whiteSurface(kSide, kSide);
+        ImageSurface inTurn = whiteSurface(kSide, kSide);
+        for (ImageSurface* surface : {&together, &inTurn}) {
+            surface->state().mix = each.mix;
+            surface->state().clip = each.clip;
+            surface->state().transform = each.transform;
+        }
+        together.setPixels(pixels, color);
+        for (const Point pixel : pixels) inTurn.setPixel(pixel, color);
+        const Image& expected = inTurn.image();
+        const Image& image = together.image();
+        EXPECT_TRUE(std::equal(image.row(0), image.row(kSide - 1) + kSide, expected.row(0)))
+            << each.what;
+    }
+}
+
 /// Keeps the pixels of the surface that it watches as they were when it heard of a change.
 class PixelKeeper : public PixelWatcher {
 public:
@@ -855,6 +900,11 @@ TEST(Surface, TellsItsWatcherOnceBeforeItsPixelsFirstChange) {
         {"a pixel",
          [&](auto& surface) {
              surface->setPixel({2, 1}, grey.color);
+         }},
+        {"pixels set together",
+         [&](auto& surface) {
+             const Point pixels[] = {{9, 9}, {2, 1}, {1, 1}};
+             surface->setPixels(pixels, grey.color);
          }},
         {"a line",
          [&](auto& surface) {
