@@ -171,8 +171,10 @@ void set_dot(GDI_Context_State& gdi, const VL_Rendition& rendition, const Point&
     const canvas::Point rounded = canvas::nearestPoint({double(point.x), double(point.y)});
     const canvas::Point pixel{rounded.x, gdi.flip_base - rounded.y};
     const canvas::Color ink = (color ? *color : rendition.color().front.rgb).word();
-    gdi.keep_within_hard_clip(rendition);
+    // A dot that joins the polylines that wait is drawn with their pen and their clip, which are
+    // the rendition's and the surface's still: selecting the clip again would change nothing.
     if (gdi.adds_dot(rendition, pixel, ink)) return;
+    gdi.keep_within_hard_clip(rendition);
     gdi.flush();
     // A pixel is set whatever the mix; the pen's mix stays for the lines that follow.
     canvas::DrawState& state = gdi.context->state();
