@@ -5,8 +5,11 @@
 namespace canvas {
 namespace {
 
+/// How far from the origin a nearest point may lie, in pixels.
+constexpr int kNearestLimit = 1'000'000'000;
+
 int nearest(double value) {
-    constexpr double kLimit = 1e9;
+    constexpr double kLimit = kNearestLimit;
     if (std::isnan(value)) return 0;
     return static_cast<int>(std::floor(std::clamp(value, -kLimit, kLimit) + 0.5));
 }
@@ -32,6 +35,11 @@ std::optional<SegmentPart> partWithin(PointF from, PointF to, const Rect& area) 
 
 Point nearestPoint(PointF p) {
     return {nearest(p.x), nearest(p.y)};
+}
+
+Point clampedPoint(Point p) {
+    return {std::clamp(p.x, -kNearestLimit, kNearestLimit),
+            std::clamp(p.y, -kNearestLimit, kNearestLimit)};
 }
 
 Point Transform::map(Point p) const {

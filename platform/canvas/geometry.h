@@ -78,6 +78,9 @@ struct Transform {
 
 /// The nearest point within a billion pixels of the origin. What is not a number becomes 0.
 Point nearestPoint(PointF p);
+/// The nearest point of a point of whole pixels, without going through doubles: the point itself,
+/// held within a billion pixels of the origin.
+Point clampedPoint(Point p);
 
 /// Where a segment enters and leaves an area, as fractions of the way from its start.
 struct SegmentPart {

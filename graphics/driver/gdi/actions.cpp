@@ -1,6 +1,7 @@
 #include "graphics/driver/gdi/actions.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 
 #include "graphics/driver/gdi/device.h"
@@ -162,13 +163,23 @@ void draw_polygon(Target target, const VL_Rendition* rendition, int count, const
     target.gdi.batch.clear();
 }
 
+/// The pixel of a dot: rounded down from half a pixel on, since truncation would put a dot at -0.7
+/// on pixel 0; a point of whole pixels is its own.
+template <class Point>
+canvas::Point nearest_pixel(const Point& point) {
+    if constexpr (std::is_integral_v<decltype(point.x)>) {
+        return canvas::clampedPoint({point.x, point.y});
+    } else {
+        return canvas::nearestPoint({double(point.x), double(point.y)});
+    }
+}
+
 /// Sets the pixel of a dot in the copy mode, after the polylines that wait: with them, where it
 /// has their pen's colour and state, else on its own.
 template <class Point>
 void set_dot(GDI_Context_State& gdi, const VL_Rendition& rendition, const Point& point,
              const VL_RGB32* color) {
-    // Rounded down from half a pixel on: truncation would put a dot at -0.7 on pixel 0.
-    const canvas::Point rounded = canvas::nearestPoint({double(point.x), double(point.y)});
+    const canvas::Point rounded = nearest_pixel(point);
     const canvas::Point pixel{rounded.x, gdi.flip_base - rounded.y};
     const canvas::Color ink = (color ? *color : rendition.color().front.rgb).word();
     // A dot that joins the polylines that wait is drawn with their pen and their clip, which are

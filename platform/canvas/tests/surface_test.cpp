@@ -48,6 +48,20 @@ Rect inkOf(const Image& image) {
     return ink;
 }
 
+// A point of whole pixels is its own nearest point, held within the same limits as the same
+// point given as doubles.
+TEST(Geometry, AWholePointIsNearestWhereItsDoublesAre) {
+    const int values[] = {
+        0, 1, -1, 999'999'999, 1'000'000'000, 1'000'000'001, -1'000'000'001, INT_MAX, INT_MIN};
+    for (const int x : values) {
+        for (const int y : values) {
+            const Point whole{x, y};
+            EXPECT_EQ(clampedPoint(whole), nearestPoint(PointF{double(x), double(y)}))
+                << x << ", " << y;
+        }
+    }
+}
+
 TEST(Surface, LinesLeaveOutTheirLastPixel) {
     ImageSurface surface = whiteSurface(7, 4);
     surface.polyline(Figure{{0, 0}, {6, 2}});
