@@ -15,6 +15,10 @@ std::byte* aligned(std::byte* place, std::size_t alignment) {
 
 }  // namespace
 
+ListMemory::~ListMemory() {
+    while (!m_blocks.empty()) m_blocks.pop_back();
+}
+
 void* ListMemory::allocate(std::size_t bytes, std::size_t alignment) {
     std::byte* place = m_next ? aligned(m_next, alignment) : nullptr;
     if (!place || place > m_end || std::size_t(m_end - place) < bytes) {
@@ -41,8 +45,10 @@ void ListMemory::give_back_since(const Mark& mark) {
 }
 
 void ListMemory::take_block(std::size_t bytes, std::size_t alignment) {
-    const std::size_t size = std::max(bytes + alignment, m_next_block_size);
-    if (size < bytes) throw std::bad_alloc();
+    const std::size_t wanted = std::max(bytes + alignment, m_next_block_size) + kBlockRecordSize;
+    if (wanted < bytes) throw std::bad_alloc();
+    const std::size_t size = (wanted + kBlockRounding - 1) / kBlockRounding * kBlockRounding;
+    if (size < wanted) throw std::bad_alloc();
     auto block = std::make_unique_for_overwrite<std::byte[]>(size);
     m_blocks.push_back(std::move(block));
     m_block_start = m_blocks.back().get();

@@ -19,6 +19,7 @@ public:
     };
 
     ListMemory() = default;
+    ~ListMemory();
     ListMemory(const ListMemory&) = delete;
     ListMemory& operator=(const ListMemory&) = delete;
 
@@ -35,10 +36,16 @@ public:
     void give_back_since(const Mark& mark);
 
 private:
-    /// As many bytes as a standard monotonic buffer takes first, growing as it grows.
+    // Blocks of the sizes that a standard monotonic buffer takes from the heap, given back in
+    // its order, the last first: the heap then gives the next list the memory that this one had,
+    // without faulting it in again.
     static constexpr std::size_t kFirstBlockSize = 128 * sizeof(void*);
     static constexpr std::size_t kGrowthNumerator = 3;
     static constexpr std::size_t kGrowthDenominator = 2;
+    /// What the standard buffer adds to each block for its own record, and the rounding of its
+    /// blocks' sizes.
+    static constexpr std::size_t kBlockRecordSize = 32;
+    static constexpr std::size_t kBlockRounding = 64;
 
     /// Makes room for `bytes` at `alignment` in a new block.
     void take_block(std::size_t bytes, std::size_t alignment);
