@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "database/fileio/dxf/messages.h"
+#include "database/runtime/angles.h"
 #include "database/runtime/code_page_text.h"
 #include "database/runtime/escape_conversion.h"
 #include "database/runtime/host_hooks.h"
@@ -449,6 +450,37 @@ void KxDbDxfReaderOps::ownWindowTextsIfNearEnd(size_t count) {
     if (m_stream.bufferedCount() < count) ownWindowTexts();
 }
 
+inline void KxDbDxfReaderOps::deliver(const Token& token) {
+    group.code = token.code;
+    if (token.slot == Slot::kText) {
+        group.text.view(token.text());
+        return;
+    }
+    // Every other slot puts a real and an integer, each where the group keeps it or where nothing
+    // reads it: a jump by the slot, which changes from one group to the next, would mostly be
+    // mispredicted.
+    struct Places {
+        double KxDbDxfGroup::*real;
+        double scale;
+        int32_t KxDbDxfGroup::*integer;
+    };
+    static constexpr auto kPlaces = [] {
+        std::array<Places, static_cast<size_t>(Slot::kSkipped) + 1> places{};
+        places.fill({&KxDbDxfGroup::m_noReal, 1, &KxDbDxfGroup::m_noInteger});
+        places[static_cast<size_t>(Slot::kX)].real = &KxDbDxfGroup::x;
+        places[static_cast<size_t>(Slot::kY)].real = &KxDbDxfGroup::y;
+        places[static_cast<size_t>(Slot::kZ)].real = &KxDbDxfGroup::z;
+        places[static_cast<size_t>(Slot::kAngle)] = {
+            &KxDbDxfGroup::angle, KxAngles::kRadiansPerDegree, &KxDbDxfGroup::m_noInteger};
+        places[static_cast<size_t>(Slot::kShort)].integer = &KxDbDxfGroup::shortValue;
+        places[static_cast<size_t>(Slot::kLong)].integer = &KxDbDxfGroup::longValue;
+        return places;
+    }();
+    const Places& places = kPlaces[static_cast<size_t>(token.slot)];
+    group.*places.real = token.real * places.scale;
+    group.*places.integer = token.integer;
+}
+
 inline bool KxDbDxfReaderOps::parseNext() {
     if (m_hasFailed) return false;
     if (m_windowEndsObject || m_used == kMaxWindow) restartWindow(tell());
@@ -491,6 +523,13 @@ void KxDbDxfReaderOps::parseBufferedObject() {
     m_windowEndsObject = m_window[m_used - 1].code == KxDb::kDxfObjectType;
     m_counter = counter;
     m_stream.skipBuffered(static_cast<size_t>(at - bytes.data()));
+}
+
+bool KxDbDxfReaderOps::readGroup() {
+    if (m_next == m_used) return readParsedGroup();
+    m_lastReadFailed = false;
+    deliver(m_window[m_next++]);
+    return true;
 }
 
 bool KxDbDxfReaderOps::readParsedGroup() {

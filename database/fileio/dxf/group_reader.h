@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -8,7 +7,6 @@
 #include <vector>
 
 #include "database/include/dxf_codes.h"
-#include "database/runtime/angles.h"
 #include "database/runtime/dxf_streams.h"
 
 /// What a binary DXF file starts with.
@@ -240,46 +238,6 @@ private:
     char m_line[kMaxTextLength + 1];
     std::unordered_set<std::string> m_kindsMet;
 };
-
-// Every group of a file passes through these: a group parsed before is handed over in place.
-
-inline bool KxDbDxfReaderOps::readGroup() {
-    if (m_next == m_used) return readParsedGroup();
-    m_lastReadFailed = false;
-    deliver(m_window[m_next++]);
-    return true;
-}
-
-inline void KxDbDxfReaderOps::deliver(const Token& token) {
-    group.code = token.code;
-    if (token.slot == Slot::kText) {
-        group.text.view(token.text());
-        return;
-    }
-    // Every other slot puts a real and an integer, each where the group keeps it or where nothing
-    // reads it: a jump by the slot, which changes from one group to the next, would mostly be
-    // mispredicted.
-    struct Places {
-        double KxDbDxfGroup::*real;
-        double scale;
-        int32_t KxDbDxfGroup::*integer;
-    };
-    static constexpr auto kPlaces = [] {
-        std::array<Places, static_cast<size_t>(Slot::kSkipped) + 1> places{};
-        places.fill({&KxDbDxfGroup::m_noReal, 1, &KxDbDxfGroup::m_noInteger});
-        places[static_cast<size_t>(Slot::kX)].real = &KxDbDxfGroup::x;
-        places[static_cast<size_t>(Slot::kY)].real = &KxDbDxfGroup::y;
-        places[static_cast<size_t>(Slot::kZ)].real = &KxDbDxfGroup::z;
-        places[static_cast<size_t>(Slot::kAngle)] = {
-            &KxDbDxfGroup::angle, KxAngles::kRadiansPerDegree, &KxDbDxfGroup::m_noInteger};
-        places[static_cast<size_t>(Slot::kShort)].integer = &KxDbDxfGroup::shortValue;
-        places[static_cast<size_t>(Slot::kLong)].integer = &KxDbDxfGroup::longValue;
-        return places;
-    }();
-    const Places& places = kPlaces[static_cast<size_t>(token.slot)];
-    group.*places.real = token.real * places.scale;
-    group.*places.integer = token.integer;
-}
 
 /// Whether the stream holds a binary DXF file. Leaves it at the first group.
 bool kxdbDxfIsBinary(KxDxfReadStream& stream, bool& hasTwoByteCodes);
