@@ -7,9 +7,10 @@
 namespace DL {
 namespace {
 
+/// An alignment is a power of two.
 std::byte* aligned(std::byte* place, std::size_t alignment) {
     const auto address = reinterpret_cast<std::uintptr_t>(place);
-    const std::uintptr_t rounded = (address + alignment - 1) / alignment * alignment;
+    const std::uintptr_t rounded = (address + alignment - 1) & ~std::uintptr_t(alignment - 1);
     return place + (rounded - address);
 }
 

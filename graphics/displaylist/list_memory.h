@@ -23,6 +23,7 @@ public:
     ListMemory(const ListMemory&) = delete;
     ListMemory& operator=(const ListMemory&) = delete;
 
+    /// `alignment` is a power of two, as every alignof is.
     void* allocate(std::size_t bytes, std::size_t alignment);
     /// Takes `bytes` more right at `end`, where something handed out last ends and its block has
     /// room for them; false, with nothing taken, otherwise.
