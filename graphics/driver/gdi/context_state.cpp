@@ -273,9 +273,18 @@ void GDI_Context_State::fill_figure(const VL_Renderer_Data& renderer, const VL_R
     }
     canvas::DrawState& state = context->state();
     const canvas::FillRule rule = std::exchange(state.fillRule, canvas::FillRule::Alternate);
-    context->polygon(figure);
-    state.fillRule = rule;
-    if (keeps_batch_waiting) wait_on_context();
+    const auto restore = [&] {
+        state.fillRule = rule;
+        if (keeps_batch_waiting) wait_on_context();
+    };
+    try {
+        context->polygon(figure);
+    } catch (...) {
+        // The polylines still wait: a flush that found no surface waited on would drop them.
+        restore();
+        throw;
+    }
+    restore();
 }
 
 bool GDI_Context_State::fill_keeps_batch_waiting(const VL_Rendition& rendition) const {

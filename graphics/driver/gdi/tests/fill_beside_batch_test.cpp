@@ -1,12 +1,14 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <new>
 #include <random>
 #include <vector>
 
 #include "graphics/core/foundation/plug_in.h"
 #include "graphics/driver/gdi/device.h"
 #include "platform/canvas/image_surface.h"
+#include "tests/failing_heap/failing_heap.h"
 
 using namespace VL_Action_Index;
 
@@ -157,6 +159,39 @@ TEST(GDI_Fill, OutlinesLeftWaitingByAFillAreDrawnBeforeTheWindowIsRead) {
     EXPECT_TRUE(device.device->gdi.batch.counts.empty());
     const int row = window_height - 1 - 10;
     EXPECT_EQ(read.row(row)[25], canvas::rgb(0, 0, 200));
+}
+
+// Memory that runs out in a fill that would leave the outlines waiting, at each allocation of the
+// fill in turn, leaves them waiting still: the picture's end draws them.
+TEST(GDI_Fill, MemoryThatRunsOutInAFillBesideTheBatchLeavesTheOutlinesToBeDrawn) {
+    VL_Rendition rendition;
+    rendition.set_hard_clip_unrestricted({0, window_width - 1, 0, window_height - 1});
+    rendition.set_color({0, 0, 200});
+    const std::vector<VL_DCI_Point> outline{{10, 100, 0}, {150, 100, 0}, {80, 100, 0}};
+    // Many corners, so that the fill needs room of its own.
+    std::vector<VL_DCI_Point> star;
+    for (int corner = 0; corner < 400; ++corner) {
+        star.push_back({80 + (corner % 2 ? 10 : 40) * (corner % 7 - 3) / 3, 10 + corner % 60, 0});
+    }
+    const int row = window_height - 1 - 100;
+    bool has_failed = true;
+    for (long allocation = 0; has_failed; ++allocation) {
+        Device_Over_Window device;
+        device.fill_and_outline(rendition, outline);
+        ASSERT_FALSE(device.device->gdi.batch.counts.empty());
+        heapFailAt(allocation);
+        try {
+            device.device->call(draw_2di_polygon, &rendition, int(star.size()), star.data(),
+                                nullptr);
+        } catch (const std::bad_alloc&) {
+        }
+        heapFailNothing();
+        has_failed = heapHasFailed();
+        device.device->end_picture();
+        EXPECT_EQ(device.window.image().row(row)[120], canvas::rgb(0, 0, 200))
+            << "allocation " << allocation;
+        device.device->begin_picture();
+    }
 }
 
 }  // namespace
