@@ -30,12 +30,19 @@ public:
 
     /// The index of `id`, or none when it was not added.
     std::optional<int> find(KxDbObjectId id) {
-        Recent& recent = m_recent[slotOf(id)];
-        if (recent.id == id && id) return recent.index;
+        if (const std::optional<int> recent = findRecent(id)) return recent;
         const auto known = m_all.find(id);
         if (known == m_all.end()) return std::nullopt;
-        recent = {id, known->second};
+        m_recent[slotOf(id)] = {id, known->second};
         return known->second;
+    }
+
+    /// What `find` answers for `id` where the ids found lately hold it, asked without looking
+    /// further or changing anything; none where they do not.
+    std::optional<int> findRecent(KxDbObjectId id) const {
+        const Recent& recent = m_recent[slotOf(id)];
+        if (recent.id == id && id) return recent.index;
+        return std::nullopt;
     }
 
     /// Adds `id` with `index`, or gives it that index in place of the one it had.

@@ -23,15 +23,23 @@ constexpr uint16_t kUnknownLayer = 0xFFFF;
 
 using FindById = int (*)(DwgRecord*, KxDbObjectId, int*);
 
+/// `find` looks in `cache` first and answers what the cache holds for an id. Where the caller keeps
+/// what was answered last, the cache's ids found lately are asked in place of `find` too, which
+/// answers them from there alike; the rest is `find`'s to look up and remember.
 template <DwgIndexCache DwgBridgeData::*cache, FindById find>
 bool indexById(DwgRecord& dwg, KxDbObjectId id, int& index, DwgKnownIndex* known) {
     const DwgIndexCache* answering = dwg.bridgeData ? &(dwg.bridgeData->*cache) : nullptr;
-    if (known && answering && known->isAnswerOf(id, *answering)) {
+    if (!known || !answering) return find(&dwg, id, &index) == DWG_OK;
+    if (known->isAnswerOf(id, *answering)) {
         index = known->index;
         return true;
     }
-    if (find(&dwg, id, &index) != DWG_OK) return false;
-    if (known && answering) *known = {id, answering->version(), index};
+    if (const std::optional<int> recent = answering->findRecent(id)) {
+        index = *recent;
+    } else if (find(&dwg, id, &index) != DWG_OK) {
+        return false;
+    }
+    *known = {id, answering->version(), index};
     return true;
 }
 

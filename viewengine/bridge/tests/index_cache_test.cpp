@@ -60,4 +60,47 @@ TEST(IndexCache, ItsVersionNamesWhatItHolds) {
     EXPECT_EQ(copy.find(id), std::nullopt);
 }
 
+// The ids found lately answer as `find` does, or not at all: never another id's index, never one
+// that a later `set` or `clear` replaced, and asking them moves nothing.
+TEST(IndexCache, TheIdsFoundLatelyAnswerOnlyWhatFindAnswers) {
+    constexpr std::size_t kStubSize = 32;
+    constexpr std::size_t kStubs = 200;
+    alignas(kStubSize) static std::array<std::byte, kStubSize * kStubs> stubs{};
+    const auto idOf = [](std::size_t stub) {
+        return KxDbObjectId(reinterpret_cast<KxDbStub*>(&stubs[stub * kStubSize]));
+    };
+    DwgIndexCache cache;
+    for (std::size_t stub = 0; stub < kStubs; stub += 2) cache.set(idOf(stub), int(stub) + 1);
+    const DwgIndexCache copy = cache;
+    const auto expectAnswersOfFind = [&](const char* when) {
+        std::size_t answered = 0;
+        for (std::size_t stub = 0; stub < kStubs; ++stub) {
+            const uint64_t version = cache.version();
+            const std::optional<int> recent = cache.findRecent(idOf(stub));
+            EXPECT_EQ(cache.version(), version);
+            if (!recent) continue;
+            ++answered;
+            EXPECT_EQ(recent, cache.find(idOf(stub))) << when << " " << stub;
+        }
+        return answered;
+    };
+    // Set ids are not in the recent slots until found; a copy's slots are its own.
+    EXPECT_EQ(expectAnswersOfFind("set only"), 0U);
+    for (std::size_t stub = 0; stub < kStubs; ++stub) cache.find(idOf(stub));
+    // A slot holds the last id found in it; ids whose slot another took answer nothing.
+    const std::size_t answered = expectAnswersOfFind("after finding every id");
+    EXPECT_GT(answered, 0U);
+    EXPECT_LT(answered, kStubs / 2);
+    EXPECT_EQ(cache.findRecent(idOf(0)), std::nullopt);
+    EXPECT_EQ(cache.find(idOf(0)), 1);
+    EXPECT_EQ(cache.findRecent(idOf(0)), 1);
+    EXPECT_EQ(copy.findRecent(idOf(0)), std::nullopt);
+
+    cache.set(idOf(0), 9);
+    EXPECT_EQ(cache.findRecent(idOf(0)), 9);
+    EXPECT_EQ(cache.findRecent(KxDbObjectId()), std::nullopt);
+    cache.clear();
+    EXPECT_EQ(expectAnswersOfFind("after clear"), 0U);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 // from the list and by the walk, and the snaps must be the ones that the converter gives, for
 // lines of every kind.
 
+#include <array>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -132,6 +133,11 @@ protected:
         dwg13PlainLineRoad() = true;
         return pictures;
     }
+
+    /// The plain road draws `entities` as the converter does while the cache of layers gives a
+    /// layer another index, at the picture's first question to its user.
+    void expectALayersIndexChangedMidPictureTakenAsTheConverterTakesIt(
+        const std::string& entities) const;
 
     /// Only the model space's list and its pixels.
     Pictures listed(const Drawing& dwg, bool byConverter) const {
@@ -297,14 +303,41 @@ int giveWallThePipesIndex() {
     return 0;
 }
 
-TEST_F(PlainLineRoadTest, ALayersIndexChangedWhileThePictureIsDrawnIsTakenAsTheConverterTakesIt) {
-    // Lines on one layer, one after another, and on another layer now and then.
+/// Lines on one layer, one after another, and on another layer now and then.
+std::string linesMostlyOnWall() {
     std::string entities;
     for (int i = 0; i < 100; ++i) {
         const std::string y = std::to_string(i * 0.5);
         entities += std::string("0=LINE 8=") + (i % 30 == 29 ? "0" : "WALL") + " 10=1 20=" + y +
                     " 11=50 21=" + y + " ";
     }
+    return entities;
+}
+
+/// Lines on three layers in turn, with linetypes of their own in another turn, so that no line
+/// has the layer or the linetype of the line before.
+std::string linesOnLayersInTurn() {
+    constexpr std::array<const char*, 3> kLayers{"WALL", "PIPE", "0"};
+    constexpr std::array<const char*, 2> kLinetypes{" 6=DOTS", " 6=DASHED"};
+    std::string entities;
+    for (int i = 0; i < 100; ++i) {
+        const std::string y = std::to_string(i * 0.5);
+        const std::string linetype = i % 5 < 2 ? kLinetypes[i % 5] : "";
+        entities += std::string("0=LINE 8=") + kLayers[i % kLayers.size()] + linetype +
+                    " 10=1 20=" + y + " 11=50 21=" + y + " ";
+    }
+    return entities;
+}
+
+TEST_F(PlainLineRoadTest, ALayersIndexChangedWhileThePictureIsDrawnIsTakenAsTheConverterTakesIt) {
+    for (const std::string& entities : {linesMostlyOnWall(), linesOnLayersInTurn()}) {
+        SCOPED_TRACE(entities.substr(0, 120));
+        expectALayersIndexChangedMidPictureTakenAsTheConverterTakesIt(entities);
+    }
+}
+
+void PlainLineRoadTest::expectALayersIndexChangedMidPictureTakenAsTheConverterTakesIt(
+    const std::string& entities) const {
     const Drawing dwg =
         loaded(tablesAndBlocks() + "0=SECTION 2=ENTITIES " + entities + "0=ENDSEC 0=EOF");
     ASSERT_TRUE(dwg);
