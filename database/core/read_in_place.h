@@ -18,3 +18,11 @@ constexpr bool kxdbKeepsBaseOpenHooks =
             std::is_same_v<decltype(&Imp::subOpen),
                            Ozra::ErrorStatus (KxDbImpEntity::*)(KxDb::OpenMode)>&&
                 std::is_same_v<decltype(&Imp::subClose), Ozra::ErrorStatus (KxDbImpEntity::*)()>;
+
+/// Whether neither `Object` nor its implementation `Imp` declares a setting of the owner of its
+/// own, so that the entity's setOwnerId is the one that setting its owner runs.
+template <class Object, class Imp>
+constexpr bool kxdbKeepsBaseOwnerHook = std::is_base_of_v<KxDbEntity, Object>&& std::is_base_of_v<
+    KxDbImpEntity, Imp>&& std::is_same_v<decltype(&Object::setOwnerId),
+                                         Ozra::ErrorStatus (KxDbObject::*)(KxDbObjectId)>&&
+    std::is_same_v<decltype(&Imp::setOwnerId), Ozra::ErrorStatus (KxDbImpEntity::*)(KxDbObjectId)>;

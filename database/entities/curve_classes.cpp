@@ -19,10 +19,12 @@
 
 namespace {
 
-/// A class marked to read in place must keep the entity's hooks for opening and closing.
+/// A class marked to read in place must keep the entity's hooks for opening and closing, and its
+/// setting of the owner, which a read appending a run of such entities calls directly.
 template <class Object, class Imp>
 void markReadInPlace() {
     static_assert(kxdbKeepsBaseOpenHooks<Object, Imp>);
+    static_assert(kxdbKeepsBaseOwnerHook<Object, Imp>);
     kxdbMarkReadInPlace(&Object::gpDesc);
 }
 

@@ -126,13 +126,29 @@ Ozra::ErrorStatus KxDbEntitySpace::linkAfter(KxDbObjectId after, KxDbEntity* ent
 
 Ozra::ErrorStatus KxDbEntitySpace::linkLastInDrawing(KxDbEntity* entity, KxDbDatabase* database) {
     if (!m_isResident) return linkAfterInMemory(m_lastEntity, entity);
-    if (!entity->objectId()) return Ozra::eNullObjectId;
+    const Ozra::ErrorStatus status = insertLastInDrawing(*entity, database);
+    if (status != Ozra::eOk) return status;
+    return entity->setOwnerId(m_ownerId);
+}
 
-    KxDbImpEntity& member = *entity->imp();
+Ozra::ErrorStatus KxDbEntitySpace::linkLastOfBaseOwnerInDrawing(KxDbEntity* entity,
+                                                                KxDbDatabase* database) {
+    if (!m_isResident) return linkAfterInMemory(m_lastEntity, entity);
+    const Ozra::ErrorStatus status = insertLastInDrawing(*entity, database);
+    if (status != Ozra::eOk) return status;
+    return entity->imp()->KxDbImpEntity::setOwnerId(m_ownerId);
+}
+
+/// The steps of linkLastInDrawing before the owner is set: the defaults, the links and the undo
+/// note of the insertion.
+Ozra::ErrorStatus KxDbEntitySpace::insertLastInDrawing(KxDbEntity& entity, KxDbDatabase* database) {
+    if (!entity.objectId()) return Ozra::eNullObjectId;
+
+    KxDbImpEntity& member = *entity.imp();
     member.setDatabaseDefaults(database, false);
     if (const auto status = insertLast(member); status != Ozra::eOk) return status;
-    noteChange(kUndoInserted, {}, entity->objectId());
-    return entity->setOwnerId(m_ownerId);
+    noteChange(kUndoInserted, {}, entity.objectId());
+    return Ozra::eOk;
 }
 
 /// insertAfter of the last member, where that links on to nothing, as the last one of a sound

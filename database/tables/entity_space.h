@@ -75,6 +75,10 @@ public:
     /// steps, without finding the drawing for the entity's defaults, and without following the
     /// last member's link on where that is null.
     Ozra::ErrorStatus linkLastInDrawing(KxDbEntity* entity, KxDbDatabase* database);
+    /// linkLastInDrawing of an entity whose class keeps the entity's own setting of the owner
+    /// (kxdbKeepsBaseOwnerHook): the same steps, with that setting called without the virtual
+    /// calls that lead to it.
+    Ozra::ErrorStatus linkLastOfBaseOwnerInDrawing(KxDbEntity* entity, KxDbDatabase* database);
     Ozra::ErrorStatus linkAfter(KxDbObjectId after, KxDbEntity* entity);
     Ozra::ErrorStatus linkAfterInMemory(KxDbEntity* after, KxDbEntity* entity);
     Ozra::ErrorStatus appendIds(std::span<const KxDbObjectId> ids);
@@ -114,6 +118,7 @@ private:
     void noteChange(UndoOpcode opcode, KxDbObjectId previous, KxDbObjectId id);
     Ozra::ErrorStatus insertAfter(KxDbObjectId after, KxDbImpEntity& entity);
     Ozra::ErrorStatus insertLast(KxDbImpEntity& entity);
+    Ozra::ErrorStatus insertLastInDrawing(KxDbEntity& entity, KxDbDatabase* database);
     void linkGraphicsCache(KxDbImpEntity& entity) const;
     void joinInMemory(KxDbEntity* previous, KxDbEntity* next);
     Ozra::ErrorStatus enterDatabase(KxDbObjectId ownerId);

@@ -403,11 +403,19 @@ void beginRun(KxDbAppendRun& run, const KxDbEntityMaker& maker, const KxDbEntity
     run.keptExtents = isModelSpace ? &database->keptExtents() : nullptr;
 }
 
+/// A class that reads in place keeps the entity's own setting of the owner, which the link then
+/// calls directly.
+Ozra::ErrorStatus linkToRun(KxDbEntity& entity, const KxDbAppendRun& run) {
+    KxDbDatabase* database = run.database->database();
+    if (run.isReadInPlaceClass) return run.space->linkLastOfBaseOwnerInDrawing(&entity, database);
+    return run.space->linkLastInDrawing(&entity, database);
+}
+
 /// What admit does, for an entity that fits the run: the space took the first of its class.
 int admitToRun(KxDbLegacyContext& context, const KxDbEntityMaker& maker, KxDbEntity* entity,
                KxDbAppendRun& run) {
     KxDbScanner& scanner = context.scanner();
-    const Ozra::ErrorStatus status = run.space->linkLastInDrawing(entity, run.database->database());
+    const Ozra::ErrorStatus status = linkToRun(*entity, run);
     if (status != Ozra::eOk) {
         run = {};
         discard(entity);

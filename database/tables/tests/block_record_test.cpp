@@ -6,6 +6,7 @@
 #include "database/core/database_impl.h"
 #include "database/core/entity_impl.h"
 #include "database/core/peek.h"
+#include "database/core/read_in_place.h"
 #include "database/core/stub.h"
 #include "database/include/attribute.h"
 #include "database/include/block_begin.h"
@@ -322,25 +323,36 @@ std::vector<std::string> linksAndMarksOf(const Ids& ids) {
     return states;
 }
 
-// An entity that a read links last into its drawing's block gets the links and marks that
-// linking it after the last one gives, whether its handle is the one after the last one's,
-// before it, or apart from it, and so does the last one before it.
+/// The ways of linking an entity last into a block of its drawing.
+enum class LastLink { kAfterTheLast, kInDrawing, kInDrawingWithBaseOwner };
+
+// An entity that a read links last into its drawing's block gets the links, marks, owner and
+// defaults that linking it after the last one gives, whether its handle is the one after the
+// last one's, before it, or apart from it, and so does the last one before it; also where the
+// owner is set without the virtual calls, as for a class that keeps the entity's own setting.
 TEST_F(BlockRecord, AnEntityLinkedLastInItsDrawingIsLinkedAsAfterTheLast) {
+    static_assert(kxdbKeepsBaseOwnerHook<PlainEntity, KxDbImpEntity>);
     constexpr uint64_t kOffsets[] = {0, 1, 2, 5, 4, 6, 3, 7, 9};
-    const auto appendAt = [&](const char* name, uint64_t base, bool isLinkedInDrawing) {
+    const auto link = [&](KxDbEntitySpace& space, KxDbEntity* entity, uint64_t handle,
+                          LastLink way) {
+        if (way == LastLink::kAfterTheLast) {
+            KxDbObjectId id;
+            return space.appendEntityWithHandle(entity, KxDbHandle(handle), id);
+        }
+        EXPECT_EQ(db.imp()->addObjectAtHandle(nullptr, entity, KxDbHandle(handle)), eOk);
+        if (way == LastLink::kInDrawing) return space.linkLastInDrawing(entity, &db);
+        return space.linkLastOfBaseOwnerInDrawing(entity, &db);
+    };
+    const auto appendAt = [&](const char* name, uint64_t base, LastLink way) {
         KxDbOpened<KxDbBlockTableRecord> target(addBlock(name), kForWrite);
         KxDbEntitySpace& space = *target->imp()->entitySpace();
         Ids ids;
         for (const uint64_t offset : kOffsets) {
             auto* entity = new PlainEntity;
-            const KxDbHandle handle(base + offset);
-            if (isLinkedInDrawing) {
-                EXPECT_EQ(db.imp()->addObjectAtHandle(nullptr, entity, handle), eOk);
-                EXPECT_EQ(space.linkLastInDrawing(entity, &db), eOk);
-            } else {
-                KxDbObjectId id;
-                EXPECT_EQ(space.appendEntityWithHandle(entity, handle, id), eOk);
-            }
+            EXPECT_EQ(link(space, entity, base + offset, way), eOk);
+            EXPECT_EQ(entity->ownerId(), target->objectId());
+            EXPECT_EQ(entity->layerId(), db.clayer());
+            EXPECT_EQ(entity->linetypeId(), db.celtype());
             ids.push_back(entity->objectId());
             EXPECT_EQ(entity->close(), eOk);
         }
@@ -348,10 +360,29 @@ TEST_F(BlockRecord, AnEntityLinkedLastInItsDrawingIsLinkedAsAfterTheLast) {
         EXPECT_EQ(entitiesOf(*target, false), Ids(ids.rbegin(), ids.rend()));
         return ids;
     };
-    const Ids afterTheLast = appendAt("after", 0x1000, false);
-    const Ids inDrawing = appendAt("in drawing", 0x2000, true);
+    const Ids afterTheLast = appendAt("after", 0x1000, LastLink::kAfterTheLast);
+    const Ids inDrawing = appendAt("in drawing", 0x2000, LastLink::kInDrawing);
+    const Ids withBaseOwner = appendAt("base owner", 0x3000, LastLink::kInDrawingWithBaseOwner);
 
     EXPECT_EQ(linksAndMarksOf(inDrawing), linksAndMarksOf(afterTheLast));
+    EXPECT_EQ(linksAndMarksOf(withBaseOwner), linksAndMarksOf(afterTheLast));
+}
+
+/// A class with a setting of the owner of its own, which a direct call would pass by.
+struct OwnedItsOwnWay : KxDbEntity {
+    Ozra::ErrorStatus setOwnerId(KxDbObjectId ownerId) override {
+        return KxDbEntity::setOwnerId(ownerId);
+    }
+};
+
+/// The same in an implementation; only its declaration is looked at.
+struct ImpOwnedItsOwnWay : KxDbImpEntity {
+    Ozra::ErrorStatus setOwnerId(KxDbObjectId ownerId) override;
+};
+
+TEST(ReadInPlaceClasses, ASettingOfTheOwnerOfItsOwnIsSeen) {
+    static_assert(!kxdbKeepsBaseOwnerHook<OwnedItsOwnWay, KxDbImpEntity>);
+    static_assert(!kxdbKeepsBaseOwnerHook<PlainEntity, ImpOwnedItsOwnWay>);
 }
 
 TEST_F(BlockRecord, EntitiesAppendedInMemoryEnterTheDatabaseWithIt) {
