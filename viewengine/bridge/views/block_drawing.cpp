@@ -361,10 +361,14 @@ int drawBlockRecord(ViewRecord* view, const KxDbBlockTableRecord& block, int pap
 }  // namespace
 
 int tarvos::pollBridgeAbortHandler(DevRecord* dev) {
-    const ViewAbortHandler handler = renderGlobals().abortHandler;
+    // Asked for each entity drawn: both records live as long as the program, so they are found
+    // once.
+    static const RenderGlobals& globals = renderGlobals();
+    static BridgeState& state = bridgeState();
+    const ViewAbortHandler handler = globals.abortHandler;
     if (!handler) return DWG_OK;
 
-    const unsigned count = ++bridgeState().entityCounter;
+    const unsigned count = ++state.entityCounter;
     const int answer = count % kEntitiesPerPoll == 0 ? noteAbort(handler()) : DWG_OK;
     const bool showsProgress =
         answer != DWG_OK || (count % kEntitiesPerFlush == 0 && isTimeToShowProgress());
