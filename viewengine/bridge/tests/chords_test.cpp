@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <span>
 #include <string>
 
 #include "viewengine/bridge/tests/repeated_blocks_dxf.h"
@@ -263,6 +264,26 @@ protected:
         EXPECT_EQ(viewDwgDraw(view), DWG_OK);
         viewDwgFree(view);
     }
+    /// A picture's map and segment count, and the digest and count of the calls it gave.
+    struct SegmentCase {
+        MapKind kind;
+        int circleSegments;
+        uint64_t digest;
+        int calls;
+    };
+
+    /// Draws `drawing` for each case in turn, and expects each to give its digest and calls.
+    static void expectDigests(DwgRecord* drawing, std::span<const SegmentCase> cases) {
+        for (const auto& [kind, circleSegments, digest, calls] : cases) {
+            ChordDigest device(kind);
+            drawOn(device, drawing, circleSegments);
+            const std::string label =
+                (kind == MAP_2D ? "2D, " : "3D, ") + std::to_string(circleSegments) + " segments";
+            EXPECT_EQ(device.digest, digest) << label << std::hex << " 0x" << device.digest;
+            EXPECT_EQ(device.calls, calls) << label << std::dec << " " << device.calls;
+        }
+    }
+
     ~Chords() override {
         dwg.reset();
         dwgTerm();
@@ -274,25 +295,13 @@ protected:
 
 TEST_F(Chords, ReachTheDeviceAsTheyDidPointForPoint) {
     ASSERT_TRUE(dwg);
-    const struct {
-        MapKind kind;
-        int circleSegments;
-        uint64_t digest;
-        int calls;
-    } cases[] = {
+    const SegmentCase cases[] = {
         {MAP_2D, 96, 0xee8b11f46a5bff5b, 20254},
         {MAP_3D, 96, 0xb05f4e73e27898bb, 20254},
         {MAP_3D, 24, 0x6ef8e1d52bf465c4, 5064},
         {MAP_3D, 7, 0x46a060b299e4bc83, 1483},
     };
-    for (const auto& [kind, circleSegments, digest, calls] : cases) {
-        ChordDigest device(kind);
-        drawOn(device, dwg.get(), circleSegments);
-        const std::string label =
-            (kind == MAP_2D ? "2D, " : "3D, ") + std::to_string(circleSegments) + " segments";
-        EXPECT_EQ(device.digest, digest) << label << std::hex << " 0x" << device.digest;
-        EXPECT_EQ(device.calls, calls) << label << std::dec << " " << device.calls;
-    }
+    expectDigests(dwg.get(), cases);
 }
 
 /// Circles so small beside their distance from the origin that some of their chords' ends are
@@ -430,25 +439,13 @@ TEST_F(Chords, CirclesOfBlocksDrawnAgainAndAgainReachTheDeviceAsTheyDid) {
     ASSERT_TRUE(drawing);
     // One picture after another, on one thread: what one kept for the next must not answer for
     // another segment count.
-    const struct {
-        MapKind kind;
-        int circleSegments;
-        uint64_t digest;
-        int calls;
-    } cases[] = {
+    const SegmentCase cases[] = {
         {MAP_2D, 96, 0xe2353929c63295ee, 7440},
         {MAP_3D, 96, 0xc54c4154fd0cbedb, 7440},
         {MAP_3D, 24, 0x7fed0cdaaaae60c9, 1860},
         {MAP_2D, 96, 0xe2353929c63295ee, 7440},
     };
-    for (const auto& [kind, circleSegments, digest, calls] : cases) {
-        ChordDigest device(kind);
-        drawOn(device, drawing.get(), circleSegments);
-        const std::string label =
-            (kind == MAP_2D ? "2D, " : "3D, ") + std::to_string(circleSegments) + " segments";
-        EXPECT_EQ(device.digest, digest) << label << std::hex << " 0x" << device.digest;
-        EXPECT_EQ(device.calls, calls) << label << std::dec << " " << device.calls;
-    }
+    expectDigests(drawing.get(), cases);
 }
 
 }  // namespace

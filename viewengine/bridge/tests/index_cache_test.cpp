@@ -6,14 +6,17 @@
 
 namespace {
 
-TEST(IndexCache, AnswersTheIndexLastSetForEachIdUntilCleared) {
-    // Stand-ins for stubs: only their addresses are used. Some share a slot of the recent table.
-    constexpr std::size_t kStubSize = 32;
-    constexpr std::size_t kStubs = 200;
+constexpr std::size_t kStubSize = 32;
+constexpr std::size_t kStubs = 200;
+
+/// The id of a stand-in for a stub: only its address is used. Some share a slot of the recent
+/// table.
+KxDbObjectId idOf(std::size_t stub) {
     alignas(kStubSize) static std::array<std::byte, kStubSize * kStubs> stubs{};
-    const auto idOf = [](std::size_t stub) {
-        return KxDbObjectId(reinterpret_cast<KxDbStub*>(&stubs[stub * kStubSize]));
-    };
+    return KxDbObjectId(reinterpret_cast<KxDbStub*>(&stubs[stub * kStubSize]));
+}
+
+TEST(IndexCache, AnswersTheIndexLastSetForEachIdUntilCleared) {
     DwgIndexCache cache;
     for (std::size_t stub = 0; stub < kStubs; stub += 2) cache.set(idOf(stub), int(stub));
     for (int round = 0; round < 2; ++round) {
@@ -63,12 +66,6 @@ TEST(IndexCache, ItsVersionNamesWhatItHolds) {
 // The ids found lately answer as `find` does, or not at all: never another id's index, never one
 // that a later `set` or `clear` replaced, and asking them moves nothing.
 TEST(IndexCache, TheIdsFoundLatelyAnswerOnlyWhatFindAnswers) {
-    constexpr std::size_t kStubSize = 32;
-    constexpr std::size_t kStubs = 200;
-    alignas(kStubSize) static std::array<std::byte, kStubSize * kStubs> stubs{};
-    const auto idOf = [](std::size_t stub) {
-        return KxDbObjectId(reinterpret_cast<KxDbStub*>(&stubs[stub * kStubSize]));
-    };
     DwgIndexCache cache;
     for (std::size_t stub = 0; stub < kStubs; stub += 2) cache.set(idOf(stub), int(stub) + 1);
     const DwgIndexCache copy = cache;
