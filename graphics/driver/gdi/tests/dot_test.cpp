@@ -1,8 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "graphics/core/foundation/plug_in.h"
-#include "graphics/driver/gdi/device.h"
-#include "platform/canvas/image_surface.h"
+#include "graphics/driver/gdi/tests/window_device.h"
 
 using namespace VL_Action_Index;
 
@@ -11,17 +9,9 @@ namespace {
 constexpr int window_side = 20;
 
 /// A device that draws on a white window of its own.
-class Dotted_Window {
+class Dotted_Window : public Window_Device {
 public:
-    Dotted_Window() {
-        set_user_option(VL_Surface_Option::window_id, reinterpret_cast<long>(&window));
-        set_user_option(VL_Surface_Option::context_id, reinterpret_cast<long>(&window));
-        device->user_renderer_options.set_window_origin({0, 0});
-        device->user_renderer_options.set_window_size({window_side, window_side});
-        device->establish_all();
-        device->begin_picture();
-    }
-    ~Dotted_Window() { device->end_picture(); }
+    Dotted_Window() : Window_Device(window_side, window_side) { begin_picture(); }
 
     void line(const VL_Rendition& rendition, VL_DCI_Point from, VL_DCI_Point to) {
         const VL_DCI_Point ends[] = {from, to};
@@ -34,15 +24,6 @@ public:
     bool is_lit(int x, int y) {
         device->gdi.flush();
         return window.image().at(x, window_side - 1 - y) != canvas::kWhite;
-    }
-
-    canvas::ImageSurface window{canvas::Image(window_side, window_side, canvas::kWhite),
-                                canvas::SurfaceKind::Window};
-    VL_Pointer<GDI_Device_Data> device = new GDI_Device_Data;
-
-private:
-    void set_user_option(const char* name, long value) {
-        device->user_options.find(name)->set(value);
     }
 };
 

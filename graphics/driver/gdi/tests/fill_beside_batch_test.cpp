@@ -5,9 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "graphics/core/foundation/plug_in.h"
-#include "graphics/driver/gdi/device.h"
-#include "platform/canvas/image_surface.h"
+#include "graphics/driver/gdi/tests/window_device.h"
 #include "tests/failing_heap/failing_heap.h"
 
 using namespace VL_Action_Index;
@@ -18,17 +16,9 @@ constexpr int window_width = 160;
 constexpr int window_height = 120;
 
 /// A device that draws on a white window of its own.
-class Device_Over_Window {
+class Device_Over_Window : public Window_Device {
 public:
-    Device_Over_Window() {
-        set_user_option(VL_Surface_Option::window_id, reinterpret_cast<long>(&window));
-        set_user_option(VL_Surface_Option::context_id, reinterpret_cast<long>(&window));
-        device->user_renderer_options.set_window_origin({0, 0});
-        device->user_renderer_options.set_window_size({window_width, window_height});
-        device->establish_all();
-        device->begin_picture();
-    }
-    ~Device_Over_Window() { device->end_picture(); }
+    Device_Over_Window() : Window_Device(window_width, window_height) { begin_picture(); }
 
     /// Fills the figure and then outlines it, closed on its first point, as a filled figure of the
     /// display list is drawn.
@@ -41,15 +31,7 @@ public:
 
     void draw_waiting() { device->gdi.flush(); }
 
-    canvas::ImageSurface window{canvas::Image(window_width, window_height, canvas::kWhite),
-                                canvas::SurfaceKind::Window};
-    VL_Pointer<GDI_Device_Data> device = new GDI_Device_Data;
     int filled_beside_batch = 0;
-
-private:
-    void set_user_option(const char* name, long value) {
-        device->user_options.find(name)->set(value);
-    }
 };
 
 /// The coordinate within 10 pixels beyond either end of a side of `size` pixels.

@@ -1,9 +1,7 @@
 #include <gmock/gmock.h>
 
-#include "graphics/core/foundation/plug_in.h"
-#include "graphics/driver/gdi/device.h"
 #include "graphics/driver/gdi/frame_buffer.h"
-#include "platform/canvas/image_surface.h"
+#include "graphics/driver/gdi/tests/window_device.h"
 
 using namespace VL_Action_Index;
 
@@ -15,21 +13,15 @@ constexpr int palette_base = 10;
 constexpr int palette_colors = 27;
 
 /// A device that draws on a white window of its own, with colours in its palette.
-class Device_Over_Window {
+class Device_Over_Window : public Window_Device {
 public:
-    explicit Device_Over_Window(bool shares_bitmaps) {
+    explicit Device_Over_Window(bool shares_bitmaps) : Window_Device(window_width, window_height) {
         device->shares_bitmaps = shares_bitmaps;
-        set_user_option(VL_Surface_Option::window_id, reinterpret_cast<long>(&window));
-        set_user_option(VL_Surface_Option::context_id, reinterpret_cast<long>(&window));
-        device->user_renderer_options.set_window_origin({0, 0});
-        device->user_renderer_options.set_window_size({window_width, window_height});
         VL_Palette palette = device->current_renderer_options.palette();
         palette.install(VL_Color_Cube({3, 3, 3}, 1, palette_base));
         device->user_renderer_options.set_palette(palette);
-        device->establish_all();
-        device->begin_picture();
+        begin_picture();
     }
-    ~Device_Over_Window() { device->end_picture(); }
 
     VL_Shared_Image create(int width, int height, VL_Image_Format format) {
         VL_Shared_Image image;
@@ -39,15 +31,6 @@ public:
 
     void display(const VL_Shared_Image& image, VL_Point first, VL_Point second, int x, int y) {
         device->call(display_frame_buffer, &first, &second, &image, x, y);
-    }
-
-    canvas::ImageSurface window{canvas::Image(window_width, window_height, canvas::kWhite),
-                                canvas::SurfaceKind::Window};
-    VL_Pointer<GDI_Device_Data> device = new GDI_Device_Data;
-
-private:
-    void set_user_option(const char* name, long value) {
-        device->user_options.find(name)->set(value);
     }
 };
 
