@@ -1,27 +1,34 @@
 #include "viewengine/render/text/shape_pen.h"
 
+#include <cstddef>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "viewengine/render/drawing/projection.h"
 #include "viewengine/render/drawing/vector_list.h"
 
 namespace tarvos {
 
-PlanePixels::PlanePixels(const ViewRecord& view) : m_view(&view), m_kind(Kind::Whole) {
+PlanePixels::PlanePixels(const ViewRecord& view) : m_view(&view) {
     using namespace map_entries;
     if (isFlat(view)) {
-        m_kind = Kind::Flat;
-        m_windowToPixel = view.map->windowToPixel;
+        // x' = a x + c y + e and y' = b x + d y + f, as a point times the map gives them.
+        const Mat2& m = view.map->windowToPixel;
+        m_isAffine = true;
+        m_rows = {{m.a, m.b}, {m.c, m.d}, {m.e, m.f}};
         return;
     }
     const Mat4& m = view.map->entityToPixel;
     const bool hasFiniteZRow =
         std::isfinite(at(m, kZRow, kXColumn)) && std::isfinite(at(m, kZRow, kYColumn));
     if (dividesByW(m) || !hasFiniteZRow) return;
-    m_kind = Kind::Plane;
-    m_x = {at(m, kXRow, kXColumn), at(m, kXRow, kYColumn)};
-    m_y = {at(m, kYRow, kXColumn), at(m, kYRow, kYColumn)};
-    m_translation = {at(m, kTranslationRow, kXColumn), at(m, kTranslationRow, kYColumn)};
+    m_isAffine = true;
+    m_rows = {{at(m, kXRow, kXColumn), at(m, kXRow, kYColumn)},
+              {at(m, kYRow, kXColumn), at(m, kYRow, kYColumn)},
+              {at(m, kTranslationRow, kXColumn), at(m, kTranslationRow, kYColumn)}};
 }
 
 ShapePen::ShapePen(ViewRecord& view, const DwgEntHeader& text)
@@ -37,6 +44,11 @@ void ShapePen::moveTo(Vec2 point) {
 }
 
 bool ShapePen::goFlatSteps(const GlyphStep* steps, uint32_t count, double scale) {
+#if defined(__SSE2__)
+    if (const PlanePixels::Rows* rows = m_plane.affineRows()) {
+        return goAffineSteps(steps, count, scale, *rows);
+    }
+#endif
     // Copies, which the gathering's stores cannot reach, so that they stay in registers.
     const PlanePixels plane = m_plane;
     Vec2 position = m_position;
@@ -53,6 +65,49 @@ bool ShapePen::goFlatSteps(const GlyphStep* steps, uint32_t count, double scale)
     isDown = down;
     return true;
 }
+
+#if defined(__SSE2__)
+namespace {
+
+__m128d sideBySide(Vec2 point) {
+    return _mm_set_pd(point.y, point.x);
+}
+
+Vec2 apart(__m128d point) {
+    Vec2 result;
+    _mm_storeu_pd(&result.x, point);
+    return result;
+}
+
+}  // namespace
+
+bool ShapePen::goAffineSteps(const GlyphStep* steps, uint32_t count, double scale,
+                             const PlanePixels::Rows& rows) {
+    // Each lane takes the operations that goSteps and PlanePixels::of give its coordinate, in the
+    // same order, so that every point comes out to the bit as theirs.
+    static_assert(sizeof(Vec2) == 2 * sizeof(double) && offsetof(Vec2, y) == sizeof(double));
+    const __m128d xRow = sideBySide(rows.xRow);
+    const __m128d yRow = sideBySide(rows.yRow);
+    const __m128d translation = sideBySide(rows.translation);
+    __m128d position = sideBySide(m_position);
+    bool down = isDown;
+    const auto go = [&](std::size_t i, Vec2& pixel) {
+        const GlyphStep& step = steps[i];
+        if (step.pen != PenChange::Keep) down = step.pen == PenChange::Down;
+        const __m128d factor = _mm_set1_pd(step.length * scale);
+        position = _mm_add_pd(position, _mm_mul_pd(_mm_loadu_pd(&step.direction.x), factor));
+        const __m128d x = _mm_unpacklo_pd(position, position);
+        const __m128d y = _mm_unpackhi_pd(position, position);
+        const __m128d sum = _mm_add_pd(_mm_mul_pd(x, xRow), _mm_mul_pd(y, yRow));
+        _mm_storeu_pd(&pixel.x, _mm_add_pd(sum, translation));
+        return down;
+    };
+    if (!m_strokes.addPoints(count, go)) return false;
+    m_position = apart(position);
+    isDown = down;
+    return true;
+}
+#endif
 
 void ShapePen::drawEdges(Vec2 previous, Vec2 point, Vec2 bottom) {
     m_strokes.lineTo(pixelOf(point, m_header.thickness));

@@ -15,23 +15,28 @@ class PlanePixels {
 public:
     explicit PlanePixels(const ViewRecord& view);
 
+    /// Where the map is affine in the plane, a point's pixel is x * `xRow` + y * `yRow` +
+    /// `translation`, summed in that order for each of the pixel's x and y.
+    struct Rows {
+        Vec2 xRow{};
+        Vec2 yRow{};
+        Vec2 translation{};
+    };
+
     Vec2 of(Vec2 point) const {
-        if (m_kind == Kind::Flat) return point * m_windowToPixel;
-        if (m_kind == Kind::Whole) return localPixel(*m_view, {point.x, point.y, 0});
-        return {point.x * m_x.x + point.y * m_y.x + m_translation.x,
-                point.x * m_x.y + point.y * m_y.y + m_translation.y};
+        if (!m_isAffine) return localPixel(*m_view, {point.x, point.y, 0});
+        return {point.x * m_rows.xRow.x + point.y * m_rows.yRow.x + m_rows.translation.x,
+                point.x * m_rows.xRow.y + point.y * m_rows.yRow.y + m_rows.translation.y};
     }
 
-private:
-    /// A 2D map; a 3D one whose x and y rows alone give the pixel; any other.
-    enum class Kind { Flat, Plane, Whole };
+    /// Null where the map needs the whole product for each point.
+    const Rows* affineRows() const { return m_isAffine ? &m_rows : nullptr; }
 
+private:
     const ViewRecord* m_view;
-    Kind m_kind;
-    Mat2 m_windowToPixel{};
-    Vec2 m_x{};
-    Vec2 m_y{};
-    Vec2 m_translation{};
+    /// A 2D map, or a 3D one whose x and y rows alone give the pixel.
+    bool m_isAffine = false;
+    Rows m_rows{};
 };
 
 /// Draws the strokes of one text. Its points are in text units, which the view's map must carry to
@@ -92,6 +97,9 @@ private:
     /// The same steps where no edge stands on them, gathered with the room for all found at once
     /// and the map and pen kept at hand; false, with nothing done, where the gathering cannot.
     bool goFlatSteps(const GlyphStep* steps, uint32_t count, double scale);
+    /// The same under an affine map, with each point's x and y side by side.
+    bool goAffineSteps(const GlyphStep* steps, uint32_t count, double scale,
+                       const PlanePixels::Rows& rows);
     /// The edges that a thick text's step from `previous` to `point` stands on.
     void drawEdges(Vec2 previous, Vec2 point, Vec2 bottom);
     bool playArc(const DwgArc& arc, double direction, Vec2 end);
