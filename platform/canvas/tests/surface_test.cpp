@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -749,6 +750,22 @@ TEST(Surface, TellsWhatWaitsThatTheSurfaceIsGone) {
     EXPECT_EQ(line.drawn, 0);
 }
 
+/// Draws the polylines of `counts` on `together` in one call, and on `alone` one call each in their
+/// order, up to the first count that runs past the points left; true when the two images are the
+/// same.
+bool drawnTogetherAsAlone(ImageSurface& together, ImageSurface& alone,
+                          std::span<const Point> points, std::span<const std::uint32_t> counts) {
+    together.polylines(points, counts);
+    std::span<const Point> rest = points;
+    for (const std::uint32_t count : counts) {
+        if (count > rest.size()) break;
+        alone.polyline(rest.first(count));
+        rest = rest.subspan(count);
+    }
+    const Image& image = together.image();
+    return std::equal(image.row(0), image.row(image.height()), alone.image().row(0));
+}
+
 // Polylines given together light the pixels that each lights when it is given alone, in their
 // order, with each kind of pen, in a clip or not; a count longer than the points left ends them.
 TEST(Surface, PolylinesDrawnTogetherLightWhatEachLightsAlone) {
@@ -778,16 +795,7 @@ TEST(Surface, PolylinesDrawnTogetherLightWhatEachLightsAlone) {
             if (round % 3 == 0) surface->state().clip = Rect{5, 4, 31, 22};
             if (round % 5 == 0) surface->state().mix = Mix::Xor;
         }
-        together.polylines(points, counts);
-        std::span<const Point> rest = points;
-        for (const std::uint32_t count : counts) {
-            if (count > rest.size()) break;
-            alone.polyline(rest.first(count));
-            rest = rest.subspan(count);
-        }
-        ASSERT_TRUE(std::equal(together.image().row(0), together.image().row(kHeight),
-                               alone.image().row(0)))
-            << "round " << round;
+        ASSERT_TRUE(drawnTogetherAsAlone(together, alone, points, counts)) << "round " << round;
     }
 }
 
@@ -825,15 +833,7 @@ TEST(Surface, LongPolylinesDrawnTogetherOverAWholeFrameLightWhatEachLightsAlone)
             surface->state().clip.reset();
             if (isClipped) surface->state().clip = Rect{37, 29 + shade / 8, 1050, 640};
         }
-        together.polylines(points, counts);
-        std::span<const Point> rest = points;
-        for (const std::uint32_t count : counts) {
-            alone.polyline(rest.first(count));
-            rest = rest.subspan(count);
-        }
-        ASSERT_TRUE(std::equal(together.image().row(0), together.image().row(kHeight),
-                               alone.image().row(0)))
-            << "round " << round;
+        ASSERT_TRUE(drawnTogetherAsAlone(together, alone, points, counts)) << "round " << round;
     }
 }
 
