@@ -1000,6 +1000,23 @@ TEST(PixelPenTest, ALineOfTwoPlacesDrawsAsTheFigureOfThemDoes) {
     }
 }
 
+/// Points near one whole number on halves, quarters and the fractions just beside them, on both
+/// sides of the origin, where a rounding that is off by one shows.
+std::vector<Pixel> pointsOnFractions(std::mt19937& random, std::size_t count) {
+    constexpr double kFractions[] = {0, 0.25, 0.5, 0.75, 0.4999999999, 0.5000000001, 0.999999};
+    const double wholes[] = {0, 1, 2, 1e3, 7e6, PixelPen::reach - 3};
+    const double whole = wholes[random() % std::size(wholes)];
+    std::vector<Pixel> points;
+    for (std::size_t point = 0; point < count; ++point) {
+        const auto coordinate = [&] {
+            const double value = whole + random() % 3 + kFractions[random() % 7];
+            return random() % 2 ? -value : value;
+        };
+        points.push_back({coordinate(), coordinate()});
+    }
+    return points;
+}
+
 TEST(PixelPenTest, PointsStrokedWhereTheyLieDrawAsTheirFigureDoes) {
     std::vector<std::vector<Pixel>> cases = {
         {{0.4, 0.6}, {10.5, 3.49}, {10.6, 3.4}, {-2.5, 7.5}},
@@ -1008,8 +1025,16 @@ TEST(PixelPenTest, PointsStrokedWhereTheyLieDrawAsTheirFigureDoes) {
         {},
         {{1, 1}, {2, 2}, {1, 1}, {1, 1}, {8, 1}},
         {{0, 0}, {kFar, kFar / 3}, {4, 4}},
+        {{-0.5, 0.5}, {-0.0, 0.0}, {-1.5, -2.5}, {0.49999999999999994, -0.49999999999999994}},
+        {{PixelPen::reach - 0.5, -PixelPen::reach + 0.5}, {-PixelPen::reach, PixelPen::reach}},
     };
     std::ranges::copy(figuresPastReach(), std::back_inserter(cases));
+    // The points of a circle's or a polyline's chords are rounded where they lie, as the figure
+    // rounds each on its own.
+    std::mt19937 random(20270105);
+    for (int figure = 0; figure < 300; ++figure) {
+        cases.push_back(pointsOnFractions(random, 1 + random() % 100));
+    }
     const VL_Pointer<Notebook> notebook = new Notebook;
     const VL_Rendition rendition;
     PixelPen pen(notebook.data);
@@ -1079,19 +1104,10 @@ TEST(PixelPenTest, RunsStrokedTogetherDrawAsEachStrokedInItsTurn) {
     // and leave out the repeats, of each point rounded on its own.
     std::mt19937 random(20270103);
     Case& scattered = cases.emplace_back(Case{"scattered fractions", {}, {}});
-    constexpr double kFractions[] = {0, 0.25, 0.5, 0.75, 0.4999999999, 0.5000000001, 0.999999};
-    const double wholes[] = {0, 1, 2, 1e3, 7e6, PixelPen::reach - 3};
     for (int run = 0; run < 300; ++run) {
         const std::uint32_t count = 1 + random() % 15;
         scattered.counts.push_back(count);
-        const double whole = wholes[random() % std::size(wholes)];
-        for (std::uint32_t point = 0; point < count; ++point) {
-            const auto coordinate = [&] {
-                const double value = whole + random() % 3 + kFractions[random() % 7];
-                return random() % 2 ? -value : value;
-            };
-            scattered.points.push_back({coordinate(), coordinate()});
-        }
+        std::ranges::copy(pointsOnFractions(random, count), std::back_inserter(scattered.points));
     }
     const VL_Pointer<Notebook> notebook = new Notebook;
     const VL_Rendition rendition;
