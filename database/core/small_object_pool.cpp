@@ -343,7 +343,10 @@ struct ThreadSlots {
     KxDbSlotCache* cache = nullptr;
     bool isEnded = false;
 };
-thread_local ThreadSlots tThreadSlots;
+// Every object made or freed asks for it: kept in the threads' static storage, it is found at a
+// fixed offset without a call. The library's thread storage is a few words, which the static
+// storage holds also where the library is loaded after the program starts.
+[[gnu::tls_model("initial-exec")]] thread_local ThreadSlots tThreadSlots;
 
 /// Gives the thread's cache back to the pool when the thread ends.
 struct ThreadSlotsEnd {
