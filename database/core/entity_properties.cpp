@@ -157,8 +157,10 @@ void KxDbImpEntity::storeInvisibility(uint16_t bits) {
 }
 
 KxDbDwgFiler* KxDbImpEntity::beginPropertyChange(int16_t opcode) {
-    assertWriteEnabled(false, isUndoRecording());
-    return beginPartialUndo(KxDbEntity::desc(), opcode);
+    // Marking the entity changed does not change whether its changes are recorded.
+    const bool isRecording = isUndoRecording();
+    assertWriteEnabled(false, isRecording);
+    return isRecording ? beginPartialUndo(KxDbEntity::desc(), opcode) : nullptr;
 }
 
 void KxDbImpEntity::beginColorChange() {
