@@ -24,10 +24,20 @@ KxDbObjectId layerZero(const KxDbImpHeader& header) {
     return id;
 }
 
+/// Whether the class makes objects of the drawing. The entities of a file come in runs of one
+/// class, so the class asked for last is not asked about again.
+bool isObjectClass(const KxRxClass* rxClass, KxDbDxfReadState& state) {
+    if (!rxClass) return false;
+    if (rxClass == state.lastObjectClass) return true;
+    if (!rxClass->isDerivedFrom(KxDbObject::desc())) return false;
+    state.lastObjectClass = rxClass;
+    return true;
+}
+
 }  // namespace
 
 KxDbOpened<> kxdbDxfCreateObject(const KxRxClass* rxClass, KxDbDxfReadState& state) {
-    if (!rxClass || !rxClass->isDerivedFrom(KxDbObject::desc())) return {};
+    if (!isObjectClass(rxClass, state)) return {};
     KxDbOpened<> object(static_cast<KxDbObject*>(rxClass->create()));
     if (!object) return object;
     if (!object->imp()->isEntity()) {

@@ -68,6 +68,8 @@ struct KxDbDxfReadState {
     bool inBlocks = false;
     KxDbObjectId firstEntity;
     KxDbObjectId layerZeroId;  ///< Null until an entity has needed it.
+    /// The class whose objects were made last, known to be a class of objects.
+    const KxRxClass* lastObjectClass = nullptr;
     /// The entries of the VX table by the stacking number of their viewports; 0 for none.
     std::vector<int> viewportStack;
     /// The entities with an extension dictionary, which may hold a proxy's transformation.

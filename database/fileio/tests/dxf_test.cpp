@@ -2,11 +2,14 @@
 
 #include "database/fileio/dxf/file_filer.h"
 #include "database/fileio/dxf/group_reader.h"
+#include "database/fileio/dxf/object_reader.h"
+#include "database/fileio/dxf/read_state.h"
 #include "database/fileio/dxf/resbuf_out_filer.h"
 #include "database/fileio/tests/file_fixture.h"
 #include "database/include/arc.h"
 #include "database/include/circle.h"
 #include "database/include/line.h"
+#include "database/include/rx_class.h"
 #include "database/include/vertex_2d.h"
 
 namespace {
@@ -245,6 +248,32 @@ TEST(ResBufOutFiler, PutsTheHeadOfAnEntityInOrder) {
     std::vector<int> codes;
     for (const resbuf* item = first; item; item = item->next) codes.push_back(item->code);
     EXPECT_EQ(codes, (std::vector{8, 62, 5, 39, 67, 40}));
+}
+
+TEST_F(Dxf, MakesObjectsOfTheClassesOfObjectsOnlyWhateverWasMadeBefore) {
+    db = std::make_unique<KxDbDatabase>();
+    KxDxfReadStream stream(writeFile("empty.dxf", "").c_str());
+    KxDbDxfReadState state(stream, *db);
+    // A new drawing's current layer is its layer 0.
+    const KxDbObjectId layerZero = db->clayer();
+    const auto isMadeAsRead = [&](const KxRxClass* rxClass) {
+        const KxDbOpened<> made = kxdbDxfCreateObject(rxClass, state);
+        const auto* entity = KxDbEntity::cast(made.get());
+        return entity && entity->isA() == rxClass && entity->layerId() == layerZero &&
+               entity->colorIndex() == KxDb::kColorByLayer;
+    };
+    // A class that makes objects of another kind.
+    const KxRxClass* dictionaries = kxrxFindClass("KxRxImpDictionary");
+    ASSERT_TRUE(dictionaries);
+    // Each class asked for twice in a row, and after another.
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(isMadeAsRead(KxDbLine::desc()));
+        EXPECT_TRUE(isMadeAsRead(KxDbLine::desc()));
+        EXPECT_FALSE(kxdbDxfCreateObject(dictionaries, state));
+        EXPECT_FALSE(kxdbDxfCreateObject(dictionaries, state));
+        EXPECT_FALSE(kxdbDxfCreateObject(nullptr, state));
+        EXPECT_TRUE(isMadeAsRead(KxDbCircle::desc()));
+    }
 }
 
 }  // namespace
