@@ -1,6 +1,7 @@
 #include "database/include/polyline_buffer.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -398,6 +399,12 @@ Ozra::ErrorStatus KxDbPolylineBuffer::resizeArrays(bool keepProperties, unsigned
     m_bulges = List<double>::empty(bulgeCapacity, sparseBulges);
     m_widths = List<Widths>::empty(widthCapacity, sparseWidths);
     return Ozra::eOk;
+}
+
+void KxDbPolylineBuffer::takePoints(bool keepProperties, std::vector<KxGePoint2d>&& points) {
+    constexpr unsigned kNoRoom = 0;
+    resizeArrays(keepProperties, kNoRoom);
+    m_points = std::move(points);
 }
 
 Ozra::ErrorStatus KxDbPolylineBuffer::minimizeMemoryUsage() {

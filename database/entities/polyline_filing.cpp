@@ -1,5 +1,7 @@
 // The DWG fields and DXF groups of a lightweight polyline.
 
+#include <utility>
+
 #include "database/core/database_impl.h"
 #include "database/entities/polyline_groups.h"
 #include "database/entities/polyline_impl.h"
@@ -160,19 +162,19 @@ Ozra::ErrorStatus KxDbImpPolyline::dxfInFields(KxDbDxfFiler* filer) {
     return Ozra::eOk;
 }
 
-void KxDbImpPolyline::storeDxfFields(const DxfFields& fields) {
+void KxDbImpPolyline::storeDxfFields(DxfFields&& fields) {
     assertWriteEnabled();
-    // Room for every vertex at once, which is what the buffer keeps once the read is finished.
-    const auto vertexCount = static_cast<unsigned>(fields.vertices.size());
-    m_buffer.resizeArrays(false, vertexCount);
+    // The points as they were read, each vertex after the last. A list of widths or bulges is
+    // made at the first vertex whose value is not zero, with zeros before it, and a vertex after
+    // it keeps its value as given: the widths and bulges set in the vertices' order once all the
+    // points are there leave the lists so too.
+    constexpr bool kDefaultProperties = false;
+    m_buffer.takePoints(kDefaultProperties, std::move(fields.points));
     if (fields.flags) storeDxfFlags(*fields.flags);
-    for (const DxfVertex& vertex : fields.vertices) {
-        const unsigned index = m_buffer.numVerts();
-        m_buffer.addVertexAt(index, vertex.point, 0);
-        if (vertex.widths)
-            m_buffer.setVariableWidth(index, vertex.widths->start, vertex.widths->end);
-        if (vertex.bulge) m_buffer.setBulgeAt(index, *vertex.bulge);
-    }
+    for (const DxfVertexValue<Widths>& widths : fields.widths)
+        m_buffer.setVariableWidth(widths.vertex, widths.value.start, widths.value.end);
+    for (const DxfVertexValue<double>& bulge : fields.bulges)
+        m_buffer.setBulgeAt(bulge.vertex, bulge.value);
     if (fields.normal) m_buffer.setNormal(*fields.normal);
     finishDxfIn(fields.constantWidth, fields.elevation, fields.thickness);
 }

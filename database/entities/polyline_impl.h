@@ -60,23 +60,28 @@ public:
     void reset(bool reuse, unsigned vertexCapacity);
     Ozra::ErrorStatus minimizeMemory();
 
-    /// A vertex as a DXF file gives it: its widths and its bulge only where their groups came.
-    struct DxfVertex {
-        KxGePoint2d point;
-        std::optional<Widths> widths;
-        std::optional<double> bulge;
+    /// A value of one vertex as a DXF file gives it, where its groups came.
+    template <class Value>
+    struct DxfVertexValue {
+        unsigned vertex = 0;
+        Value value{};
     };
-    /// What the groups of a polyline's own class gave in a DXF file, the vertex count first.
+    /// What the groups of a polyline's own class gave in a DXF file, the vertex count first: the
+    /// points of all vertices, and the widths and bulges of those that have them, in the
+    /// vertices' order.
     struct DxfFields {
-        std::vector<DxfVertex> vertices;
+        std::vector<KxGePoint2d> points;
+        std::vector<DxfVertexValue<Widths>> widths;
+        std::vector<DxfVertexValue<double>> bulges;
         std::optional<int16_t> flags;
         std::optional<double> constantWidth;
         std::optional<KxGeVector3d> normal;
         double elevation = 0;
         double thickness = 0;
     };
-    /// Stores them as the polyline's own reading of those groups, in that order, does.
-    void storeDxfFields(const DxfFields& fields);
+    /// Stores them as the polyline's own reading of those groups, in that order, does. The points
+    /// are taken over.
+    void storeDxfFields(DxfFields&& fields);
 
     // Segments. Their points are in the polyline's coordinate system, at its elevation.
 

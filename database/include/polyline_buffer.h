@@ -77,6 +77,9 @@ public:
     Ozra::ErrorStatus getVariableWidth(unsigned index, double& startWidth, double& endWidth) const;
     Ozra::ErrorStatus setVariableWidth(unsigned index, double startWidth, double endWidth);
 
+    /// Empties the buffer as `resizeArrays` does with no room, then takes the points over as its
+    /// vertices, with no bulge and no widths: as adding each after the last would leave them.
+    void takePoints(bool keepProperties, std::vector<KxGePoint2d>&& points);
     /// Empties the buffer, and makes room as the constructor does.
     Ozra::ErrorStatus resizeArrays(bool keepProperties, unsigned vertexCapacity,
                                    unsigned bulgeCapacity = 0, unsigned widthCapacity = 0,

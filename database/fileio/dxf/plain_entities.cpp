@@ -291,7 +291,7 @@ void storePolyline(KxDbEntity& entity, const PlainGroups& groups) {
         groups.polyline ? *groups.polyline : groups.polyline.emplace();
     fields.elevation = groups.common.elevation;
     fields.thickness = groups.common.thickness;
-    polyline.storeDxfFields(fields);
+    polyline.storeDxfFields(std::move(fields));
 }
 
 /// The block must be in the drawing; else the class says that the name is missing. Attributes
@@ -581,13 +581,13 @@ private:
         const int32_t count = m_group.longValue;
         if (count < kLeastVertices) return false;
         KxDbImpPolyline::DxfFields& fields = m_groups.polylineFields();
-        fields.vertices.reserve(std::min(count, kMostVerticesRoomedAhead));
+        fields.points.reserve(std::min(count, kMostVerticesRoomedAhead));
         if (!next() || !readPolylineProperties(fields)) return false;
         while (m_isRead && m_group.code == KxDb::kDxfPoint) {
-            if (std::cmp_greater_equal(fields.vertices.size(), count)) return false;
-            if (!readVertex(fields.vertices.emplace_back())) return false;
+            if (std::cmp_greater_equal(fields.points.size(), count)) return false;
+            if (!readVertex(fields)) return false;
         }
-        if (!m_isRead || std::cmp_not_equal(fields.vertices.size(), count)) return false;
+        if (!m_isRead || std::cmp_not_equal(fields.points.size(), count)) return false;
         if (m_group.code != KxDb::kDxfNormal) return true;
         KxGePoint3d normal;
         if (!readPoint(normal)) return false;
@@ -627,19 +627,21 @@ private:
 
     /// The current group is the x of a vertex: its y, then its two widths and its bulge where
     /// it has them. The group after it is then the current group.
-    bool readVertex(KxDbImpPolyline::DxfVertex& vertex) {
-        vertex.point.x = m_group.x;
+    bool readVertex(KxDbImpPolyline::DxfFields& fields) {
+        const auto vertex = static_cast<unsigned>(fields.points.size());
+        KxGePoint2d& point = fields.points.emplace_back();
+        point.x = m_group.x;
         if (!next() || m_group.code != KxDb::kDxfPointY) return false;
-        vertex.point.y = m_group.y;
+        point.y = m_group.y;
         if (!next()) return false;
         if (m_group.code == KxDbPolylineGroup::kStartWidth) {
             const double start = m_group.z;
             if (!next() || m_group.code != KxDbPolylineGroup::kEndWidth) return false;
-            vertex.widths = KxDbImpPolyline::Widths{start, m_group.z};
+            fields.widths.push_back({vertex, KxDbImpPolyline::Widths{start, m_group.z}});
             if (!next()) return false;
         }
         if (m_group.code != KxDbPolylineGroup::kBulge) return true;
-        vertex.bulge = m_group.z;
+        fields.bulges.push_back({vertex, m_group.z});
         return next();
     }
 
