@@ -1,4 +1,5 @@
 #include <optional>
+#include <string>
 
 #include "database/annotation/hatch/hatch_groups.h"
 #include "database/annotation/hatch/hatch_impl.h"
@@ -30,6 +31,18 @@ std::string cutName(const char* name) {
     std::string cut = std::string(name ? name : "").substr(0, KxDbImpHatch::kMaxNameLength);
     kxdbToUpper(cut.data());
     return cut;
+}
+
+/// The cut name of a name read, as `cutName` gives it: the hatches of a drawing mostly share a
+/// few patterns, so the name read last on this thread and its cut are kept for the next one.
+const std::string& cutNameOfRead(const std::string& name) {
+    thread_local std::optional<std::string> lastName;
+    thread_local std::string lastCut;
+    if (lastName != name) {
+        lastCut = cutName(name.c_str());
+        lastName = name;
+    }
+    return lastCut;
 }
 
 /// The ellipse of a filed edge. Its minor axis turns from the major one by the sense of the arc.
@@ -751,7 +764,7 @@ void KxDbImpHatch::storeDxfFields(DxfFields&& fields) {
     assertWriteEnabled();
     elevation = fields.elevation;
     normal = fields.normal;
-    patternName = cutName(fields.patternName.c_str());
+    patternName = cutNameOfRead(fields.patternName);
     solidFill = fields.solidFill;
     associative = fields.associative;
     loops = std::move(fields.loops);

@@ -455,6 +455,23 @@ TEST_F(PlainEntities, PolylinesReadTheSameEitherWay) {
         {"0=LWPOLYLINE 5=30 100=KxDbEntity 8=0 100=KxDbPolyline 90=2 70=1 "
          "10=0 20=0 40=0 41=0 10=4 20=1 40=0 41=0 42=0",
          1},
+        // Widths and bulges below what counts as none, before the first that counts and after
+        // it: a list starts with zeros, and keeps what comes after as it came.
+        {"0=LWPOLYLINE 5=30 100=KxDbEntity 8=0 100=KxDbPolyline 90=4 70=0 "
+         "10=0 20=0 40=0.00000000001 41=0 42=0.0000001 10=1 20=0 40=1 41=2 42=0.5 "
+         "10=2 20=0 40=0.00000000001 41=0 42=0.0000001 10=3 20=0",
+         1},
+        // The first vertex has the only width and the last the only bulge; widths all alike,
+        // which become a constant width, and alike but below zero, which cannot.
+        {"0=LWPOLYLINE 5=30 100=KxDbEntity 8=0 100=KxDbPolyline 90=3 70=0 "
+         "10=0 20=0 40=0.5 41=0.25 10=1 20=0 10=2 20=1 42=-0.5",
+         1},
+        {"0=LWPOLYLINE 5=30 100=KxDbEntity 8=0 100=KxDbPolyline 90=3 70=0 "
+         "10=0 20=0 40=0.5 41=0.5 10=1 20=0 40=0.5 41=0.5 10=2 20=1 40=0.5 41=0.5",
+         1},
+        {"0=LWPOLYLINE 5=30 100=KxDbEntity 8=0 100=KxDbPolyline 90=2 70=0 "
+         "10=0 20=0 40=-1 41=-1 10=1 20=0 40=-1 41=-1",
+         1},
         // No flags; a normal of no length, which the class leaves.
         {"0=LWPOLYLINE 5=30 100=KxDbEntity 8=0 100=KxDbPolyline 90=2 10=0 20=0 10=4 20=1 "
          "210=0 220=0 230=0",
@@ -653,6 +670,13 @@ std::string solidHatch(const std::string& loops, const char* tail = "75=0 76=1 9
     return hatchGroups("8=0", std::string(kSolidHead) + " " + loops + " " + tail);
 }
 
+/// A solid hatch without loops whose pattern has the name given.
+std::string namedHatch(const std::string& handle, const std::string& name) {
+    return "0=HATCH 5=" + handle +
+           " 100=KxDbEntity 8=0 100=KxDbHatch 10=0 20=0 30=0 210=0 220=0 230=1 2=" + name +
+           " 70=1 71=0 91=0 75=0 76=1 98=0";
+}
+
 // A hatch in each form that its class reads reads the same straight from its groups as by its
 // class, from the text file and from the binary and text files that this system writes of it;
 // and one that its class would refuse, mend or read otherwise goes to its class.
@@ -706,6 +730,11 @@ TEST_F(PlainEntities, HatchesReadTheSameEitherWay) {
                      "2=A_PATTERN_NAME_OF_MORE_THAN_THIRTY_ONE_LETTERS 70=1 71=0 91=1 " +
                          std::string(kSquareLoop) + " 75=0 76=1 98=1 10=2 20=2"),
          1},
+        // Hatches one after another whose pattern names differ, in letters or only in case.
+        {hatchGroups("8=0", std::string(kSolidHead) + " 91=0 75=0 76=1 98=0") + " " +
+             namedHatch("32", "net") + " " + namedHatch("33", "Solid") + " " +
+             namedHatch("34", "net") + " " + namedHatch("35", "NET"),
+         5},
         // No loop, no seed; groups of a gradient, which the reader passes over.
         {solidHatch("91=0", "75=0 76=1 98=0"), 1},
         {solidHatch("91=1 " + std::string(kSquareLoop), "75=0 76=1 98=1 10=2 20=2 450=1 451=0"), 1},
