@@ -39,7 +39,10 @@ const CodePage& tablesOf(int index) {
 
 /// Nothing if the text stays as it is.
 std::optional<std::string> converted(int target, int source, std::string_view text) {
-    const bool hasEscapes = hasCIF(text.data(), text.size()) || hasMIF(text.data(), text.size());
+    // Every escape begins with a backslash, so a text without one is looked at no further.
+    const bool mayHaveEscapes = text.find('\\') != std::string_view::npos;
+    const bool hasEscapes =
+        mayHaveEscapes && (hasCIF(text.data(), text.size()) || hasMIF(text.data(), text.size()));
     const bool isSamePage = codePageNumber(target) == codePageNumber(source);
     if (!hasEscapes && (isSamePage || kxdbIsAscii(text))) return std::nullopt;
     if (keepsMultibyteEscapes(text)) return std::nullopt;

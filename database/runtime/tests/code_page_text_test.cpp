@@ -32,6 +32,11 @@ TEST(CodePages, ConvertWithEscapesForWhatDoesNotFit) {
         {"ANSI_1252", "ANSI_1250", "\x80", "\\U+20AC"},
         {"ANSI_932", "ANSI_1252", "\x82\xA0\xB1\x82", "\\M+182A0\\M+100B1\\M+10082"},
         {"dos437", "ANSI_1252", "\\M+182A0\x82", "\\M+182A0\x82"},
+        // Within one page only escapes change: a text without a backslash is left as it is.
+        {"ANSI_1252", "ANSI_1252", "caf\xE9 \x80", "caf\xE9 \x80"},
+        {"ANSI_1252", "ANSI_1252", "a\\Pb\\", "a\\Pb\\"},
+        {"ANSI_1252", "ANSI_1252", "caf\\U+00e9 \\u+00E8", "caf\xE9 \xE8"},
+        {"ANSI_1252", "ANSI_1252", "\\P\\M+182A0", "\\P\\M+182A0"},
     };
     for (const auto& [from, to, text, result] : cases) {
         std::string converted = text;
