@@ -124,11 +124,18 @@ enum class Property : uint8_t {
     kCount
 };
 
+/// A handle of one of a hatch's boundary objects, as filed with its loop.
+struct BoundaryHandle {
+    size_t loop = 0;
+    KxDbHandle handle;
+};
+
 /// What only a hatch's groups give.
 struct HatchGroups {
     KxDbImpHatch::DxfFields fields;
-    /// The handles of each loop's boundary objects as filed, made ids before the hatch is.
-    std::vector<std::vector<KxDbHandle>> boundaryHandles;
+    /// The handles of the loops' boundary objects as filed, loop after loop, made ids before the
+    /// hatch is.
+    std::vector<BoundaryHandle> boundaryHandles;
 };
 
 /// What the groups of one plain entity gave.
@@ -322,14 +329,12 @@ void storeInsert(KxDbEntity& entity, const PlainGroups& groups) {
 bool findBoundaryIds(PlainGroups& groups) {
     if (!groups.hatch) return true;
     std::vector<KxDbHatchLoop>& loops = groups.hatch->fields.loops;
-    for (size_t place = 0; place < loops.size(); ++place) {
-        KxDbObjectIdArray& ids = loops[place].sourceIds();
-        for (const KxDbHandle& handle : groups.hatch->boundaryHandles[place]) {
-            if (handle.isNull()) continue;
-            KxDbObjectId id;
-            if (groups.handleOwner->getKxDbObjectId(id, true, handle) != Ozra::eOk) return false;
-            if (!id.isNull()) ids.append(id);
-        }
+    for (const BoundaryHandle& boundary : groups.hatch->boundaryHandles) {
+        if (boundary.handle.isNull()) continue;
+        KxDbObjectId id;
+        if (groups.handleOwner->getKxDbObjectId(id, true, boundary.handle) != Ozra::eOk)
+            return false;
+        if (!id.isNull()) loops[boundary.loop].sourceIds().append(id);
     }
     return true;
 }
@@ -874,7 +879,7 @@ private:
             if (!edges) return false;
             loops.emplace_back(*type, std::move(edges));
         }
-        return readBoundaryHandles(m_groups.hatchGroups().boundaryHandles.emplace_back());
+        return readBoundaryHandles(loops.size() - 1);
     }
 
     /// Null also where two following vertices are one, which its class refuses.
@@ -974,12 +979,14 @@ private:
         return true;
     }
 
-    bool readBoundaryHandles(std::vector<KxDbHandle>& handles) {
+    /// The boundary objects of the loop at that place, which was read last.
+    bool readBoundaryHandles(size_t loop) {
         const std::optional<int32_t> count = nextCount(KxDbHatchGroup::kIdCountGroup);
         if (!count) return false;
+        std::vector<BoundaryHandle>& handles = m_groups.hatchGroups().boundaryHandles;
         for (int32_t place = 0; place < *count; ++place) {
             if (!nextIs(KxDbHatchGroup::kBoundaryGroup)) return false;
-            handles.emplace_back(m_group.text.c_str());
+            handles.push_back({loop, KxDbHandle(m_group.text.c_str())});
         }
         return true;
     }

@@ -721,6 +721,14 @@ TEST_F(PlainEntities, HatchesReadTheSameEitherWay) {
                                 "97=4 330=2F 330=31 330=0 330=XYZ 75=0 76=1 98=1 10=2 20=2") +
              " " + dxfEntity("LINE", "31", "0", "Line", "10=0 20=0 30=0 11=4 21=4 31=0"),
          2},
+        // Two loops of which only the second names its boundary, and a third naming two.
+        {hatchGroups("8=0", "10=0 20=0 30=0 210=0 220=0 230=1 2=SOLID 70=1 71=1 91=3 " +
+                                std::string(kSquareLoop) +
+                                " 92=2 72=0 73=1 93=3 10=1 20=1 10=3 20=1 10=2 20=3 97=1 330=2F"
+                                " 92=2 72=0 73=1 93=3 10=1 20=2 10=2 20=2 10=2 20=2.5 97=2"
+                                " 330=31 330=2F 75=0 76=1 98=1 10=2 20=2") +
+             " " + dxfEntity("LINE", "31", "0", "Line", "10=0 20=0 30=0 11=4 21=4 31=0"),
+         2},
         // A derived loop, which files the pixel size; a long pattern name, which is cut.
         {solidHatch("91=1 92=7 72=0 73=1 93=3 10=0 20=0 10=4 20=0 10=4 20=4 97=0",
                     "75=0 76=1 47=0.125 98=1 10=2 20=2"),
