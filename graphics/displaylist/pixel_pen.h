@@ -13,6 +13,7 @@
 #include "graphics/core/render/rendition.h"
 #include "graphics/displaylist/bounds.h"
 #include "graphics/displaylist/side_by_side_rounding.h"
+#include "graphics/displaylist/unwritten_allocator.h"
 
 namespace DL {
 
@@ -182,13 +183,15 @@ private:
     /// Draws what lies within the pen's reach of a line that leaves it.
     [[gnu::noinline]] void stroke_far_line(const VL_Rendition& rendition, Place from, Place to);
 
+    using Pixels = std::vector<VL_DCI_Point, UnwrittenAllocator<VL_DCI_Point>>;
+
     /// Gathers pixels into `pixels`, leaving out each that repeats the one before, as
     /// `round_off` leaves them out. The pixels must have room for all that are offered. Each
     /// pixel is written, and a repeat is written over by the next: whether a fine curve's next
     /// pixel repeats comes in no order that a branch could foresee.
     class PixelRun {
     public:
-        explicit PixelRun(std::vector<VL_DCI_Point>& pixels) : m_pixels(pixels) {}
+        explicit PixelRun(Pixels& pixels) : m_pixels(pixels) {}
         PixelRun(const PixelRun&) = delete;
         PixelRun& operator=(const PixelRun&) = delete;
         ~PixelRun() { m_pixels.resize(m_kept); }
@@ -203,7 +206,7 @@ private:
         std::size_t kept() const { return m_kept; }
 
     private:
-        std::vector<VL_DCI_Point>& m_pixels;
+        Pixels& m_pixels;
         std::size_t m_kept = 0;
         std::int32_t m_lastX = 0;
         std::int32_t m_lastY = 0;
@@ -217,7 +220,9 @@ private:
 
     std::vector<Place> m_places;
     std::vector<Place> m_figure;  ///< the figure, while one of its contours is drawn
-    std::vector<VL_DCI_Point> m_pixels;
+    /// Every pixel that room is made for is written before it is read: rounding writes each in
+    /// its turn, and what is left over is taken away at the end.
+    Pixels m_pixels;
     std::vector<Outline> m_outlines;         ///< of the contours whose figure `m_pixels` holds
     std::vector<std::uint32_t> m_run_sizes;  ///< how many pixels each rounded run kept
     bool m_is_near = true;

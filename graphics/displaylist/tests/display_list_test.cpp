@@ -1355,6 +1355,71 @@ TEST(PixelPenTest, RunsStrokedThroughAMappingDrawAsEachStrokedInItsTurn) {
     }
 }
 
+// The pen makes room for a figure's pixels without clearing it, and writes each pixel that it
+// draws: a figure drawn after another that left the room full of other pixels draws the same,
+// whatever pixels those were, on every road.
+TEST(PixelPenTest, EveryRoadDrawsThePixelsItRoundsWhateverItsRoomHeldBefore) {
+    const std::vector<Pixel> places = {{0.4, 0.6},  {40.5, 0.4}, {40.6, 30.5}, {40.4, 30.6},
+                                       {0.2, 29.6}, {10, 10},    {10.2, 9.8},  {15, 20}};
+    const std::vector<FloatPixel> floats(places.size(), FloatPixel{2.5f, 3.5f});
+    const std::vector<Point> points = {{0, 0}, {10, 3}, {11, 3}, {11, 3}, {-25, 75}, {30, 30}};
+    const std::vector<std::uint32_t> counts = {3, 2, 3};
+    const std::vector<std::uint32_t> mappedCounts = {2, 1, 3};
+    const std::vector<const Pixel*> firsts = {&places[0], &places[3], &places[5]};
+    const std::vector<const FloatPixel*> floatFirsts = {&floats[0], &floats[3], &floats[5]};
+    const Mapping mapping{{0.37, -0.61}, {3.2, 900.5}};
+    const VL_Rendition rendition;
+    const std::function<void(PixelPen&)> roads[] = {
+        [&](PixelPen& pen) { pen.stroke_points(rendition, std::span<const Pixel>(places)); },
+        [&](PixelPen& pen) {
+            pen.stroke_runs(rendition, std::span<const std::uint32_t>(counts),
+                            std::span<const Pixel* const>(firsts));
+        },
+        [&](PixelPen& pen) {
+            pen.stroke_runs(rendition, std::span<const std::uint32_t>(counts),
+                            std::span<const FloatPixel* const>(floatFirsts));
+        },
+        [&](PixelPen& pen) {
+            pen.draw_polygon_of(rendition, std::span<const Pixel>(places), true);
+        },
+        [&](PixelPen& pen) {
+            pen.draw_contours_of(rendition, counts, std::span<const Pixel>(places));
+        },
+        [&](PixelPen& pen) { pen.stroke_mapped(rendition, points, mapping); },
+        [&](PixelPen& pen) { pen.stroke_mapped_runs(rendition, mappedCounts, points, mapping); },
+        [&](PixelPen& pen) { pen.draw_polygon_mapped(rendition, points, mapping); },
+        [&](PixelPen& pen) {
+            pen.start();
+            for (const Pixel& place : places) pen.add({place.x, place.y});
+            pen.fill(rendition);
+            pen.close();
+            pen.stroke(rendition);
+        },
+    };
+    // Each pen's room is left full of a long figure's pixels, on another row for each pen.
+    const auto litter = [&](PixelPen& pen, double row) {
+        constexpr int kLitter = 4000;
+        std::vector<Pixel> litter;
+        for (int column = 0; column < kLitter; ++column) litter.push_back({double(column), row});
+        pen.stroke_points(rendition, std::span<const Pixel>(litter));
+        pen.draw_polygon_of(rendition, std::span<const Pixel>(litter), false);
+    };
+    const VL_Pointer<Notebook> first = new Notebook;
+    const VL_Pointer<Notebook> second = new Notebook;
+    PixelPen firstPen(first.data);
+    PixelPen secondPen(second.data);
+    for (std::size_t road = 0; road < std::size(roads); ++road) {
+        litter(firstPen, 1000);
+        litter(secondPen, -1000);
+        first->lines.clear();
+        second->lines.clear();
+        roads[road](firstPen);
+        roads[road](secondPen);
+        EXPECT_FALSE(first->lines.empty()) << "road " << road;
+        EXPECT_EQ(first->lines, second->lines) << "road " << road;
+    }
+}
+
 TEST(BoundsIndex, FindsWhatAPlainSearchFinds) {
     std::mt19937 random(1);
     const auto any_bounds = [&] {

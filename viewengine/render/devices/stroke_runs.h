@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "graphics/displaylist/unwritten_allocator.h"
 #include "viewengine/include/device.h"
 
 namespace tarvos {
@@ -106,30 +107,10 @@ public:
 private:
     static constexpr int kPointsOfASegment = 2;
 
-    /// Makes a point left to be written, so that room made for points about to be written is not
-    /// written twice.
-    template <class T>
-    struct UnwrittenAllocator : std::allocator<T> {
-        template <class U>
-        struct rebind {
-            using other = UnwrittenAllocator<U>;
-        };
-        UnwrittenAllocator() = default;
-        template <class U>
-        UnwrittenAllocator(const UnwrittenAllocator<U>&) noexcept {}
-        template <class U>
-        void construct(U* place) noexcept {
-            ::new (static_cast<void*>(place)) U;
-        }
-        template <class U, class... Arguments>
-        void construct(U* place, Arguments&&... arguments) {
-            ::new (static_cast<void*>(place)) U(std::forward<Arguments>(arguments)...);
-        }
-    };
-
     struct Buffers {
         std::vector<int> counts;
-        std::vector<Vec2, UnwrittenAllocator<Vec2>> points;
+        /// Room made for points about to be written is not written twice.
+        std::vector<Vec2, DL::UnwrittenAllocator<Vec2>> points;
     };
 
     /// Puts the buffers back for the next gathering when it goes, however the gathering ends.
