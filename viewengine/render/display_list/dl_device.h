@@ -110,6 +110,10 @@ private:
     /// stands, onto that run as their moves and lines would, and steps `point` past them. Answers
     /// the index of the first run that does not.
     std::size_t continueRun(std::span<const int> counts, std::size_t first, const Vec2*& point);
+    /// The same while the buffer's run stays short enough to be held whole: the chords' ends go
+    /// into room made once, and the pen's position is set once after the last of them.
+    std::size_t continueWholeRun(std::span<const int> counts, std::size_t first,
+                                 const Vec2*& point);
     /// A line to a point that is not the buffer's last, put on the buffer's run.
     void extendRun(Vec2 point);
     /// Lets a polyline of a `strokes` call wait to be drawn and filed at the call's end, copied.

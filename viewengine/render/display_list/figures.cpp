@@ -25,6 +25,20 @@ bool isSame(Vec2 a, Vec2 b) {
     return a.x == b.x && a.y == b.y;
 }
 
+#if defined(__SSE2__)
+static_assert(offsetof(Vec2, y) == offsetof(Vec2, x) + sizeof(double));
+
+/// `isSame`, with both coordinates compared at once.
+bool isSameSideBySide(const Vec2& a, const Vec2& b) {
+    constexpr int kBothEqual = 0b11;
+    return _mm_movemask_pd(_mm_cmpeq_pd(_mm_loadu_pd(&a.x), _mm_loadu_pd(&b.x))) == kBothEqual;
+}
+#else
+bool isSameSideBySide(const Vec2& a, const Vec2& b) {
+    return isSame(a, b);
+}
+#endif
+
 DL::Point whole(DL::Place place) {
     return {DL::to_scalar(place.x), DL::to_scalar(place.y)};
 }
@@ -223,9 +237,36 @@ void DLDevice::extendRun(Vec2 point) {
     m_lineBuffer.push_back(point);
 }
 
+std::size_t DLDevice::continueWholeRun(std::span<const int> counts, std::size_t first,
+                                       const Vec2*& point) {
+    const std::size_t size = m_lineBuffer.size();
+    if (m_isRunInPieces || size >= kLongestWholeRun) return first;
+    // Each chord adds at most one point, and a run of fewer points than the longest held whole
+    // never goes to pieces as it grows.
+    const std::size_t end = first + std::min(counts.size() - first, kLongestWholeRun - size);
+    m_lineBuffer.reserve(kLongestWholeRun);
+    // The buffer's last point is the one that the runs before ended on, or one equal to it.
+    Vec2 last = m_lineBuffer.back();
+    // The caller's pointer is stepped once at the end: a pointer kept in memory might be any of
+    // the buffer's own, and would be read again at every chord.
+    const Vec2* chord = point;
+    std::size_t next = first;
+    while (next < end && counts[next] == int(kPointsOfALine) && isSameSideBySide(chord[0], last)) {
+        const Vec2 chordEnd = chord[1];
+        chord += kPointsOfALine;
+        ++next;
+        if (isSameSideBySide(chordEnd, last)) continue;
+        m_lineBuffer.push_back(chordEnd);
+        last = chordEnd;
+    }
+    point = chord;
+    if (next != first) dev.attributes.position = chord[-1];
+    return next;
+}
+
 std::size_t DLDevice::continueRun(std::span<const int> counts, std::size_t first,
                                   const Vec2*& point) {
-    // The buffer's last point is the one that the runs before ended on, or one equal to it.
+    first = continueWholeRun(counts, first, point);
     Vec2 last = m_lineBuffer.back();
     std::size_t next = first;
     while (next < counts.size() && counts[next] == int(kPointsOfALine) && isSame(point[0], last)) {

@@ -536,6 +536,23 @@ Runs scatteredRuns() {
     return runs;
 }
 
+/// Each line between two points one after the other, a run of its own.
+Runs chordsOf(const std::vector<Vec2>& points) {
+    Runs runs;
+    for (std::size_t i = 1; i < points.size(); ++i) runs.push_back({points[i - 1], points[i]});
+    return runs;
+}
+
+/// The chords of a circle and of an open arc, each of more points than a run holds whole and
+/// unbroken, the arc's last chord of no length.
+Runs unbrokenChordsOfLongArcs() {
+    Runs runs = chordsOf(arcPoints({200.3, 199.6}, 150, 0.2, 2 * tarvos::kPi, 299));
+    const std::vector<Vec2> arc = arcPoints({180.2, 190.7}, 120, 0.1, 1.5 * tarvos::kPi, 300);
+    std::ranges::copy(chordsOf(arc), std::back_inserter(runs));
+    runs.push_back({arc.back(), arc.back()});
+    return runs;
+}
+
 /// The chords of a circle of many points, each a run of its own as a circle gives them, with a
 /// chord of no length, a chord that starts where none ended, a repeat of a pixel and one far
 /// beyond the list's range among them: more than a run holds whole.
@@ -624,6 +641,16 @@ TEST_F(DisplayList, RunsOfStrokesAreDrawnAndFiledAsTheirMovesAndLines) {
          false},
         {"chords of a long circle, each a run", chordsOfALongCircle(), 1, false},
         {"wide chords of a long circle", chordsOfALongCircle(), 3, false},
+        {"unbroken chords of long arcs, each a run", unbrokenChordsOfLongArcs(), 1, false},
+        {"chords that go on from an end of the other zero's sign, and from one not a number",
+         {{{10, 0.0}, {20, -0.0}},
+          {{20, 0.0}, {-0.0, 30}},
+          {{-0.0, 30}, {0.0, 30}},
+          {{0.0, 30}, {40, NAN}},
+          {{40, NAN}, {50, 60}},
+          {{50, 60}, {70, 60}}},
+         1,
+         false},
         {"runs of fractional points all over the list's range", scatteredRuns(), 1, false},
         {"strokes of small glyphs", strokesOfSmallGlyphs(), 1, false},
         {"wide strokes of small glyphs", strokesOfSmallGlyphs(), 2, false},
@@ -638,11 +665,13 @@ TEST_F(DisplayList, RunsOfStrokesAreDrawnAndFiledAsTheirMovesAndLines) {
     for (const auto& [what, runs, width, isDashed] : cases) {
         const auto drawnBy = [&](auto draw) {
             VelithDLSetValid(view, 0);
+            DevAttributes after{};
             populate([&](const DevOps&) {
                 dev->ops.setViewHandle(dev, 0);
                 dev->ops.setLineWidth(dev, width, width);
                 dev->ops.setLinetype(dev, isDashed ? &dashes : &solid);
                 draw(dev->ops, dev, runs);
+                dev->ops.getAttributes(dev, &after);
             });
             const canvas::Image drawn = surface.readPixels(surface.bounds());
             const std::string filed = filedList(dev);
@@ -650,13 +679,14 @@ TEST_F(DisplayList, RunsOfStrokesAreDrawnAndFiledAsTheirMovesAndLines) {
             const canvas::Image replayed = surface.readPixels(surface.bounds());
             // The next road begins at the whole window again.
             show({0, 0, kLast, kLast});
-            return std::tuple(drawn, filed, replayed);
+            return std::tuple(drawn, filed, replayed, after.position);
         };
-        const auto [movesDrawn, movesFiled, movesReplayed] = drawnBy(drawAsMoves);
-        const auto [runsDrawn, runsFiled, runsReplayed] = drawnBy(drawAsStrokes);
+        const auto [movesDrawn, movesFiled, movesReplayed, movesEnd] = drawnBy(drawAsMoves);
+        const auto [runsDrawn, runsFiled, runsReplayed, runsEnd] = drawnBy(drawAsStrokes);
         EXPECT_GT(inkedPixels(), 0) << what;
         EXPECT_FALSE(movesFiled.empty()) << what;
         EXPECT_EQ(runsFiled, movesFiled) << what;
+        EXPECT_TRUE(runsEnd.x == movesEnd.x && runsEnd.y == movesEnd.y) << what;
         const auto isSame = [](const canvas::Image& first, const canvas::Image& second) {
             return std::equal(first.row(0), first.row(kLast + 1), second.row(0));
         };
