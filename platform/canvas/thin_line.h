@@ -185,6 +185,27 @@ void walkInnerFixedPoint(Color* pixel, int along, int across, std::ptrdiff_t ste
     }
 }
 
+/// The steps that a straight walk takes in one block: one step at a time, the loop costs more
+/// than the pixel.
+inline constexpr int kStepsPerBlock = 4;
+
+/// Calls `plot` for each of `along` pixels from `pixel` on, each `stepAlong` from the one before,
+/// in their order: a line along one row or one column, whose offset across never grows.
+template <class Plot>
+void walkStraight(Color* pixel, int along, std::ptrdiff_t stepAlong, Plot plot) {
+    int step = 0;
+    for (; step + kStepsPerBlock <= along; step += kStepsPerBlock) {
+        for (int inBlock = 0; inBlock < kStepsPerBlock; ++inBlock) {
+            plot(pixel[inBlock * stepAlong], step + inBlock);
+        }
+        pixel += kStepsPerBlock * stepAlong;
+    }
+    for (; step < along; ++step) {
+        plot(*pixel, step);
+        pixel += stepAlong;
+    }
+}
+
 }  // namespace thin_line_detail
 
 /// Calls `plot(Color& pixel, int64_t step)` for each pixel of a line that lies wholly in `image`.
@@ -200,11 +221,7 @@ void walkInnerLine(const Image& image, Point from, Point to, Plot plot) {
     }
     Color* pixel = image.row(from.y) + from.x;
     if (across == 0) {
-        // Along one row or one column the offset across never grows.
-        for (int step = 0; step < along; ++step) {
-            plot(*pixel, step);
-            pixel += stepAlong;
-        }
+        thin_line_detail::walkStraight(pixel, along, stepAlong, plot);
         return;
     }
     if (along <= thin_line_detail::kLongestFixedPointRun) {
