@@ -30,6 +30,27 @@ void forEachSegment(std::span<const Point> points, bool isClosed, Visit visit) {
     if (isClosed) visit(points.back(), points.front());
 }
 
+/// The segment walked last among a batch's segments in one colour that copies. A segment from the
+/// same pixel to the same pixel lights the same pixels again, in the same colour, and changes
+/// none: where many lines lie closer together than a pixel, as a drawing seen whole has them,
+/// one after another is often the one before again.
+class LastSegment {
+public:
+    /// Whether `from` to `to` is the last segment; if not, it is the last from now on.
+    bool repeats(Point from, Point to) {
+        if (m_isKept && from == m_from && to == m_to) return true;
+        m_from = from;
+        m_to = to;
+        m_isKept = true;
+        return false;
+    }
+
+private:
+    Point m_from;
+    Point m_to;
+    bool m_isKept = false;
+};
+
 /// The group of rows of `clip` in which a segment starts, the top row of a segment that starts
 /// above it counted as the clip's.
 std::size_t rowGroupOf(Point from, Point to, const Rect& clip) {
@@ -206,12 +227,14 @@ void ImageSurface::strokePolylines(std::span<const Point> points,
         strokePolylinesByRow(points, counts, clip, color);
         return;
     }
+    LastSegment last;
     for (const std::uint32_t count : counts) {
         if (count > points.size()) return;
         if (count >= 2) {
             // As each polyline's own stroke would, only where one is drawn.
             tellWatcher();
             forEachSegment(points.first(count), false, [&](Point from, Point to) {
+                if (last.repeats(from, to)) return;
                 walkLine(m_image, clip, from, to,
                          [color](Color& pixel, std::int64_t) { pixel = color; });
             });
@@ -227,12 +250,14 @@ void ImageSurface::strokePolylinesByRow(std::span<const Point> points,
                                         std::span<const std::uint32_t> counts, const Rect& clip,
                                         Color color) {
     m_waitingLines.clear();
+    LastSegment last;
     for (const std::uint32_t count : counts) {
         if (count > points.size()) break;
         if (count >= 2) {
             // As each polyline's own stroke would, only where one is drawn.
             tellWatcher();
             forEachSegment(points.first(count), false, [&](Point from, Point to) {
+                if (last.repeats(from, to)) return;
                 m_waitingLines.push_back({from, to});
                 if (m_waitingLines.size() == kMostWaitingLines) {
                     strokeWaitingLinesByRow(clip, color);

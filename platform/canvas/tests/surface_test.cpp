@@ -799,6 +799,55 @@ TEST(Surface, PolylinesDrawnTogetherLightWhatEachLightsAlone) {
     }
 }
 
+// A batch of thin solid lines leaves out a segment that is the one before again, from the same
+// pixel to the same pixel: what it lights is what each polyline lights alone, whether the batch
+// walks its lines as they come or in the order of their rows, and a segment reversed, sharing one
+// end, going on from the last or drawn again in another batch's colour is drawn.
+TEST(Surface, PolylinesThatRepeatASegmentLightWhatEachLightsAlone) {
+    constexpr int kWidth = 50;
+    constexpr int kHeight = 60;
+    using Polylines = std::vector<std::vector<Point>>;
+    const auto batches = [](Point a, Point b, Point c) {
+        return std::vector<Polylines>{
+            {{a, b}, {a, b}, {a, b}},
+            {{a, b, a, b}, {b, a}},
+            {{a, b}, {b, a}},
+            {{a, b}, {a, c}},
+            {{a, b}, {c, b}},
+            {{a, b}, {b, c}, {b, c}},
+            {{a, b}, {a}, {}, {a, b}, {c, a}, {a, b}},
+        };
+    };
+    const struct {
+        std::vector<Polylines> batches;
+        bool isLong;
+    } scales[] = {{batches({3, 2}, {40, 55}, {41, 55}), true},
+                  {batches({3, 2}, {7, 5}, {8, 5}), false}};
+    const Color colors[] = {kBlack, rgb(200, 0, 0)};
+    for (const auto& [scaleBatches, isLong] : scales) {
+        for (std::size_t first = 0; first < scaleBatches.size(); ++first) {
+            // Each batch and then the next, in the next colour, over it.
+            ImageSurface together = whiteSurface(kWidth, kHeight);
+            ImageSurface alone = whiteSurface(kWidth, kHeight);
+            const std::size_t second = (first + 1) % scaleBatches.size();
+            for (const std::size_t batch : {first, second}) {
+                std::vector<Point> points;
+                std::vector<std::uint32_t> counts;
+                for (const std::vector<Point>& polyline : scaleBatches[batch]) {
+                    points.insert(points.end(), polyline.begin(), polyline.end());
+                    counts.push_back(std::uint32_t(polyline.size()));
+                }
+                ASSERT_EQ(areLongLines(points, counts, together.clipBox()), isLong) << batch;
+                for (ImageSurface* surface : {&together, &alone}) {
+                    surface->state().pen = {colors[batch == first ? 0 : 1]};
+                }
+                ASSERT_TRUE(drawnTogetherAsAlone(together, alone, points, counts))
+                    << (isLong ? "long" : "short") << " batch " << batch << " after " << first;
+            }
+        }
+    }
+}
+
 TEST(Surface, LongPolylinesDrawnTogetherOverAWholeFrameLightWhatEachLightsAlone) {
     constexpr int kWidth = 1100;
     constexpr int kHeight = 700;
