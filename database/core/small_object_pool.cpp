@@ -1,5 +1,6 @@
 #include "database/core/small_object_pool.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <utility>
@@ -138,11 +139,11 @@ std::size_t KxDbSmallObjectPool::allocateRun(std::size_t size, void** slots, std
     std::size_t given = 0;
     {
         const std::lock_guard lock(m_mutex);
-        // Slot by slot as allocate takes them: from the first slab with room until it is full.
+        // As allocate takes them: from the first slab with room until it is full.
         while (given < count) {
             Slab* slab = slabWithRoom(classIndex);
             if (!slab) break;
-            while (given < count && !slab->isFull()) slots[given++] = takeSlot(*slab);
+            given += takeSlots(*slab, slots + given, count - given);
             if (slab->isFull()) unlinkWithRoom(*slab);
         }
     }
@@ -229,6 +230,24 @@ void* KxDbSmallObjectPool::takeSlot(Slab& slab) {
         return slot;
     }
     return slab.firstSlot() + std::size_t{slab.untouchedFrom++} * slab.slotSize;
+}
+
+/// Under the lock: up to `count` slots of the slab, those that takeSlot would give one after
+/// another: the slots freed, then those never given out, which follow one another in memory.
+std::size_t KxDbSmallObjectPool::takeSlots(Slab& slab, void** slots, std::size_t count) {
+    std::size_t taken = 0;
+    while (taken < count && slab.freeSlots) slots[taken++] = takeSlot(slab);
+    // With no slot freed, every slot in use was given out before the untouched ones.
+    const std::size_t untouched =
+        std::min<std::size_t>(count - taken, slab.slotCount - slab.untouchedFrom);
+    std::byte* next = slab.firstSlot() + std::size_t{slab.untouchedFrom} * slab.slotSize;
+    for (std::size_t each = 0; each < untouched; ++each) {
+        slots[taken++] = next;
+        next += slab.slotSize;
+    }
+    slab.untouchedFrom += static_cast<std::uint32_t>(untouched);
+    slab.liveSlots += static_cast<std::uint32_t>(untouched);
+    return taken;
 }
 
 void KxDbSmallObjectPool::putSlot(Slab& slab, void* slot) {

@@ -77,6 +77,7 @@ private:
     Slab* slabWithRoom(std::size_t classIndex);
     Slab* newSlab(std::size_t classIndex);
     void* takeSlot(Slab& slab);
+    std::size_t takeSlots(Slab& slab, void** slots, std::size_t count);
     void putSlot(Slab& slab, void* slot);
     void linkWithRoom(Slab& slab);
     void unlinkWithRoom(Slab& slab);

@@ -130,6 +130,55 @@ TEST(SmallObjectPool, ReusesAFreedSlotBeforeAnyNewOne) {
     pool.free(second, 32);
 }
 
+/// The places of the slots from the first one that the pool gave.
+std::vector<std::ptrdiff_t> placesFrom(const void* first, const std::vector<void*>& slots) {
+    std::vector<std::ptrdiff_t> places;
+    for (const void* slot : slots) {
+        places.push_back(static_cast<const std::byte*>(slot) -
+                         static_cast<const std::byte*>(first));
+    }
+    return places;
+}
+
+TEST(SmallObjectPool, GivesARunOfTheSlotsThatItWouldGiveOneAfterAnother) {
+    constexpr std::size_t kSize = 48;
+    const int slabSlots = slotsForSlabs(kSize, 1);
+    // Two pools of one history: slots given, every third freed, so that a run takes the freed
+    // slots, the untouched rest of their slab, and slots of slabs after it.
+    Pool singly;
+    Pool inRuns;
+    std::vector<void*> given[2];
+    for (int slot = 0; slot < slabSlots + 10; ++slot) {
+        given[0].push_back(singly.allocate(kSize));
+        given[1].push_back(inRuns.allocate(kSize));
+    }
+    for (std::size_t slot = 0; slot < given[0].size(); slot += 3) {
+        singly.free(given[0][slot], kSize);
+        inRuns.free(given[1][slot], kSize);
+    }
+    const std::size_t runSize = static_cast<std::size_t>(2 * slabSlots);
+    std::vector<void*> single;
+    for (std::size_t slot = 0; slot < runSize; ++slot) single.push_back(singly.allocate(kSize));
+    std::vector<void*> run(runSize);
+    ASSERT_EQ(inRuns.allocateRun(kSize, run.data(), run.size()), runSize);
+
+    EXPECT_EQ(placesFrom(given[1].front(), run), placesFrom(given[0].front(), single));
+    EXPECT_EQ(inRuns.slabCount(), singly.slabCount());
+    // Both go on alike from there.
+    single.push_back(singly.allocate(kSize));
+    run.push_back(inRuns.allocate(kSize));
+    EXPECT_EQ(placesFrom(given[1].front(), run).back(),
+              placesFrom(given[0].front(), single).back());
+
+    for (std::size_t slot = 0; slot < given[0].size(); ++slot) {
+        if (slot % 3 == 0) continue;
+        singly.free(given[0][slot], kSize);
+        inRuns.free(given[1][slot], kSize);
+    }
+    for (void* slot : single) singly.free(slot, kSize);
+    for (void* slot : run) inRuns.free(slot, kSize);
+}
+
 using SmallObjectPoolDeathTest = ::testing::Test;
 
 TEST(SmallObjectPoolDeathTest, RefusesASlotFreedAsAnotherSize) {
