@@ -24,6 +24,12 @@ constexpr char kModule[] = "dbobji";
 constexpr uint32_t kKindBits =
     KxDbImpObject::kBlockMarker | KxDbImpObject::kEntity | KxDbImpObject::kHasExtras;
 
+/// The number that the class has in every drawing; 0 for a class whose number each drawing gives.
+uint16_t fixedNumberOf(const KxRxClass* rxClass) {
+    const uint16_t number = kxdbFixedNumberOfClass(rxClass);
+    return number < KxDb::kZombieEntityClassNumber ? number : 0;
+}
+
 }  // namespace
 
 KxDbImpObject::KxDbImpObject() = default;
@@ -86,7 +92,7 @@ Ozra::ErrorStatus KxDbImpObject::bindStub(KxDbStub* stub, bool /*relink*/) {
     // A proxy goes by the number of the class that it stands for, and a class of a fixed number
     // has it in every drawing.
     KxRxClass* rxClass = m_object->isA();
-    if (!rxClass || fixedClassNumber() != 0 || kxdbIsZombieClass(rxClass)) return Ozra::eOk;
+    if (!rxClass || fixedNumberOf(rxClass) != 0 || kxdbIsZombieClass(rxClass)) return Ozra::eOk;
     KxDbImpDatabase* owner = databaseImp();
     if (owner && owner->classNumber(rxClass) == 0) owner->classDictionary().addNextClass(rxClass);
     return Ozra::eOk;
@@ -107,8 +113,7 @@ void KxDbImpObject::finishReading() {
 }
 
 uint16_t KxDbImpObject::fixedClassNumber() const {
-    const uint16_t number = kxdbFixedNumberOfClass(m_object->isA());
-    return number < KxDb::kZombieEntityClassNumber ? number : 0;
+    return fixedNumberOf(m_object->isA());
 }
 
 int32_t KxDbImpObject::dwgClassNumber() const {
