@@ -33,6 +33,16 @@ constexpr struct {
 
 constexpr char kEntityClass[] = "KxDbEntity";
 
+/// Whether the two names are the same, byte for byte. A layer's name is short, so this compares
+/// in place, byte after byte.
+bool isSameName(std::string_view name, std::string_view other) {
+    if (name.size() != other.size()) return false;
+    for (size_t place = 0; place < name.size(); ++place) {
+        if (name[place] != other[place]) return false;
+    }
+    return true;
+}
+
 /// The groups that the entity's own class reads or passes over, beside those that the filer
 /// absorbs: proxy graphics, and properties of later releases.
 bool isEntityGroup(int code) {
@@ -322,7 +332,7 @@ KxDbObjectId BaseDxfInFiler::knownLayer(const std::string& name,
                                         const KxDbDatabase* database) const {
     if (database != m_knownLayersDatabase) return {};
     const KnownLayers::value_type*& recent = m_recentLayers[recentLayerPlace(name)];
-    if (!recent || recent->first != name) {
+    if (!recent || !isSameName(recent->first, name)) {
         const auto known = m_knownLayers.find(name);
         if (known == m_knownLayers.end()) return {};
         recent = &*known;
