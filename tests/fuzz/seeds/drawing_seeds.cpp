@@ -5,11 +5,31 @@
 #include "tests/damaged/tests/sample_files.h"
 #include "tests/fuzz/seeds/seeds.h"
 #include "viewengine/include/tarvos.h"
+#include "viewengine/model/tests/test_drawing.h"
 
 namespace fuzz {
 namespace {
 
 namespace fs = std::filesystem;
+
+/// A release-12 drawing whose arrayed reference of circles counts the most cells that a count
+/// holds, each direction with a spacing of 0, so that every cell lies on the first.
+std::string arrayOnOnePlace(const fs::path& scratch) {
+    constexpr uint16_t kMostCells = 65535;
+    const test::Drawing dwg = test::newDrawing();
+    const auto circle = [](double radius) {
+        return test::entity(DWG_ENT_CIRCLE, [&](DwgEntRecord& e) {
+            e.circle = {{0, 0, 0}, radius};
+        });
+    };
+    DwgEntRecord array = test::insertOf(test::addBlock(dwg, "RINGS", {circle(2), circle(5)}));
+    array.insert.columns = kMostCells;
+    array.insert.rows = kMostCells;
+    test::add(dwg, array);
+    const fs::path path = scratch / "array.dwg";
+    dwgSave(dwg.get(), path.c_str());
+    return contentOf(path);
+}
 
 void addDrawings(Seeds& seeds, const fs::path& scratch) {
     using test::FileKind;
@@ -18,6 +38,7 @@ void addDrawings(Seeds& seeds, const fs::path& scratch) {
     const std::string release12 = test::sampleFile(FileKind::kRelease12Dwg, scratch);
     seeds.add("r12_dwg_database", "sample.dwg", release12);
     seeds.add("r12_dwg_engine", "sample.dwg", release12);
+    seeds.add("r12_dwg_engine", "array-on-one-place.dwg", arrayOnOnePlace(scratch));
     seeds.add("r14_dwg", "sample.dwg", test::sampleFile(FileKind::kRelease14Dwg, scratch));
     seeds.add("redline", "sample.red", test::sampleFile(FileKind::kRedline, scratch));
     seeds.add("plot", "sample.plt", test::sampleFile(FileKind::kPlot, scratch));

@@ -37,12 +37,38 @@ Mat4 blockToWorld(const ViewRecord& view, const DwgEntRecord& record, const Vec3
     return isFlat(view) ? matrix : matrix * objectToWorld(record.header.extrusion);
 }
 
-/// An array of one block, on either kind of map. Its spacings are not scaled with the block.
+/// Whether drawing the same figures again leaves every pixel as the first drawing left it: so do
+/// the modes whose pixel is the one drawn, or that pixel joined with the one there; the others
+/// turn over what the first drawing left.
+bool isDrawnOverAlike(const DevRecord& dev) {
+    switch (dev.attributes.drawMode) {
+        case DEV_MODE_COPY:
+        case DEV_MODE_NOT_COPY:
+        case DEV_MODE_OR:
+        case DEV_MODE_AND:
+            return true;
+        default:
+            return false;
+    }
+}
+
+/// How many cells of one direction of an array to draw. Where the step is 0 every cell lies on the
+/// first, however many the count says, and one draws them all where drawing over is alike.
+int cellsToDraw(const DevRecord& dev, uint16_t count, double step) {
+    const bool isOnePlace = step == 0 && isDrawnOverAlike(dev);
+    return isOnePlace ? 1 : std::max<int>(count, 1);
+}
+
+/// An array of one block, on either kind of map. Its spacings are not scaled with the block. A
+/// count that says more than a picture can show costs no more than the cells in places of their
+/// own.
 int viewMinsert(ViewRecord* view, const DwgInsert& insert) {
     const double columnStep = insert.scale.x != 0 ? insert.columnSpacing / insert.scale.x : 0;
     const double rowStep = insert.scale.y != 0 ? insert.rowSpacing / insert.scale.y : 0;
-    for (int column = 0; column < std::max<int>(insert.columns, 1); ++column) {
-        for (int row = 0; row < std::max<int>(insert.rows, 1); ++row) {
+    const int columns = cellsToDraw(*view->dev, insert.columns, columnStep);
+    const int rows = cellsToDraw(*view->dev, insert.rows, rowStep);
+    for (int column = 0; column < columns; ++column) {
+        for (int row = 0; row < rows; ++row) {
             const Placement cell(*view, translationBy({column * columnStep, row * rowStep, 0}));
             if (const int status = viewBlockDraw(view, insert.block)) return status;
         }

@@ -113,6 +113,48 @@ TEST_F(DrawingView, AnArrayOfASelfInsertingBlockIsDrawnAndPickedAsOne) {
     }
 }
 
+// Cells of an array that lie on one another, as a spacing of 0 puts them, are drawn once: drawn
+// again they would change no pixel. Where a drawing turns over what was there, their number
+// counts, and every cell is drawn.
+TEST_F(DrawingView, CellsOfAnArrayThatLieOnOneAnotherAreDrawnOnce) {
+    const struct {
+        uint16_t columns, rows;
+        double columnSpacing, rowSpacing;
+        int drawMode;
+        std::size_t lines;
+    } cases[] = {
+        {65535, 1, 0, 0, DEV_MODE_COPY, 1},   {300, 200, 0, 0, DEV_MODE_COPY, 1},
+        {40000, 3, 0, 50, DEV_MODE_COPY, 3},  {3, 40000, 20, 0, DEV_MODE_OR, 3},
+        {2, 3, 20, 50, DEV_MODE_COPY, 6},     {4, 1, 0, 0, DEV_MODE_XOR, 4},
+        {2, 3, 0, 0, DEV_MODE_NOT_XOR, 6},    {3, 1, 0, 0, DEV_MODE_NOT_OR, 3},
+        {1, 2, 0, 0, DEV_MODE_NOT_AND, 2},    {1, 500, 0, 0, DEV_MODE_AND, 1},
+        {500, 1, 0, 0, DEV_MODE_NOT_COPY, 1},
+    };
+    for (const auto& [columns, rows, columnSpacing, rowSpacing, drawMode, lines] : cases) {
+        Drawing cells = newDrawing();
+        DwgEntRecord array = insertOf(addBlock(cells, "TICK", {line({0, 0, 0}, {10, 0, 0})}));
+        array.insert.columns = columns;
+        array.insert.rows = rows;
+        array.insert.columnSpacing = columnSpacing;
+        array.insert.rowSpacing = rowSpacing;
+        const DwgEntId id = add(cells, array);
+        Recorder recorder;
+        ViewRecord* recorded = viewDwgNew(cells.get(), recorder.dev, recorder.map);
+        EXPECT_EQ(viewEntHighlight(recorded, 1, &id, 1, 1, 0, drawMode), DWG_OK);
+        EXPECT_EQ(recorder.lines.size(), lines) << columns << " x " << rows << " in " << drawMode;
+        viewDwgFree(recorded);
+    }
+
+    // The whole count and the one cell light the same pixels.
+    DwgEntRecord array = insertOf(addBlock(dwg, "TICK", {line({0, 0, 0}, {10, 0, 0})}));
+    array.insert.insertion = {20, 20, 0};
+    array.insert.columns = 40000;
+    add(dwg, array);
+    EXPECT_EQ(viewDwgDraw(view), DWG_OK);
+    EXPECT_EQ(inkedPixels(), 10);
+    EXPECT_TRUE(isInked(25, 20));
+}
+
 TEST_F(DrawingView, ADimensionsArrowCountsForTheDimension) {
     const int arrow = addBlock(dwg, "ARROW", {line({0, 50, 0}, {90, 50, 0})});
     const int block = addBlock(dwg, "DIM", {insertOf(arrow), line({0, 90, 0}, {90, 90, 0})});
