@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "viewengine/bridge/converters/wide_segment.h"
 #include "viewengine/bridge/tests/repeated_blocks_dxf.h"
 #include "viewengine/include/generic_device.h"
 #include "viewengine/model/tests/test_drawing.h"
@@ -339,6 +340,103 @@ TEST_F(Chords, ChordsOfNoLengthAmongOthersReachTheDeviceAsTheyDid) {
         const std::string label = kind == MAP_2D ? "2D" : "3D";
         EXPECT_EQ(device.digest, digest) << label << std::hex << " 0x" << device.digest;
         EXPECT_EQ(device.calls, calls) << label << std::dec << " " << device.calls;
+    }
+}
+
+/// References of a block of a circle whose chords partly have no length: such a chord goes to
+/// the device on its own while the circle's other chord ends wait to be mapped.
+std::string referencesOfAFineCircleDxf() {
+    using namespace detail;
+    std::string text;
+    addHeader(text, kDrawingWidth, kDrawingHeight);
+    beginSection(text, "BLOCKS");
+    beginBlock(text, "FINE");
+    addCircleAt(text, 30.3, 29.7, 2.5e-14);
+    endBlock(text);
+    endSection(text);
+    beginSection(text, "ENTITIES");
+    addPlacedInsert(text, "FINE", 0, 0, 1, 1, 0);
+    addPlacedInsert(text, "FINE", 10, 5, 1, 1, 0);
+    endSection(text);
+    addGroup(text, 0, "EOF");
+    return text;
+}
+
+/// Makes a device draw arcs of its own through the view at the first move, line or point that
+/// it is given, as a device may while it is handed an arc's chords. What they give the device is
+/// not passed on.
+class DrawingBack {
+public:
+    DrawingBack(DevRecord* dev, ViewRecord* view) {
+        s_view = view;
+        s_given = dev->ops;
+        s_hasDrawn = false;
+        dev->ops.moveTo = [](DevRecord* to, Vec2 point) {
+            if (s_isDrawing) return;
+            s_given.moveTo(to, point);
+            drawArcs();
+        };
+        dev->ops.lineTo = [](DevRecord* to, Vec2 point) {
+            if (s_isDrawing) return;
+            s_given.lineTo(to, point);
+            drawArcs();
+        };
+        dev->ops.point = [](DevRecord* to, Vec2 point) {
+            if (s_isDrawing) return;
+            s_given.point(to, point);
+            drawArcs();
+        };
+    }
+
+    static bool hasDrawn() { return s_hasDrawn; }
+
+private:
+    /// More arcs than the kept ends have room for, so that every arc kept before gives way.
+    static constexpr int kArcs = 400;
+
+    static void drawArcs() {
+        if (s_hasDrawn) return;
+        s_hasDrawn = true;
+        s_isDrawing = true;
+        const DwgWideSegment segment(s_view, {0, 0, 0}, {1, 0, 0});
+        for (int index = 0; index < kArcs; ++index) {
+            DwgEntRecord arc = entity(DWG_ENT_ARC);
+            arc.arc = {{5, 5, 0}, 1 + index / 64.0, 0.25, 5.5};
+            segment.drawArcRecord(arc);
+        }
+        s_isDrawing = false;
+    }
+
+    static inline ViewRecord* s_view = nullptr;
+    static inline DevOps s_given{};
+    static inline bool s_hasDrawn = false;
+    static inline bool s_isDrawing = false;
+};
+
+// An arc that a device draws while it is handed another's kept chord ends makes its own ends, and
+// leaves those it was handed as they were.
+TEST_F(Chords, AnArcDrawnWhileAnothersKeptEndsAreHandedOverLeavesThemAsTheyWere) {
+    const std::string path = folder.write("fine.dxf", referencesOfAFineCircleDxf());
+    const Drawing drawing(dxfLoad(path.c_str(), nullptr, 0));
+    ASSERT_TRUE(drawing);
+    for (const MapKind kind : {MAP_2D, MAP_3D}) {
+        ChordDigest alone(kind);
+        drawOn(alone, drawing.get(), 96);
+
+        ChordDigest drawnBack(kind);
+        ViewRecord* view = viewDwgNew(drawing.get(), drawnBack.dev, drawnBack.map);
+        const DrawingBack back(drawnBack.dev, view);
+        ViewControl control{};
+        viewGetViewControl(view, &control);
+        control.circleSegments = 96;
+        viewSetViewControl(view, &control);
+        EXPECT_EQ(viewDwgDraw(view), DWG_OK);
+        viewDwgFree(view);
+
+        const std::string label = kind == MAP_2D ? "2D" : "3D";
+        EXPECT_TRUE(DrawingBack::hasDrawn()) << label;
+        EXPECT_EQ(drawnBack.digest, alone.digest) << label;
+        EXPECT_EQ(drawnBack.calls, alone.calls) << label;
     }
 }
 
