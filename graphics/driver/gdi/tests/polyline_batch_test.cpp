@@ -93,6 +93,8 @@ TEST(GDI_Polyline_Batch, APolylineWaitsWholeOnlyWhereEachOfItsPointsLiesWithinTh
     const VL_Int_Rectangle& limits = GDI_Context_State::limits;
     const std::vector<Points> whole = {
         {{1, 1, 0}, {30, 5, 0}},
+        {{limits.left, limits.bottom, 0}, {limits.right, limits.top, 0}},
+        {{limits.right, limits.top, 0}, {limits.left, limits.bottom, 0}},
         {{limits.left, limits.bottom, 0}, {limits.right, limits.top, 0}, {0, 0, 0}},
     };
     for (const Points& points : whole) {
@@ -101,10 +103,18 @@ TEST(GDI_Polyline_Batch, APolylineWaitsWholeOnlyWhereEachOfItsPointsLiesWithinTh
         EXPECT_EQ(waiting.counts, std::vector<std::uint32_t>{std::uint32_t(points.size())});
         EXPECT_EQ(waiting.points, flipped_about_window(points));
     }
-    // One point a step beyond each side, first, last or in the middle.
+    // One point a step beyond each side, first, last or in the middle; a line's either end beyond
+    // any side, above or below far enough that the flip about the window leaves it beyond too.
+    constexpr int beyond_the_flip = 100;
     const std::vector<Points> leaving = {
         {{limits.left - 1, 10, 0}, {20, 10, 0}},
         {{3, 3, 0}, {limits.right + 1, 10, 0}},
+        {{limits.right + 1, 10, 0}, {20, 10, 0}},
+        {{3, 3, 0}, {limits.left - 1, 10, 0}},
+        {{3, limits.bottom - beyond_the_flip, 0}, {20, 10, 0}},
+        {{3, 3, 0}, {20, limits.bottom - beyond_the_flip, 0}},
+        {{3, limits.top + beyond_the_flip, 0}, {20, 10, 0}},
+        {{3, 3, 0}, {20, limits.top + beyond_the_flip, 0}},
         {{3, 3, 0}, {10, limits.bottom - 1, 0}, {30, 30, 0}},
         {{3, 3, 0}, {20, 20, 0}, {20, limits.top + 1, 0}},
     };
