@@ -337,6 +337,7 @@ private:
     bool isNewObjectUnwatched() const;
     bool isDowngradeUnheard() const;
     Ozra::ErrorStatus downgradeUnheard();
+    Ozra::ErrorStatus downgradeUnheardWithoutExtras();
     Ozra::ErrorStatus addReader(uint32_t bits);
     void removeReader(uint32_t bitsOfLastReader);
     Ozra::ErrorStatus openForWriteOrNotify(KxDb::OpenMode mode);

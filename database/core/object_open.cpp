@@ -108,10 +108,19 @@ bool KxDbImpObject::takeReadInPlace() {
 }
 
 bool KxDbImpObject::endReadInPlace() {
-    if (!m_stub || openState() != kOpenForRead || m_stub->readers() == 0) return false;
-    if (hasState(kIdsInFlux)) return false;
-    removeReader(kOpenState);
-    tidyExtendedData();
+    if (!m_stub || openState() != kOpenForRead) return false;
+    // Nothing here changes the forwarding, so the stub at the end of the chain is found once.
+    KxDbStub* target = m_stub->last();
+    const uint8_t readers = target->readers();
+    if (readers == 0 || hasState(kIdsInFlux)) return false;
+    target->setReaders(readers - 1);
+    if (readers == 1) clearState(kOpenState);
+    // Without optional storage there is no extended data to tidy away.
+    if (hasExtras()) {
+        tidyExtendedData();
+    } else {
+        target->setOwn(KxDbStub::kHasXData, false);
+    }
     return true;
 }
 
@@ -352,12 +361,27 @@ Ozra::ErrorStatus KxDbImpObject::downgradeNewObjectUnheard(const KxDbImpDatabase
 }
 
 Ozra::ErrorStatus KxDbImpObject::downgradeUnheard() {
+    if (!hasExtras()) return downgradeUnheardWithoutExtras();
     m_stub->markChanged();
     finishUndoRecord();
     clearState(kWholeUndoStarted | kPartialUndoStarted | kModificationMarks | kNewObject);
     clearOpenState();
     tidyExtendedData();
     return addReader(kOpenForRead);
+}
+
+/// downgradeUnheard of an object that keeps no optional storage, so no undo record or extended
+/// data: the same marks and states, with the stub's forwarding chain walked once. The object is
+/// new and open for write alone (isNewObjectUnwatched), so its stub has no reader.
+Ozra::ErrorStatus KxDbImpObject::downgradeUnheardWithoutExtras() {
+    KxDbStub* target = m_stub->last();
+    target->markChanged();
+    clearState(kWholeUndoStarted | kPartialUndoStarted | kModificationMarks | kNewObject |
+               kWrittenInTransaction | kTransactionReadCounted | kOpenState);
+    target->setOwn(KxDbStub::kHasXData, false);
+    target->setReaders(1);
+    setState(kOpenForRead);
+    return Ozra::eOk;
 }
 
 Ozra::ErrorStatus KxDbImpObject::upgradeFromNotify(bool& wasWritable) {

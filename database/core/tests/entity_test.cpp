@@ -1,9 +1,11 @@
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "database/core/filers/resbuf_in_filer.h"
 #include "database/core/handle_table.h"
 #include "database/core/peek.h"
+#include "database/core/stub.h"
 #include "database/core/tests/drawing_fixture.h"
 #include "database/include/linetype_table.h"
 
@@ -11,6 +13,51 @@ namespace {
 
 using Entity = test::Drawing;
 using KxDb::kForRead, KxDb::kForWrite;
+
+/// What anyone could see of an entity's open state: the bits of its state word, its stub's flags
+/// and its readers.
+std::string openStateOf(const KxDbEntity& entity) {
+    constexpr int kStateBits = 32;
+    constexpr int kStubFlagBits = 16;
+    const KxDbImpEntity& imp = *entity.imp();
+    const KxDbStub& stub = *entity.objectId().stub();
+    std::string state = "state ";
+    for (int bit = 0; bit < kStateBits; ++bit) state += imp.hasState(1u << bit) ? '1' : '0';
+    state += " stub ";
+    for (int bit = 0; bit < kStubFlagBits; ++bit) state += stub.has(1u << bit) ? '1' : '0';
+    return state + " readers " + std::to_string(stub.readers());
+}
+
+// A new entity that nobody hears of goes from write to read by the quiet road as a downgrade
+// takes it there, with optional storage or without: the same state, stub marks and readers, also
+// where the stub had the marks of the file and of extended data, and undo and changes were noted.
+TEST_F(Entity, ANewEntityDowngradedUnheardIsLeftAsADowngradeLeavesIt) {
+    constexpr uint32_t kNoted = KxDbImpObject::kWholeUndoStarted |
+                                KxDbImpObject::kPartialUndoStarted | KxDbImpObject::kModified |
+                                KxDbImpObject::kOwnerNewlySet;
+    for (const bool hasExtras : {false, true}) {
+        std::string seen[2];
+        for (const bool isUnheard : {false, true}) {
+            const KxDbOpened<KxDbBlockTableRecord> space(database.imp()->modelSpaceBlockId(),
+                                                         kForWrite);
+            auto* entity = new KxDbEntity;
+            ASSERT_EQ(space->appendKxDbEntity(entity), Ozra::eOk);
+            if (hasExtras) ASSERT_EQ(entity->setLinetypeScale(0.5), Ozra::eOk);
+            EXPECT_EQ(entity->imp()->hasExtras(), hasExtras);
+            KxDbStub& stub = *entity->objectId().stub();
+            stub.set(KxDbStub::kOnFile | KxDbStub::kHasXData);
+            stub.clear(KxDbStub::kChanged);
+            entity->imp()->setState(kNoted);
+            const Ozra::ErrorStatus status =
+                isUnheard ? entity->imp()->downgradeNewObjectUnheard(*database.imp())
+                          : entity->downgradeOpen();
+            EXPECT_EQ(status, Ozra::eOk);
+            seen[isUnheard] = openStateOf(*entity);
+            EXPECT_EQ(entity->close(), Ozra::eOk);
+        }
+        EXPECT_EQ(seen[true], seen[false]) << (hasExtras ? "with" : "without") << " extras";
+    }
+}
 
 TEST_F(Entity, SettersRefuseBadValues) {
     const KxDbObjectId erasedLayer = addLayer("OLD");
