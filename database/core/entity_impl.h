@@ -94,6 +94,22 @@ public:
     void storeLinksAsLastAfter(KxDbImpEntity& previous, KxDbObjectId previousId);
     void setSpaceOwner(KxDbObjectId ownerId);
 
+    // A new last member of a resident list, for a class that keeps the entity's own defaults,
+    // graphics cache and setting of the owner (kxdbKeepsBaseLinkHooks, kxdbKeepsBaseOwnerHook),
+    // in two steps that together store what setDatabaseDefaults(database, false), the links of
+    // storeLinksAsLastAfter (or of previous.setNextEntityId and storeLinksAsLast), the list's
+    // graphics cache and setOwnerId store, in that order, and mark the stubs as those mark them:
+    // the previous member's as its link is stored, this one's once at the end, which gives it
+    // the marks that the three steps give it one after another.
+
+    /// The defaults from `database`, the entity's own drawing, the links after `previous`, the
+    /// member whose id `previousId` is the list's last (null for an empty list), and a graphics
+    /// cache where the list keeps them. The stub is not marked yet.
+    void joinAsPlainLast(KxDbDatabase& database, KxDbImpEntity* previous, KxDbObjectId previousId,
+                         bool cachesGraphics);
+    /// The owner set, and the stub marked for all that joinAsPlainLast stored.
+    void takePlainOwner(KxDbObjectId ownerId);
+
     /// Both links of a list that is in a database, as ids.
     struct Links {
         KxDbObjectId previous;
@@ -208,6 +224,8 @@ private:
     void beginLinetypeChange();
     void markStubChanged();
     void notifyGraphicsModified();
+    /// The values of setDatabaseDefaults, from a drawing given, with no hook and no mark.
+    void storeDatabaseDefaults(KxDbDatabase* database, bool withScale);
 
     const KxDbEntityMemoryLinks* memoryLinks() const;
     KxDbEntityMemoryLinks& makeMemoryLinks();

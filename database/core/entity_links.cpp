@@ -192,6 +192,34 @@ void KxDbImpEntity::storeLinksAsLastAfter(KxDbImpEntity& previous, KxDbObjectId 
     storeLink(kNext, {});
 }
 
+void KxDbImpEntity::joinAsPlainLast(KxDbDatabase& database, KxDbImpEntity* previous,
+                                    KxDbObjectId previousId, bool cachesGraphics) {
+    storeDatabaseDefaults(&database, false);
+    const KxDbObjectId id = objectId();
+    if (previous && previous->stub() == previousId.stub()) {
+        // As storeLinksAsLastAfter: one look at the two handles codes both links.
+        const LinkCode code = isAdjacentStub(kPrevious, previousId) ? kAdjacentStub : kStoredLink;
+        previous->keepLinkAs(kNext, id, code);
+        previous->markLinkStored();
+        keepLinkAs(kPrevious, previousId, code);
+    } else {
+        if (previous) previous->setNextEntityId(id);
+        keepLink(kPrevious, previousId);
+    }
+    // A null next link stored changes nothing more where there is none.
+    if (m_nextLinkCode != kNoLink || extras()) keepLink(kNext, {});
+    if (cachesGraphics && !graphicsCache()) KxDbImpEntity::createGraphicsCache();
+}
+
+void KxDbImpEntity::takePlainOwner(KxDbObjectId ownerId) {
+    KxDbImpObject::setOwnerId(ownerId);
+    // The defaults, the links and the owner each mark the stub as changed from its file; one
+    // walk along its forwarding chain marks it for all three, which change no forwarding.
+    KxDbStub* target = stub()->last();
+    target->setOwn(KxDbStub::kFileState, false);
+    target->setOwn(KxDbStub::kChanged);
+}
+
 void KxDbImpEntity::setSpaceOwner(KxDbObjectId ownerId) {
     storeOwnerId(ownerId);
     markStubChanged();

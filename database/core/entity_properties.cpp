@@ -285,12 +285,16 @@ Ozra::ErrorStatus KxDbImpEntity::setPropertiesFrom(const KxDbEntity* source, boo
 void KxDbImpEntity::setDatabaseDefaults(KxDbDatabase* database, bool withScale) {
     if (!database) return;
 
+    storeDatabaseDefaults(database, withScale);
+    entity()->subSetDatabaseDefaults(database);
+    markStubChanged();
+}
+
+void KxDbImpEntity::storeDatabaseDefaults(KxDbDatabase* database, bool withScale) {
     if (m_colorIndex == KxDb::kColorNotSet) storeColorIndex(database->cecolor().colorIndex());
     if (!m_layerId) m_layerId = database->clayer();
     if (!linetypeId()) storeLinetypeId(database->celtype());
     if (withScale && linetypeScale() == 1.0) storeLinetypeScale(database->celtscale());
-    entity()->subSetDatabaseDefaults(database);
-    markStubChanged();
 }
 
 Ozra::ErrorStatus KxDbImpEntity::applyPartialUndo(KxDbDwgFiler* filer, KxRxClass* recordClass) {

@@ -26,3 +26,13 @@ constexpr bool kxdbKeepsBaseOwnerHook = std::is_base_of_v<KxDbEntity, Object>&& 
     KxDbImpEntity, Imp>&& std::is_same_v<decltype(&Object::setOwnerId),
                                          Ozra::ErrorStatus (KxDbObject::*)(KxDbObjectId)>&&
     std::is_same_v<decltype(&Imp::setOwnerId), Ozra::ErrorStatus (KxDbImpEntity::*)(KxDbObjectId)>;
+
+/// Whether neither `Object` nor its implementation `Imp` declares a default setting of its own
+/// (subSetDatabaseDefaults) or a making of its graphics cache, so that the entity's base steps,
+/// which a read appending a run of such entities takes directly, are the ones that linking runs.
+template <class Object, class Imp>
+constexpr bool kxdbKeepsBaseLinkHooks = std::is_base_of_v<KxDbEntity, Object>&& std::is_base_of_v<
+    KxDbImpEntity, Imp>&& std::is_same_v<decltype(&Object::subSetDatabaseDefaults),
+                                         void (KxDbEntity::*)(KxDbDatabase*)>&&
+    std::is_same_v<decltype(&Imp::subSetDatabaseDefaults), void (KxDbImpEntity::*)(KxDbDatabase*)>&&
+        std::is_same_v<decltype(&Imp::createGraphicsCache), void (KxDbImpEntity::*)()>;

@@ -19,12 +19,14 @@
 
 namespace {
 
-/// A class marked to read in place must keep the entity's hooks for opening and closing, and its
-/// setting of the owner, which a read appending a run of such entities calls directly.
+/// A class marked to read in place must keep the entity's hooks for opening and closing, its
+/// setting of the owner, its defaults and its graphics cache, which a read appending a run of such
+/// entities takes directly.
 template <class Object, class Imp>
 void markReadInPlace() {
     static_assert(kxdbKeepsBaseOpenHooks<Object, Imp>);
     static_assert(kxdbKeepsBaseOwnerHook<Object, Imp>);
+    static_assert(kxdbKeepsBaseLinkHooks<Object, Imp>);
     kxdbMarkReadInPlace(&Object::gpDesc);
 }
 

@@ -139,6 +139,33 @@ Ozra::ErrorStatus KxDbEntitySpace::linkLastOfBaseOwnerInDrawing(KxDbEntity* enti
     return entity->imp()->KxDbImpEntity::setOwnerId(m_ownerId);
 }
 
+Ozra::ErrorStatus KxDbEntitySpace::linkLastOfPlainClassInDrawing(KxDbEntity* entity,
+                                                                 const KxDbImpDatabase& drawing) {
+    KxDbDatabase* database = drawing.database();
+    if (!m_isResident) return linkAfterInMemory(m_lastEntity, entity);
+    KxDbImpEntity& member = *entity->imp();
+    if (!member.stub()) return Ozra::eNullObjectId;
+
+    // The defaults and links change neither the undo state nor the last member, so each is asked
+    // first; a list that a damaged file left otherwise, or an owner that may record the
+    // insertion, takes the steps one by one.
+    const KxDbObjectId after = m_state.last;
+    KxDbImpEntity* previous = kxdbPeekEntity(after);
+    const bool isNextNull = previous ? previous->hasNoNextLink() : !after && !m_state.first;
+    if (!isNextNull || drawing.isUndoRecording()) {
+        return linkLastOfBaseOwnerInDrawing(entity, database);
+    }
+
+    member.joinAsPlainLast(*database, previous, after, m_state.graphicsCached);
+    const KxDbObjectId id = member.objectId();
+    if (!previous) m_state.first = id;
+    m_state.last = id;
+    // The undo note of an owner that records none.
+    if (m_ownerId) m_ownerId->clear(KxDbStub::kFileState);
+    member.takePlainOwner(m_ownerId);
+    return Ozra::eOk;
+}
+
 /// The steps of linkLastInDrawing before the owner is set: the defaults, the links and the undo
 /// note of the insertion.
 Ozra::ErrorStatus KxDbEntitySpace::insertLastInDrawing(KxDbEntity& entity, KxDbDatabase* database) {

@@ -7,6 +7,7 @@
 
 class KxDbDwgFiler;
 class KxDbIdMapping;
+class KxDbImpDatabase;
 class KxDbImpEntity;
 class KxDbImpObject;
 
@@ -79,6 +80,13 @@ public:
     /// (kxdbKeepsBaseOwnerHook): the same steps, with that setting called without the virtual
     /// calls that lead to it.
     Ozra::ErrorStatus linkLastOfBaseOwnerInDrawing(KxDbEntity* entity, KxDbDatabase* database);
+    /// linkLastOfBaseOwnerInDrawing of an entity whose class also keeps the entity's own defaults
+    /// and graphics cache (kxdbKeepsBaseLinkHooks), where `drawing` is, as the caller knows, the
+    /// drawing of both the entity and the list's owner: the same steps, the member's taken in one
+    /// pass, where the last member links on to nothing and the drawing records no undo (so
+    /// neither does the owner); else the steps one by one.
+    Ozra::ErrorStatus linkLastOfPlainClassInDrawing(KxDbEntity* entity,
+                                                    const KxDbImpDatabase& drawing);
     Ozra::ErrorStatus linkAfter(KxDbObjectId after, KxDbEntity* entity);
     Ozra::ErrorStatus linkAfterInMemory(KxDbEntity* after, KxDbEntity* entity);
     Ozra::ErrorStatus appendIds(std::span<const KxDbObjectId> ids);

@@ -191,6 +191,10 @@ struct KxDbAppendRun {
     bool isSelfContainedClass = false;
     /// Whether the class keeps the entity's base hooks of opening and closing (kxdbReadsInPlace).
     bool isReadInPlaceClass = false;
+    /// Whether a member is linked in one pass: its class reads in place, and so keeps the
+    /// entity's own defaults, graphics cache and setting of the owner, and the space's owner lies
+    /// in the members' drawing.
+    bool isLinkedInOnePass = false;
     /// The drawing of the run's entities.
     const KxDbImpDatabase* database = nullptr;
     /// Null where the read does not measure the space.

@@ -55,7 +55,7 @@ bool isSelfContainedClass(const KxRxClass* type) {
 /// The same for the entity, whose class is known to be one of those or not: a dictionary that it
 /// has could change them too.
 bool hasExtentsOfItsOwn(const KxDbEntity& entity, bool isOfSelfContainedClass) {
-    return isOfSelfContainedClass && !entity.extensionDictionary();
+    return isOfSelfContainedClass && !entity.imp()->extensionDictionary();
 }
 
 bool isHandleFailure(Ozra::ErrorStatus status) {
@@ -171,7 +171,7 @@ Ozra::ErrorStatus Arrival::append() {
 /// The extents of a new entity of the model space, which the read gathers, for an entity whose
 /// class is known to have extents of its own or not.
 void gatherExtentsOf(const KxDbEntity& entity, KxDbKeptExtents& kept, bool isOfSelfContainedClass) {
-    if (!kept.isGathering() || entity.isErased()) return;
+    if (!kept.isGathering() || entity.imp()->isErased()) return;
     if (!hasExtentsOfItsOwn(entity, isOfSelfContainedClass)) return kept.giveUp();
     KxDbExtents extents;
     if (entity.getGeomExtents(extents) == Ozra::eOk) kept.gather(extents);
@@ -265,9 +265,9 @@ void walkPast(KxDbScanner& scanner, const KxDbEntity& entity) {
 /// current one, open for read. A drawing given is the entity's own, which the caller has found.
 Ozra::ErrorStatus becomeCurrent(KxDbScanner& scanner, KxDbEntity* entity, bool isPlainLegacyClass,
                                 const KxDbImpDatabase* database = nullptr) {
-    const KxDbObjectId id = entity->objectId();
-    entity->recordGraphicsModified(false);
     KxDbImpEntity& imp = *entity->imp();
+    const KxDbObjectId id = imp.objectId();
+    imp.recordGraphicsModified(false);
     Ozra::ErrorStatus status = Ozra::eOk;
     if (!isPlainLegacyClass) {
         status = entity->downgradeOpen();
@@ -376,9 +376,10 @@ int displayed(const KxDbScanner& scanner, int result, bool display) {
 /// Whether the entity joins the run: one of its class and drawing, to the end of the run's space,
 /// with no sequence open.
 bool fitsRun(const KxDbAppendRun& run, const KxDbEntityMaker& maker, const KxDbEntity& entity) {
+    const KxDbImpEntity& member = *entity.imp();
     return run.owner && run.owner == maker.owner && !maker.complexEntity &&
-           entity.isA() == run.acceptedClass && entity.objectId() &&
-           entity.imp()->databaseImp() == run.database &&
+           entity.isA() == run.acceptedClass && member.stub() &&
+           member.database() == run.database->database() &&
            run.ownerObject->imp()->entitySpace() == run.space;
 }
 
@@ -398,14 +399,18 @@ void beginRun(KxDbAppendRun& run, const KxDbEntityMaker& maker, const KxDbEntity
     run.isPlainLegacyClass = kxdbIsPlainLegacyClass(run.acceptedClass);
     run.isSelfContainedClass = isSelfContainedClass(run.acceptedClass);
     run.isReadInPlaceClass = kxdbReadsInPlace(run.acceptedClass);
+    run.isLinkedInOnePass = run.isReadInPlaceClass && owner->imp()->databaseImp() == database;
     run.database = database;
     const bool isModelSpace = maker.owner == database->modelSpaceBlockId();
     run.keptExtents = isModelSpace ? &database->keptExtents() : nullptr;
 }
 
-/// A class that reads in place keeps the entity's own setting of the owner, which the link then
-/// calls directly.
+/// A class that reads in place keeps the entity's own defaults, graphics cache and setting of the
+/// owner, which the link then takes directly.
 Ozra::ErrorStatus linkToRun(KxDbEntity& entity, const KxDbAppendRun& run) {
+    if (run.isLinkedInOnePass) {
+        return run.space->linkLastOfPlainClassInDrawing(&entity, *run.database);
+    }
     KxDbDatabase* database = run.database->database();
     if (run.isReadInPlaceClass) return run.space->linkLastOfBaseOwnerInDrawing(&entity, database);
     return run.space->linkLastInDrawing(&entity, database);
@@ -422,7 +427,7 @@ int admitToRun(KxDbLegacyContext& context, const KxDbEntityMaker& maker, KxDbEnt
         return finish(scanner, status);
     }
     if (run.keptExtents) gatherExtentsOf(*entity, *run.keptExtents, run.isSelfContainedClass);
-    const KxDbObjectId id = entity->objectId();
+    const KxDbObjectId id = entity->imp()->objectId();
     noteLastEntity(context, maker, id);
     kxdbSetDrawingChanged(true);
     walkPastIn(scanner, id, run.space, run.owner);

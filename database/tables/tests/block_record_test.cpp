@@ -324,14 +324,31 @@ std::vector<std::string> linksAndMarksOf(const Ids& ids) {
 }
 
 /// The ways of linking an entity last into a block of its drawing.
-enum class LastLink { kAfterTheLast, kInDrawing, kInDrawingWithBaseOwner };
+enum class LastLink { kAfterTheLast, kInDrawing, kInDrawingWithBaseOwner, kInDrawingOfPlainClass };
+
+/// What linking an entity gave it, seen before it is closed: its colour, whether its owner is newly
+/// set, whether it has a graphics cache, and its stub's marks.
+std::string linkedStateOf(const KxDbEntity& entity) {
+    const KxDbImpEntity& imp = *entity.imp();
+    const KxDbStub& stub = *entity.objectId().stub();
+    return "colour " + std::to_string(imp.colorIndex()) + " owner newly set " +
+           std::to_string(imp.hasState(KxDbImpObject::kOwnerNewlySet)) + " cache " +
+           std::to_string(imp.graphicsCache() != nullptr) + " changed " +
+           std::to_string(stub.has(KxDbStub::kChanged)) + " on file " +
+           std::to_string(stub.has(KxDbStub::kOnFile)) + " held away " +
+           std::to_string(stub.has(KxDbStub::kHeldAway));
+}
 
 // An entity that a read links last into its drawing's block gets the links, marks, owner and
 // defaults that linking it after the last one gives, whether its handle is the one after the
 // last one's, before it, or apart from it, and so does the last one before it; also where the
-// owner is set without the virtual calls, as for a class that keeps the entity's own setting.
+// owner is set without the virtual calls, as for a class that keeps the entity's own setting,
+// and where the member's steps are taken in one pass, as for a class that keeps the entity's own
+// defaults and graphics cache too, in a block whose members keep graphics caches or not, whose
+// owner records undo or not.
 TEST_F(BlockRecord, AnEntityLinkedLastInItsDrawingIsLinkedAsAfterTheLast) {
     static_assert(kxdbKeepsBaseOwnerHook<PlainEntity, KxDbImpEntity>);
+    static_assert(kxdbKeepsBaseLinkHooks<PlainEntity, KxDbImpEntity>);
     constexpr uint64_t kOffsets[] = {0, 1, 2, 5, 4, 6, 3, 7, 9};
     const auto link = [&](KxDbEntitySpace& space, KxDbEntity* entity, uint64_t handle,
                           LastLink way) {
@@ -340,12 +357,21 @@ TEST_F(BlockRecord, AnEntityLinkedLastInItsDrawingIsLinkedAsAfterTheLast) {
             return space.appendEntityWithHandle(entity, KxDbHandle(handle), id);
         }
         EXPECT_EQ(db.imp()->addObjectAtHandle(nullptr, entity, KxDbHandle(handle)), eOk);
+        // A stub that the file held: each step's mark must clear it.
+        KxDbStub& stub = *entity->objectId().stub();
+        stub.set(KxDbStub::kFileState);
+        stub.clear(KxDbStub::kChanged);
         if (way == LastLink::kInDrawing) return space.linkLastInDrawing(entity, &db);
-        return space.linkLastOfBaseOwnerInDrawing(entity, &db);
+        if (way == LastLink::kInDrawingWithBaseOwner) {
+            return space.linkLastOfBaseOwnerInDrawing(entity, &db);
+        }
+        return space.linkLastOfPlainClassInDrawing(entity, *db.imp());
     };
-    const auto appendAt = [&](const char* name, uint64_t base, LastLink way) {
-        KxDbOpened<KxDbBlockTableRecord> target(addBlock(name), kForWrite);
+    const auto appendAt = [&](const std::string& name, uint64_t base, LastLink way,
+                              std::vector<std::string>& linked, bool isCached = false) {
+        KxDbOpened<KxDbBlockTableRecord> target(addBlock(name.c_str()), kForWrite);
         KxDbEntitySpace& space = *target->imp()->entitySpace();
+        space.setGraphicsCached(isCached, false);
         Ids ids;
         for (const uint64_t offset : kOffsets) {
             auto* entity = new PlainEntity;
@@ -353,19 +379,47 @@ TEST_F(BlockRecord, AnEntityLinkedLastInItsDrawingIsLinkedAsAfterTheLast) {
             EXPECT_EQ(entity->ownerId(), target->objectId());
             EXPECT_EQ(entity->layerId(), db.clayer());
             EXPECT_EQ(entity->linetypeId(), db.celtype());
+            linked.push_back(linkedStateOf(*entity));
             ids.push_back(entity->objectId());
             EXPECT_EQ(entity->close(), eOk);
         }
         EXPECT_EQ(entitiesOf(*target), ids);
         EXPECT_EQ(entitiesOf(*target, false), Ids(ids.rbegin(), ids.rend()));
+        const bool isNoted = target->imp()->hasState(KxDbImpObject::kPartialUndoStarted);
+        linked.push_back(std::string("owner's undo noted ") + (isNoted ? "yes" : "no"));
         return ids;
     };
-    const Ids afterTheLast = appendAt("after", 0x1000, LastLink::kAfterTheLast);
-    const Ids inDrawing = appendAt("in drawing", 0x2000, LastLink::kInDrawing);
-    const Ids withBaseOwner = appendAt("base owner", 0x3000, LastLink::kInDrawingWithBaseOwner);
-
+    std::vector<std::string> ignored;
+    const Ids afterTheLast = appendAt("after", 0x1000, LastLink::kAfterTheLast, ignored);
+    const Ids inDrawing = appendAt("in drawing", 0x2000, LastLink::kInDrawing, ignored);
+    const Ids withBaseOwner =
+        appendAt("base owner", 0x3000, LastLink::kInDrawingWithBaseOwner, ignored);
     EXPECT_EQ(linksAndMarksOf(inDrawing), linksAndMarksOf(afterTheLast));
     EXPECT_EQ(linksAndMarksOf(withBaseOwner), linksAndMarksOf(afterTheLast));
+
+    uint64_t base = 0x4000;
+    for (const bool isCached : {false, true}) {
+        for (const bool isUndoRecorded : {false, true}) {
+            SCOPED_TRACE(std::string(isCached ? "cached" : "not cached") +
+                         (isUndoRecorded ? ", undo" : ""));
+            db.imp()->setUndoRecording(isUndoRecorded);
+            const std::string name = std::to_string(base);
+            std::vector<std::string> linked[2];
+            Ids ids[2];
+            for (const LastLink way : {LastLink::kInDrawing, LastLink::kInDrawingOfPlainClass}) {
+                const bool isPlain = way == LastLink::kInDrawingOfPlainClass;
+                const std::string block = name + (isPlain ? " plain" : " whole");
+                ids[isPlain] = appendAt(block, base, way, linked[isPlain], isCached);
+                base += 0x1000;
+            }
+            db.imp()->setUndoRecording(false);
+            EXPECT_EQ(linked[true].back(), linked[false].back());
+            EXPECT_EQ(linked[true].back(),
+                      isUndoRecorded ? "owner's undo noted yes" : "owner's undo noted no");
+            EXPECT_EQ(linked[true], linked[false]);
+            EXPECT_EQ(linksAndMarksOf(ids[true]), linksAndMarksOf(ids[false]));
+        }
+    }
 }
 
 /// A class with a setting of the owner of its own, which a direct call would pass by.
