@@ -129,15 +129,6 @@ private:
     template <class AnyPoint>
     bool round_off_near_runs(std::span<const std::uint32_t> counts,
                              std::span<const AnyPoint* const> firsts);
-#if defined(__SSE2__)
-    /// Rounds points whose x and y are two doubles side by side into `pixels`, which have room
-    /// for all, leaving out each that repeats the one before as `round_off_points` does (the
-    /// first is never a repeat); how many were kept, or nothing at the first point beyond the
-    /// pen's reach.
-    template <class AnyPoint>
-    static std::optional<std::size_t> round_side_by_side(std::span<const AnyPoint> points,
-                                                         VL_DCI_Point* pixels);
-#endif
     /// Whether a point's x and y are two doubles side by side, and nothing else.
     template <class AnyPoint>
     static constexpr bool is_pair_of_doubles() {
@@ -264,13 +255,25 @@ bool PixelPen::round_off_near_runs(std::span<const std::uint32_t> counts,
     std::size_t kept = 0;
 #if defined(__SSE2__)
     if constexpr (is_pair_of_doubles<AnyPoint>()) {
+        // A point's x and y are rounded side by side. No place within the reach rounds to this
+        // pair, so a run's first pixel never repeats it.
+        constexpr std::int64_t no_pixel = std::numeric_limits<std::int64_t>::min();
+        const SideBySideRounding rounding(reach);
+        VL_DCI_Point* const pixels = m_pixels.data();
         for (std::size_t run = 0; run < counts.size(); ++run) {
-            const std::span<const AnyPoint> points(firsts[run], counts[run]);
-            const std::optional<std::size_t> run_kept =
-                round_side_by_side(points, m_pixels.data() + kept);
-            if (!run_kept) return false;
-            m_run_sizes[run] = std::uint32_t(*run_kept);
-            kept += *run_kept;
+            const std::size_t run_start = kept;
+            std::int64_t last = no_pixel;
+            const AnyPoint* const first = firsts[run];
+            for (const AnyPoint& point : std::span<const AnyPoint>(first, counts[run])) {
+                const __m128d place = _mm_loadu_pd(&point.x);
+                if (!rounding.is_near(place)) return false;
+                const __m128i rounded = rounding.nearest(place);
+                const std::int64_t pair = SideBySideRounding::pair_of(rounded);
+                SideBySideRounding::write(pixels[kept], rounded);
+                kept += pair == last ? 0 : 1;
+                last = pair;
+            }
+            m_run_sizes[run] = std::uint32_t(kept - run_start);
         }
         m_pixels.resize(kept);
         return true;
@@ -301,40 +304,19 @@ bool PixelPen::round_off_near_runs(std::span<const std::uint32_t> counts,
     return true;
 }
 
-#if defined(__SSE2__)
-template <class AnyPoint>
-std::optional<std::size_t> PixelPen::round_side_by_side(std::span<const AnyPoint> points,
-                                                        VL_DCI_Point* pixels) {
-    // No place within the reach rounds to this pair, so the first pixel never repeats it.
-    constexpr std::int64_t no_pixel = std::numeric_limits<std::int64_t>::min();
-    const SideBySideRounding rounding(reach);
-    std::size_t kept = 0;
-    std::int64_t last = no_pixel;
-    for (const AnyPoint& point : points) {
-        const __m128d place = _mm_loadu_pd(&point.x);
-        if (!rounding.is_near(place)) return std::nullopt;
-        const __m128i rounded = rounding.nearest(place);
-        const std::int64_t pair = SideBySideRounding::pair_of(rounded);
-        SideBySideRounding::write(pixels[kept], rounded);
-        kept += pair == last ? 0 : 1;
-        last = pair;
-    }
-    return kept;
-}
-#endif
-
 template <class AnyPoint>
 bool PixelPen::round_off_near(std::span<const AnyPoint> points) {
-    m_pixels.resize(points.size());
 #if defined(__SSE2__)
     if constexpr (is_pair_of_doubles<AnyPoint>()) {
-        // A point's x and y are rounded side by side, as a run's are.
-        const std::optional<std::size_t> kept = round_side_by_side(points, m_pixels.data());
-        if (!kept) return false;
-        m_pixels.resize(*kept);
-        return true;
+        // A point's x and y are rounded side by side, as those of one run.
+        if (points.size() <= std::numeric_limits<std::uint32_t>::max()) {
+            const std::uint32_t count = std::uint32_t(points.size());
+            const AnyPoint* const first = points.data();
+            return round_off_near_runs(std::span(&count, 1), std::span(&first, 1));
+        }
     }
 #endif
+    m_pixels.resize(points.size());
     PixelRun run(m_pixels);
     for (const AnyPoint& point : points) {
         if (!is_near(point)) return false;
