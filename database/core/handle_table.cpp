@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <new>
 #include <type_traits>
@@ -63,6 +64,11 @@ private:
 void KxDbHandleTableIterator::start() {
     m_place = {};
     m_current = m_table->stubAfter(kNullHandle, m_place);
+}
+
+KxDbHandleTableIterator::KxDbHandleTableIterator(const KxDbHandleTable& table, KxDbHandle after)
+    : m_table(&table) {
+    m_current = m_table->stubAfter(after, m_place);
 }
 
 void KxDbHandleTableIterator::next() {
@@ -191,6 +197,24 @@ KxDbHandleTableLeaf& KxDbHandleTable::allocateGroup(uint64_t key) {
     m_cachedKey = key;
     m_cachedLeaf = &position->second;
     return position->second;
+}
+
+KxDbStub* KxDbHandleTable::lastStubBelow(KxDbHandle handle) const {
+    const uint64_t key = handle.value() / kLeafSize;
+    if (const KxDbHandleTableLeaf* leaf = findLeaf(key)) {
+        if (KxDbStub* stub = lastStubBefore(*leaf, handle.value() % kLeafSize)) return stub;
+    }
+    // No leaf is empty, so the one of the highest key below has the answer.
+    const auto below = m_orderedKeys.lower_bound(key);
+    if (below == m_orderedKeys.begin()) return nullptr;
+    return lastStubBefore(*findLeaf(*std::prev(below)), kLeafSize);
+}
+
+KxDbStub* KxDbHandleTable::lastStubBefore(const KxDbHandleTableLeaf& leaf, uint64_t place) const {
+    const auto before = std::make_reverse_iterator(leaf.begin() + place);
+    const auto found =
+        std::find_if(before, leaf.rend(), [](uint32_t number) { return number != kNoStub; });
+    return found == leaf.rend() ? nullptr : stubOf(*found);
 }
 
 KxDbStub* KxDbHandleTable::firstStubFrom(const KxDbHandleTableLeaf& leaf, uint64_t place) const {

@@ -29,6 +29,8 @@ struct KxDbHandleTableWalkPlace {
 class KxDbHandleTableIterator {
 public:
     explicit KxDbHandleTableIterator(const KxDbHandleTable& table) : m_table(&table) { start(); }
+    /// From the stub with the lowest handle above the one given.
+    KxDbHandleTableIterator(const KxDbHandleTable& table, KxDbHandle after);
 
     void start();
     void next();
@@ -80,6 +82,8 @@ public:
     KxDbHandle handleApartOf(const KxDbStub* stub) const;
 
     Ozra::ErrorStatus newIterator(std::unique_ptr<KxDbHandleTableIterator>& iterator) const;
+    /// The stub with the highest handle below the one given, or null.
+    KxDbStub* lastStubBelow(KxDbHandle handle) const;
     KxDbHandleTableIterator begin() const { return KxDbHandleTableIterator(*this); }
     std::default_sentinel_t end() const { return {}; }
 
@@ -117,6 +121,8 @@ private:
     /// The stub with the lowest handle above the given one, or null. The place is where a walk
     /// stands on the given handle, and where it stands on the stub answered after.
     KxDbStub* stubAfter(KxDbHandle handle, KxDbHandleTableWalkPlace& place) const;
+    /// The last stub of the leaf before the given place in it, or null.
+    KxDbStub* lastStubBefore(const KxDbHandleTableLeaf& leaf, uint64_t place) const;
     /// The first stub of the leaf from the given place in it on, or null.
     KxDbStub* firstStubFrom(const KxDbHandleTableLeaf& leaf, uint64_t place) const;
     /// The leaf of the lowest key above the given one, or null.

@@ -144,6 +144,63 @@ TEST(HandleTable, FindsEveryStubWhicheverLeafItFoundLast) {
     expectFound("moved");
 }
 
+TEST(HandleTable, FindsTheStubsBelowAndAboveAnyHandle) {
+    // Neighbours, lone stubs, holes of whole leaves, handles past 32 bits and at the top; asked
+    // at, beside and between them, in an empty table, and after moves that empty leaves.
+    KxDbHandleTable table;
+    std::map<uint64_t, KxDbStub*> entered;
+    const auto expectFound = [&](const char* stage) {
+        SCOPED_TRACE(stage);
+        const uint64_t asked[] = {0,
+                                  1,
+                                  2,
+                                  3,
+                                  63,
+                                  64,
+                                  65,
+                                  66,
+                                  127,
+                                  128,
+                                  129,
+                                  640,
+                                  641,
+                                  1ul << 40,
+                                  (1ul << 62) - 1,
+                                  1ul << 62,
+                                  (1ul << 62) + 1,
+                                  UINT64_MAX - 1,
+                                  UINT64_MAX};
+        for (const uint64_t handle : asked) {
+            const auto above = entered.upper_bound(handle);
+            const auto below = entered.lower_bound(handle);
+            EXPECT_EQ(table.lastStubBelow(KxDbHandle(handle)),
+                      below == entered.begin() ? nullptr : std::prev(below)->second)
+                << handle;
+            std::vector<KxDbStub*> expected;
+            for (auto each = above; each != entered.end(); ++each) expected.push_back(each->second);
+            std::vector<KxDbStub*> walked;
+            for (KxDbHandleTableIterator walk(table, KxDbHandle(handle)); !walk.done(); walk.next())
+                walked.push_back(walk.current());
+            EXPECT_EQ(walked, expected) << handle;
+        }
+    };
+    expectFound("empty");
+    for (const uint64_t handle : {1ul, 2ul, 63ul, 65ul, 127ul, 640ul, 0x100000001ul, 1ul << 62,
+                                  (1ul << 62) + 64, UINT64_MAX}) {
+        KxDbStub* stub = nullptr;
+        ASSERT_EQ(table.addStub(stub, KxDbHandle(handle)), Ozra::eOk);
+        entered[handle] = stub;
+    }
+    expectFound("entered");
+    ASSERT_EQ(table.moveStub(entered.at(640), KxDbHandle(66)), Ozra::eOk);
+    entered[66] = entered.at(640);
+    entered.erase(640);
+    ASSERT_EQ(table.moveStub(entered.at(1), KxDbHandle(128)), Ozra::eOk);
+    entered[128] = entered.at(1);
+    entered.erase(1);
+    expectFound("moved");
+}
+
 TEST(HandleTable, AWalkSeesTheTableAsItIsChangedUnderIt) {
     // Runs of neighbours, lone stubs in leaves of their own, a leaf missing between two, and
     // handles past 32 bits; while the walk goes on, stubs are entered and moved, which empties

@@ -269,16 +269,14 @@ private:
     void settleHandles() {
         if (!std::exchange(m_hasProvisionalHandles, false)) return;
         KxDbHandleTable& table = m_state.database.makeHandleTable();
-        std::vector<KxDbStub*> provisional;
+        const KxDbHandle firstProvisional(kFirstProvisionalHandle);
         uint64_t next = m_fileSeed.value();
-        for (KxDbStub* stub : table) {
-            const uint64_t handle = stub->ownHandle().value();
-            if (handle >= kFirstProvisionalHandle) {
-                provisional.push_back(stub);
-            } else {
-                next = std::max(next, handle + 1);
-            }
-        }
+        if (const KxDbStub* lastOfFile = table.lastStubBelow(firstProvisional))
+            next = std::max(next, lastOfFile->ownHandle().value() + 1);
+        std::vector<KxDbStub*> provisional;
+        const KxDbHandle beforeProvisional(kFirstProvisionalHandle - 1);
+        for (KxDbHandleTableIterator walk(table, beforeProvisional); !walk.done(); walk.next())
+            provisional.push_back(walk.current());
         for (KxDbStub* stub : provisional) table.moveStub(stub, KxDbHandle(next++));
         m_state.database.setHandseed(KxDbHandle(next));
     }

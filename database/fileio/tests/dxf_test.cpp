@@ -1,5 +1,9 @@
+#include <algorithm>
 #include <random>
+#include <string>
+#include <vector>
 
+#include "database/core/handle_table.h"
 #include "database/fileio/dxf/file_filer.h"
 #include "database/fileio/dxf/group_reader.h"
 #include "database/fileio/dxf/object_reader.h"
@@ -273,6 +277,37 @@ TEST_F(Dxf, MakesObjectsOfTheClassesOfObjectsOnlyWhateverWasMadeBefore) {
         EXPECT_FALSE(kxdbDxfCreateObject(dictionaries, state));
         EXPECT_FALSE(kxdbDxfCreateObject(nullptr, state));
         EXPECT_TRUE(isMadeAsRead(KxDbCircle::desc()));
+    }
+}
+
+// The objects that a read makes without a handle of the file take the handles after the file's
+// own, in the order in which they were made, from the file's seed on where that lies above them;
+// the drawing's seed is then the handle after the last.
+TEST_F(Dxf, GivesTheObjectsItMakesTheHandlesAfterTheFilesOwn) {
+    const struct {
+        const char* seed;
+        const char* lastEntity;
+    } cases[] = {{"100", "2F"}, {"5", "2F"}, {"5", "7FFFFFFF00"}, {"10000000000", "7FFFFFFF00"}};
+    constexpr uint64_t kFirstGivenForAWhile = uint64_t(1) << 62;
+    for (const auto& [seed, lastEntity] : cases) {
+        SCOPED_TRACE(std::string(seed) + " " + lastEntity);
+        std::string drawing =
+            release14Groups(entity("LINE", "2E", "Line", "10=0 20=0 30=0 11=1 21=1 31=0") +
+                            entity("LINE", lastEntity, "Line", "10=0 20=0 30=0 11=2 21=2 31=0"));
+        drawing.replace(drawing.find("$HANDSEED 5=100"), 15, std::string("$HANDSEED 5=") + seed);
+        ASSERT_EQ(readDxf(dxfText(drawing)), Ozra::eOk) << messages;
+        const uint64_t last = KxDbHandle(lastEntity).value();
+        ASSERT_NE(db->imp()->handleTable()->findStub(KxDbHandle(lastEntity)), nullptr);
+        std::vector<uint64_t> made;
+        for (const KxDbStub* stub : *db->imp()->handleTable()) {
+            const uint64_t handle = stub->ownHandle().value();
+            EXPECT_LT(handle, kFirstGivenForAWhile);
+            if (handle > last) made.push_back(handle);
+        }
+        ASSERT_FALSE(made.empty());
+        const uint64_t first = std::max(KxDbHandle(seed).value(), last + 1);
+        for (size_t place = 0; place < made.size(); ++place) EXPECT_EQ(made[place], first + place);
+        EXPECT_EQ(db->handseed().value(), made.back() + 1);
     }
 }
 
