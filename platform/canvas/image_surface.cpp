@@ -30,19 +30,22 @@ void forEachSegment(std::span<const Point> points, bool isClosed, Visit visit) {
     if (isClosed) visit(points.back(), points.front());
 }
 
-/// The segment walked last among a batch's segments in one colour that copies. A segment from the
-/// same pixel to the same pixel lights the same pixels again, in the same colour, and changes
-/// none: where many lines lie closer together than a pixel, as a drawing seen whole has them,
-/// one after another is often the one before again.
+/// The last segment of the polylines of a batch in one colour that copies, given one after another.
+/// A segment from the same pixel to the same pixel lights the same pixels again, in the same
+/// colour, and changes none: where many lines lie closer together than a pixel, as a drawing seen
+/// whole has them, one after another is often the one before again. Inside one polyline a segment
+/// is the one before again only where neither has a length, and neither lights a pixel: so only a
+/// polyline's first segment is looked at, against the last of the polyline before.
 class LastSegment {
 public:
-    /// Whether `from` to `to` is the last segment; if not, it is the last from now on.
-    bool repeats(Point from, Point to) {
-        if (m_isKept && from == m_from && to == m_to) return true;
-        m_from = from;
-        m_to = to;
+    /// The polyline, of two points or more, without its first point where its first segment is
+    /// the last segment. Its own last segment is the last from now on.
+    std::span<const Point> unrepeated(std::span<const Point> polyline) {
+        const bool repeats = m_isKept && polyline[0] == m_from && polyline[1] == m_to;
+        m_from = polyline[polyline.size() - 2];
+        m_to = polyline.back();
         m_isKept = true;
-        return false;
+        return repeats ? polyline.subspan(1) : polyline;
     }
 
 private:
@@ -227,14 +230,14 @@ void ImageSurface::strokePolylines(std::span<const Point> points,
         strokePolylinesByRow(points, counts, clip, color);
         return;
     }
-    LastSegment last;
+    // Short lines are walked as they come, without a look for the segment before: in a picture
+    // of text, whose strokes seldom repeat, the look costs more than the repeats that it spares.
     for (const std::uint32_t count : counts) {
         if (count > points.size()) return;
         if (count >= 2) {
             // As each polyline's own stroke would, only where one is drawn.
             tellWatcher();
             forEachSegment(points.first(count), false, [&](Point from, Point to) {
-                if (last.repeats(from, to)) return;
                 walkLine(m_image, clip, from, to,
                          [color](Color& pixel, std::int64_t) { pixel = color; });
             });
@@ -256,8 +259,7 @@ void ImageSurface::strokePolylinesByRow(std::span<const Point> points,
         if (count >= 2) {
             // As each polyline's own stroke would, only where one is drawn.
             tellWatcher();
-            forEachSegment(points.first(count), false, [&](Point from, Point to) {
-                if (last.repeats(from, to)) return;
+            forEachSegment(last.unrepeated(points.first(count)), false, [&](Point from, Point to) {
                 m_waitingLines.push_back({from, to});
                 if (m_waitingLines.size() == kMostWaitingLines) {
                     strokeWaitingLinesByRow(clip, color);

@@ -799,10 +799,11 @@ TEST(Surface, PolylinesDrawnTogetherLightWhatEachLightsAlone) {
     }
 }
 
-// A batch of thin solid lines leaves out a segment that is the one before again, from the same
-// pixel to the same pixel: what it lights is what each polyline lights alone, whether the batch
-// walks its lines as they come or in the order of their rows, and a segment reversed, sharing one
-// end, going on from the last or drawn again in another batch's colour is drawn.
+// A batch of long thin solid lines, walked in the order of their rows, leaves out a segment that
+// is the one before again, from the same pixel to the same pixel: what it lights is what each
+// polyline lights alone, and a segment reversed, sharing one end, going on from the last, drawn
+// again in another batch's colour, or followed by more segments of its polyline is drawn. A batch
+// of short ones, walked as they come, lights the same.
 TEST(Surface, PolylinesThatRepeatASegmentLightWhatEachLightsAlone) {
     constexpr int kWidth = 50;
     constexpr int kHeight = 60;
@@ -816,6 +817,10 @@ TEST(Surface, PolylinesThatRepeatASegmentLightWhatEachLightsAlone) {
             {{a, b}, {c, b}},
             {{a, b}, {b, c}, {b, c}},
             {{a, b}, {a}, {}, {a, b}, {c, a}, {a, b}},
+            {{c, a, b}, {a, b, c}, {b, c}},
+            {{a, b, b, c}, {b, c, c, a}},
+            {{c, b}, {a, b}},
+            {{a, b}, {c, a}},
         };
     };
     const struct {
