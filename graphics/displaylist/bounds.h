@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <span>
 
 namespace DL {
 
@@ -53,6 +54,9 @@ struct Bounds {
     }
     friend bool operator==(const Bounds&, const Bounds&) = default;
 };
+
+/// The bounds widened to the points, as `Bounds::add` of each point gives them.
+Bounds widened_by(const Bounds& bounds, std::span<const Point> points);
 
 struct Window {
     double x0, y0, x1, y1;

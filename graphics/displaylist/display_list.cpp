@@ -73,6 +73,20 @@ std::span<const std::uint32_t> DisplayList::keep(std::span<const std::uint32_t> 
     return {copy, counts.size()};
 }
 
+KeptRuns DisplayList::keep_runs(std::span<const std::uint32_t> counts,
+                                std::span<const std::uint32_t> after) {
+    static_assert(alignof(Bounds) <= alignof(std::uint32_t));
+    const std::size_t run_count = counts.size() + after.size();
+    void* room = m_memory.allocate(run_count * (sizeof(std::uint32_t) + sizeof(Bounds)),
+                                   alignof(std::uint32_t));
+    auto* copy = static_cast<std::uint32_t*>(room);
+    std::uint32_t* end = std::uninitialized_copy(counts.begin(), counts.end(), copy);
+    end = std::uninitialized_copy(after.begin(), after.end(), end);
+    auto* run_bounds = reinterpret_cast<Bounds*>(end);
+    std::uninitialized_default_construct_n(run_bounds, run_count);
+    return {{copy, run_count}, run_bounds};
+}
+
 void DisplayList::add(Drawable* drawable) {
     file_runs();
     add_now(drawable);
@@ -80,6 +94,10 @@ void DisplayList::add(Drawable* drawable) {
 
 void DisplayList::add_now(Drawable* drawable) {
     drawable->add_bounds(m_extent);
+    add_widened(drawable);
+}
+
+void DisplayList::add_widened(Drawable* drawable) {
     m_drawables.push_back(drawable);
     m_part_count += drawable->part_count();
 }
@@ -161,6 +179,7 @@ bool DisplayList::joins_lines(const VL_Rendition* rendition, std::span<const Poi
     m_runs.kind_size = 0;
     m_runs.point_count = 0;
     m_runs.counts.clear();
+    m_runs.bounds.clear();
     return true;
 }
 
@@ -181,6 +200,8 @@ void DisplayList::wait_as_run(const Lines::Line& line) {
 }
 
 void DisplayList::wait_with_runs(std::span<const Point> points) {
+    // The bounds' room first, so that nothing after the count takes memory but the points'.
+    m_runs.bounds.reserve(m_runs.bounds.size() + 1);
     m_runs.counts.push_back(std::uint32_t(points.size()));
     Point* room = nullptr;
     try {
@@ -189,6 +210,7 @@ void DisplayList::wait_with_runs(std::span<const Point> points) {
         m_runs.counts.pop_back();
         throw;
     }
+    m_runs.bounds.push_back(widened_by(Bounds(), points));
     std::ranges::copy(points, room);
     m_runs.point_count += points.size();
 }
@@ -233,10 +255,10 @@ void DisplayList::file_runs() {
         m_runs.lines.clear();
     }
     if (m_runs.counts.empty()) return;
-    file_waiting(m_runs.counts.size() > 1 ? keep(m_runs.counts) : std::span<const std::uint32_t>());
+    file_waiting(m_runs.counts.size() > 1 ? keep_runs(m_runs.counts) : KeptRuns());
 }
 
-void DisplayList::file_waiting(std::span<const std::uint32_t> kept) {
+void DisplayList::file_waiting(const KeptRuns& kept) {
     const auto count = std::uint32_t(m_runs.point_count);
     Point* points = m_runs.points();
     Drawable* drawable = nullptr;
@@ -246,10 +268,13 @@ void DisplayList::file_waiting(std::span<const std::uint32_t> kept) {
             new (place) Polyline(Polything::Place(sizeof(Polyline)), m_runs.rendition, count);
     } else {
         void* place = reinterpret_cast<std::byte*>(points) - sizeof(Runs);
-        drawable = new (place) Runs(Polything::Place(sizeof(Runs)), m_runs.rendition, count, kept);
+        drawable = new (place) Runs(Polything::Place(sizeof(Runs)), m_runs.rendition, count,
+                                    kept.counts, kept.run_bounds);
+        std::ranges::copy(m_runs.bounds, kept.run_bounds);
     }
     drawable->tags = {m_runs.user_tag, m_runs.view_tag};
-    add_now(drawable);
+    for (const Bounds& run : m_runs.bounds) m_extent.add(run);
+    add_widened(drawable);
     forget_waiting();
 }
 
@@ -258,6 +283,7 @@ void DisplayList::forget_waiting() {
     m_runs.kind_size = 0;
     m_runs.point_count = 0;
     m_runs.counts.clear();
+    m_runs.bounds.clear();
     m_runs.rendition = nullptr;
 }
 
@@ -277,7 +303,7 @@ std::span<const std::span<Point>> DisplayList::make_room(const VL_Rendition* ren
     m_room.tags = tags;
     m_room.counts = counts;
     m_room.joins = joins;
-    m_room.kept_waiting = {};
+    m_room.kept_waiting = KeptRuns();
     plan_room_groups();
     try {
         lay_out_room();
@@ -319,11 +345,11 @@ void DisplayList::lay_out_room() {
         m_room.mark = {m_memory.mark().block, m_runs.end()};
         m_room.pieces.emplace_back(room, joining.point_count);
         if (m_room.groups.size() > 1) {
-            m_room.kept_waiting = keep_joined(m_runs.counts, counts.first(joining.run_count));
+            m_room.kept_waiting = keep_runs(m_runs.counts, counts.first(joining.run_count));
         }
         first_new = 1;
     } else if (m_runs.counts.size() > 1) {
-        m_room.kept_waiting = keep(m_runs.counts);
+        m_room.kept_waiting = keep_runs(m_runs.counts);
     }
     for (std::size_t at = first_new; at < m_room.groups.size(); ++at) {
         RoomGroup& group = m_room.groups[at];
@@ -334,18 +360,20 @@ void DisplayList::lay_out_room() {
                                    group.point_count);
         const bool is_filed_at_once = at + 1 < m_room.groups.size();
         if (is_filed_at_once && group.run_count > 1) {
-            group.kept = keep(counts.subspan(group.first_run, group.run_count));
+            group.kept = keep_runs(counts.subspan(group.first_run, group.run_count));
         }
     }
 }
 
-void DisplayList::file_room() {
+void DisplayList::file_room(std::span<const Bounds> run_bounds) {
     try {
         if (m_drawables.capacity() < m_drawables.size() + m_room.groups.size() + 1) {
             m_drawables.reserve(
                 std::max(m_drawables.size() + m_room.groups.size() + 1, 2 * m_drawables.size()));
         }
         m_runs.counts.reserve(m_runs.counts.size() + m_room.counts.size());
+        m_runs.bounds.reserve(m_runs.bounds.size() + m_room.counts.size());
+        if (run_bounds.size() != m_room.counts.size()) run_bounds = bounds_of_room();
     } catch (...) {
         give_back_room();
         throw;
@@ -357,9 +385,11 @@ void DisplayList::file_room() {
         const RoomGroup& group = m_room.groups[at];
         const std::span<const std::uint32_t> runs =
             counts.subspan(group.first_run, group.run_count);
-        std::span<const std::uint32_t> kept = group.kept;
+        const std::span<const Bounds> bounds = run_bounds.subspan(group.first_run, group.run_count);
+        KeptRuns kept = group.kept;
         if (at == 0 && m_room.joins) {
             m_runs.counts.insert(m_runs.counts.end(), runs.begin(), runs.end());
+            m_runs.bounds.insert(m_runs.bounds.end(), bounds.begin(), bounds.end());
             kept = m_room.kept_waiting;
         } else {
             m_runs.rendition = m_room.rendition;
@@ -369,6 +399,7 @@ void DisplayList::file_room() {
             m_runs.kind_size = group.kind_size;
             m_runs.point_count = 0;
             m_runs.counts.assign(runs.begin(), runs.end());
+            m_runs.bounds.assign(bounds.begin(), bounds.end());
         }
         m_runs.point_count += group.point_count;
         if (at + 1 < m_room.groups.size()) file_waiting(kept);
@@ -377,19 +408,25 @@ void DisplayList::file_room() {
     m_room.pieces.clear();
 }
 
+std::span<const Bounds> DisplayList::bounds_of_room() {
+    m_room.run_bounds.resize(m_room.counts.size());
+    for (std::size_t at = 0; at < m_room.groups.size(); ++at) {
+        const RoomGroup& group = m_room.groups[at];
+        const std::span<const Point> piece = m_room.pieces[at];
+        std::size_t first = 0;
+        for (std::size_t run = group.first_run; run < group.first_run + group.run_count; ++run) {
+            const std::uint32_t count = m_room.counts[run];
+            m_room.run_bounds[run] = widened_by(Bounds(), piece.subspan(first, count));
+            first += count;
+        }
+    }
+    return m_room.run_bounds;
+}
+
 void DisplayList::give_back_room() {
     m_memory.give_back_since(m_room.mark);
     m_room.groups.clear();
     m_room.pieces.clear();
-}
-
-std::span<const std::uint32_t> DisplayList::keep_joined(std::span<const std::uint32_t> counts,
-                                                        std::span<const std::uint32_t> after) {
-    auto* copy = static_cast<std::uint32_t*>(
-        m_memory.allocate(counts.size_bytes() + after.size_bytes(), alignof(std::uint32_t)));
-    std::uninitialized_copy(after.begin(), after.end(),
-                            std::uninitialized_copy(counts.begin(), counts.end(), copy));
-    return {copy, counts.size() + after.size()};
 }
 
 void DisplayList::set_logical_bounds(const Window& bounds) {

@@ -10,6 +10,13 @@
 
 namespace DL {
 
+/// Counts of runs kept in a display list's memory, with room right behind them for the bounds of
+/// each run.
+struct KeptRuns {
+    std::span<const std::uint32_t> counts;
+    Bounds* run_bounds = nullptr;
+};
+
 /// A picture that is kept, to be drawn again at any zoom. It shows its logical bounds on its screen
 /// bounds, and draws what may be visible there in the order of filing.
 class DisplayList {
@@ -43,6 +50,10 @@ public:
     }
     /// A copy of the counts in this list's memory.
     std::span<const std::uint32_t> keep(std::span<const std::uint32_t> counts);
+    /// A copy of these counts and those `after` them in this list's memory, with room for the
+    /// bounds of each of their runs, which the caller notes.
+    KeptRuns keep_runs(std::span<const std::uint32_t> counts,
+                       std::span<const std::uint32_t> after = {});
 
     /// Files a drawable under its bounds, and owns it from then on. The bounds are asked of the
     /// drawable again when the index is made: a drawable does not change once it is filed.
@@ -73,8 +84,10 @@ public:
                                                 std::span<const std::uint32_t> counts,
                                                 std::uint32_t user_tag, std::int32_t view_tag);
     /// Files the polylines of the room as `add_run` of each in turn files them, without copying
-    /// their points. Memory that runs out gives the room back, and throws std::bad_alloc.
-    void file_room();
+    /// their points. `run_bounds` are the bounds of each polyline's points, one for each, where
+    /// the caller found them as it wrote the points; without them the list finds them. Memory
+    /// that runs out gives the room back, and throws std::bad_alloc.
+    void file_room(std::span<const Bounds> run_bounds = {});
     void give_back_room();
     std::span<Drawable* const> drawables() {
         file_runs();
@@ -115,6 +128,8 @@ private:
         std::size_t kind_size = 0;
         std::size_t point_count = 0;
         std::vector<std::uint32_t> counts;
+        /// Of each run's points, one for each count.
+        std::vector<Bounds> bounds;
         /// Lines of two points, in place of the runs while there are any. They share the
         /// rendition and the view tag; the user tag above is the first line's.
         std::vector<Lines::Line> lines;
@@ -132,7 +147,7 @@ private:
         std::byte* place = nullptr;
         std::size_t kind_size = 0;
         /// The counts kept for the drawable where it is filed at once and holds more than one.
-        std::span<const std::uint32_t> kept;
+        KeptRuns kept;
     };
     struct Room {
         const VL_Rendition* rendition = nullptr;
@@ -141,9 +156,11 @@ private:
         /// Whether the first group goes on the runs that wait; else they are filed first.
         bool joins = false;
         /// The counts kept for the runs that wait, where they are filed with the room.
-        std::span<const std::uint32_t> kept_waiting;
+        KeptRuns kept_waiting;
         std::vector<RoomGroup> groups;
         std::vector<std::span<Point>> pieces;
+        /// Of each polyline's points, where the list finds them.
+        std::vector<Bounds> run_bounds;
         ListMemory::Mark mark;
     };
     /// Where a part lies.
@@ -166,15 +183,15 @@ private:
     /// wait stay as they are if memory runs out.
     Point* waiting_room(std::size_t run_count, std::size_t count);
     /// Makes the drawable of the runs that wait, in front of their points, and files it, with
-    /// counts kept before where they are more than one run.
-    void file_waiting(std::span<const std::uint32_t> kept);
+    /// counts kept before where they are more than one run, and the bounds of each run noted
+    /// behind them. The runs' bounds widen the list's extent.
+    void file_waiting(const KeptRuns& kept);
+    /// The bounds of each polyline of the room, from the points written there.
+    std::span<const Bounds> bounds_of_room();
     void forget_waiting();
     /// Splits the polylines of a room into the runs that are filed together.
     void plan_room_groups();
     void lay_out_room();
-    /// A copy of these counts and those after them in this list's memory.
-    std::span<const std::uint32_t> keep_joined(std::span<const std::uint32_t> counts,
-                                               std::span<const std::uint32_t> after);
     /// Whether a polyline of `count` points and these tags goes on the runs that wait, with no
     /// lines waiting, as `add_run` would put it there.
     bool goes_on_runs(const VL_Rendition* rendition, std::size_t count, std::uint32_t user_tag,
@@ -187,6 +204,8 @@ private:
     /// Files the runs or lines that wait, if any; a lone line as a Polyline.
     void file_runs();
     void add_now(Drawable* drawable);
+    /// Files a drawable whose extent widened the list's already.
+    void add_widened(Drawable* drawable);
     /// The place of the part at `position` in the order of all parts, searched from the drawable
     /// at `from` on.
     PartPlace place_of(std::uint32_t position, std::uint32_t from) const;

@@ -189,6 +189,19 @@ public:
 class Runs : public Pieces {
 public:
     using Pieces::Pieces;
+    /// Over `count` points that already lie behind it, with the bounds of each run: see
+    /// DisplayList::keep_runs. Without them, each run is drawn point by point.
+    Runs(Place place, const VL_Rendition* rendition, std::uint32_t count,
+         std::span<const std::uint32_t> counts, const Bounds* run_bounds)
+        : Pieces(place, rendition, count, counts), m_run_bounds(run_bounds) {}
+    Runs(Place place, const VL_Rendition* rendition, std::span<const Point> points,
+         std::span<const std::uint32_t> counts, const Bounds* run_bounds)
+        : Pieces(place, rendition, points, counts), m_run_bounds(run_bounds) {}
+
+    /// One for each run, or none.
+    std::span<const Bounds> run_bounds() const {
+        return {m_run_bounds, m_run_bounds ? counts().size() : 0};
+    }
 
     void draw(DisplayList& list) const override;
     Drawable* clone(DisplayList& list) const override;
@@ -196,6 +209,9 @@ public:
     int vector_count() const override { return int(points().size() - counts().size()); }
     Vector get_vector(int i) const override;
     void dump(std::ostream& stream, int level, DisplayListDebug& debug) const override;
+
+private:
+    const Bounds* m_run_bounds = nullptr;
 };
 
 /// Straight lines of one rendition and viewport, one after the other, each filed with the tags of

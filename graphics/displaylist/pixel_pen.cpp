@@ -120,8 +120,9 @@ void PixelPen::stroke_mapped(const VL_Rendition& rendition, std::span<const Poin
 
 void PixelPen::stroke_mapped_runs(const VL_Rendition& rendition,
                                   std::span<const std::uint32_t> counts,
-                                  std::span<const Point> points, const Mapping& mapping) {
-    if (!round_off_mapped_runs(counts, points, mapping)) {
+                                  std::span<const Point> points, const Mapping& mapping,
+                                  std::span<const Bounds> run_bounds) {
+    if (!round_off_mapped_runs(counts, points, mapping, run_bounds)) {
         // Nothing is drawn yet: each run goes as it would alone, cut at the reach.
         std::size_t first = 0;
         for (const std::uint32_t count : counts) {
@@ -134,59 +135,102 @@ void PixelPen::stroke_mapped_runs(const VL_Rendition& rendition,
 }
 
 #if defined(__SSE2__)
-namespace {
-
 static_assert(sizeof(Point) == 2 * sizeof(std::int32_t));
 
-/// Maps each point and rounds it into `pixels` as `round_off_mapped` does, leaving out each that
-/// repeats the one before, with a point's x and y side by side: each goes through the very
-/// operations of the mapping and of `nearest`, so the bits are the same. Answers how many were
-/// kept, or nothing at the first point beyond the reach. Each pixel is written, and a repeat is
-/// written over by the next: whether a fine curve's next pixel repeats comes in no order that a
-/// branch could foresee.
-std::optional<std::size_t> round_mapped_side_by_side(std::span<const Point> points,
-                                                     const Mapping& mapping, VL_DCI_Point* pixels) {
-    const SideBySideRounding rounding(PixelPen::reach);
-    const __m128d scale = _mm_set_pd(mapping.scale.y, mapping.scale.x);
-    const __m128d offset = _mm_set_pd(mapping.offset.y, mapping.offset.x);
-    std::size_t kept = 0;
-    std::int64_t last = 0;
-    for (const Point& point : points) {
-        const __m128i whole = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&point));
-        const __m128d place = _mm_add_pd(_mm_mul_pd(_mm_cvtepi32_pd(whole), scale), offset);
-        if (!rounding.is_near(place)) return std::nullopt;
-        const __m128i rounded = rounding.nearest(place);
-        const std::int64_t pair = SideBySideRounding::pair_of(rounded);
-        const bool repeats = (kept > 0) & (pair == last);
-        SideBySideRounding::write(pixels[kept], rounded);
-        kept += repeats ? 0 : 1;
-        last = pair;
-    }
-    return kept;
-}
+/// Maps places to pixels and rounds them with x and y side by side: each goes through the very
+/// operations of the mapping and of `nearest`, so the bits are the same as of each alone.
+class PixelPen::MappedRounding {
+public:
+    explicit MappedRounding(const Mapping& mapping)
+        : m_scale(_mm_set_pd(mapping.scale.y, mapping.scale.x)),
+          m_offset(_mm_set_pd(mapping.offset.y, mapping.offset.x)) {}
 
-}  // namespace
+    /// Maps each point and rounds it into `pixels`, leaving out each that repeats the one
+    /// before; how many were kept, or nothing at the first point beyond the reach. Each pixel is
+    /// written, and a repeat is written over by the next: whether a fine curve's next pixel
+    /// repeats comes in no order that a branch could foresee.
+    std::optional<std::size_t> round(std::span<const Point> points, VL_DCI_Point* pixels) const {
+        std::size_t kept = 0;
+        std::int64_t last = 0;
+        for (const Point& point : points) {
+            const __m128i whole = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&point));
+            const __m128d place = mapped(_mm_cvtepi32_pd(whole));
+            if (!m_rounding.is_near(place)) return std::nullopt;
+            const __m128i rounded = m_rounding.nearest(place);
+            const std::int64_t pair = SideBySideRounding::pair_of(rounded);
+            const bool repeats = (kept > 0) & (pair == last);
+            SideBySideRounding::write(pixels[kept], rounded);
+            kept += repeats ? 0 : 1;
+            last = pair;
+        }
+        return kept;
+    }
+
+    /// Whether both corners of the bounds lie within the reach and round to one pixel, which is
+    /// then written.
+    bool is_one_pixel(const Window& bounds, VL_DCI_Point& pixel) const {
+        const __m128d low = mapped(_mm_set_pd(bounds.y0, bounds.x0));
+        const __m128d high = mapped(_mm_set_pd(bounds.y1, bounds.x1));
+        if (!m_rounding.is_near(low) || !m_rounding.is_near(high)) return false;
+        const __m128i low_pixel = m_rounding.nearest(low);
+        const __m128i high_pixel = m_rounding.nearest(high);
+        if (SideBySideRounding::pair_of(low_pixel) != SideBySideRounding::pair_of(high_pixel)) {
+            return false;
+        }
+        SideBySideRounding::write(pixel, low_pixel);
+        return true;
+    }
+
+private:
+    __m128d mapped(__m128d place) const { return _mm_add_pd(_mm_mul_pd(place, m_scale), m_offset); }
+
+    const SideBySideRounding m_rounding{PixelPen::reach};
+    const __m128d m_scale;
+    const __m128d m_offset;
+};
+#else
+/// Maps places to pixels and rounds them as `stroke_mapped` does.
+class PixelPen::MappedRounding {
+public:
+    explicit MappedRounding(const Mapping& mapping) : m_mapping(mapping) {}
+
+    /// Maps each point and rounds it into `pixels`, leaving out each that repeats the one
+    /// before; how many were kept, or nothing at the first point beyond the reach.
+    std::optional<std::size_t> round(std::span<const Point> points, VL_DCI_Point* pixels) const {
+        std::size_t kept = 0;
+        for (const Point point : points) {
+            const Place place = m_mapping(point);
+            if (!is_near(place)) return std::nullopt;
+            const VL_DCI_Point pixel = pixel_of(place);
+            if (kept > 0 && pixels[kept - 1].x == pixel.x && pixels[kept - 1].y == pixel.y) {
+                continue;
+            }
+            pixels[kept++] = pixel;
+        }
+        return kept;
+    }
+
+    /// Whether both corners of the bounds lie within the reach and round to one pixel, which is
+    /// then written.
+    bool is_one_pixel(const Window& bounds, VL_DCI_Point& pixel) const {
+        const Place low = m_mapping(Place{bounds.x0, bounds.y0});
+        const Place high = m_mapping(Place{bounds.x1, bounds.y1});
+        if (!is_near(low) || !is_near(high)) return false;
+        const VL_DCI_Point low_pixel = pixel_of(low);
+        const VL_DCI_Point high_pixel = pixel_of(high);
+        if (low_pixel.x != high_pixel.x || low_pixel.y != high_pixel.y) return false;
+        pixel = low_pixel;
+        return true;
+    }
+
+private:
+    const Mapping& m_mapping;
+};
 #endif
 
 std::optional<std::size_t> PixelPen::round_mapped(std::span<const Point> points,
                                                   const Mapping& mapping, VL_DCI_Point* pixels) {
-#if defined(__SSE2__)
-    return round_mapped_side_by_side(points, mapping, pixels);
-#else
-    std::size_t kept = 0;
-    for (const Point point : points) {
-        const Place place = mapping(point);
-        if (!is_near(place)) return std::nullopt;
-        const std::int32_t x = nearest(place.x);
-        const std::int32_t y = nearest(place.y);
-        if (kept > 0 && pixels[kept - 1].x == x && pixels[kept - 1].y == y) continue;
-        VL_DCI_Point& pixel = pixels[kept++];
-        pixel.x = x;
-        pixel.y = y;
-        pixel.z = 0;
-    }
-    return kept;
-#endif
+    return MappedRounding(mapping).round(points, pixels);
 }
 
 /// As `round_off_points` of the mapped points, mapping each once; false, with the pixels left
@@ -200,17 +244,31 @@ bool PixelPen::round_off_mapped(std::span<const Point> points, const Mapping& ma
 }
 
 bool PixelPen::round_off_mapped_runs(std::span<const std::uint32_t> counts,
-                                     std::span<const Point> points, const Mapping& mapping) {
+                                     std::span<const Point> points, const Mapping& mapping,
+                                     std::span<const Bounds> run_bounds) {
     m_pixels.resize(points.size());
     m_run_sizes.resize(counts.size());
+    const bool has_bounds = run_bounds.size() == counts.size();
+    const MappedRounding rounding(mapping);
     // Each run is rounded on its own, so that its first pixel is never taken for a repeat of the
     // pixel that the run before ended on.
     std::size_t kept = 0;
     std::size_t first = 0;
     for (std::size_t run = 0; run < counts.size(); ++run) {
         const std::span<const Point> run_points = points.subspan(first, counts[run]);
+        // Each point of a run whose bounds round to one pixel rounds to it, and the run's
+        // repeats leave that pixel alone.
+        const bool has_one_pixel =
+            has_bounds && run_points.size() >= least_points_by_bounds &&
+            rounding.is_one_pixel(Window::of(run_bounds[run]), m_pixels[kept]);
+        if (has_one_pixel) {
+            m_run_sizes[run] = 1;
+            ++kept;
+            first += counts[run];
+            continue;
+        }
         const std::optional<std::size_t> run_kept =
-            round_mapped(run_points, mapping, m_pixels.data() + kept);
+            rounding.round(run_points, m_pixels.data() + kept);
         if (!run_kept) return false;
         m_run_sizes[run] = std::uint32_t(*run_kept);
         kept += *run_kept;

@@ -65,8 +65,11 @@ public:
     /// Draws polylines of these points through `mapping`, one after the other and each `counts`
     /// long, as `stroke_mapped` of each in turn would. Where every mapped point lies within the
     /// pen's reach all are mapped and rounded in one pass and the figure is left as it was.
+    /// `run_bounds`, one for each run or none, hold each run's points: a run whose bounds map
+    /// into one pixel is drawn as that pixel's dot without mapping its points.
     void stroke_mapped_runs(const VL_Rendition& rendition, std::span<const std::uint32_t> counts,
-                            std::span<const Point> points, const Mapping& mapping);
+                            std::span<const Point> points, const Mapping& mapping,
+                            std::span<const Bounds> run_bounds = {});
 
     /// Fills the polygon of these points, of any type with an `x` and a `y`, where `filled`, and
     /// then outlines it closed, as `start`, an `add` of each, `fill`, `close` and `stroke` would.
@@ -111,6 +114,8 @@ public:
     /// Within this distance of the origin along both axes a figure's points go to whole pixels
     /// as they are, and the renderer clips the whole pixels.
     static constexpr double reach = 1e9;
+    /// A run of fewer points is mapped point by point: its bounds would cost as much.
+    static constexpr std::size_t least_points_by_bounds = 3;
 
 private:
     /// For a value within the pen's reach. It is the floor of value + 0.5, without a call.
@@ -155,7 +160,13 @@ private:
     /// the pixels, and notes how many pixels each kept; false, with the pixels left unfinished, at
     /// the first point beyond the pen's reach.
     bool round_off_mapped_runs(std::span<const std::uint32_t> counts, std::span<const Point> points,
-                               const Mapping& mapping);
+                               const Mapping& mapping, std::span<const Bounds> run_bounds);
+    /// Maps and rounds points, and the corners of bounds. Each axis of a mapping is a scale and
+    /// an offset, and a place mapped and rounded along an axis gives a pixel that never goes back
+    /// as the place goes on: where the lowest and the highest corner of bounds round to one
+    /// pixel, so does every place between them, and where both corners lie within the pen's
+    /// reach, so does every place between them.
+    class MappedRounding;
     template <class AnyPoint>
     static VL_DCI_Point pixel_of(const AnyPoint& point) {
         return {nearest(point.x), nearest(point.y), 0};

@@ -239,7 +239,11 @@ TEST_F(DisplayListTest, ACloneOfRunsHasPointsAndCountsOfItsOwn) {
     DisplayListDebug debug;
     copy->dump(text, 1, debug);
     EXPECT_THAT(text.str(), testing::HasSubstr("Runs: level  1, points = 5, runs = 2, this = "));
-    EXPECT_EQ(debug.drawable_memory, sizeof(Runs) + 5 * sizeof(Point) + 2 * sizeof(std::uint32_t));
+    EXPECT_EQ(debug.drawable_memory,
+              sizeof(Runs) + 5 * sizeof(Point) + 2 * (sizeof(std::uint32_t) + sizeof(Bounds)));
+    ASSERT_EQ(copy->run_bounds().size(), 2u);
+    EXPECT_NE(copy->run_bounds().data(), runs->run_bounds().data());
+    EXPECT_TRUE(std::ranges::equal(copy->run_bounds(), runs->run_bounds()));
 }
 
 // Lines of two points of one rendition and view tag, each of another entity than the one before,
@@ -454,6 +458,52 @@ TEST_F(DisplayListTest, LinesKeptTogetherReplayAndPickAsLinesKeptApart) {
             selector.begin_picture();
             apart.pick(selector, pixels);
             EXPECT_EQ(togetherHits, hitTags(selector)) << window.x0 << " " << window.y0;
+        }
+    }
+}
+
+// Runs filed with the bounds of each run replay and pick as runs filed without them, which map
+// each point: small texts' strokes seen whole, mirrored, at fractions of a pixel, zoomed so far
+// that few are found or cut by the screen's edges, and picked.
+TEST_F(DisplayListTest, RunsFiledWithTheirBoundsReplayAndPickAsRunsWithout) {
+    DisplayList apart(notebook);
+    FiledApart filer(apart);
+    std::mt19937 random(20270108);
+    for (std::uint32_t user = 1; user <= 2000; ++user) {
+        const Point corner{Scalar(random() % 10'000), Scalar(random() % 10'000)};
+        const int strokes = 2 + int(random() % 6);
+        for (int stroke = 0; stroke < strokes; ++stroke) {
+            std::vector<Point> points(1 + random() % 8);
+            const Scalar size = Scalar(1 + random() % (stroke % 2 == 0 ? 40 : 400));
+            for (Point& point : points) {
+                point = {Scalar(corner.x + Scalar(random() % size)),
+                         Scalar(corner.y + Scalar(random() % size))};
+            }
+            list.add_run(&rendition, points, user, 0);
+            filer.add(&rendition, points, {user, 0});
+        }
+    }
+    filer.file();
+    const auto hasBounds = [](const Drawable* drawable) {
+        const auto* runs = dynamic_cast<const Runs*>(drawable);
+        return runs && !runs->run_bounds().empty();
+    };
+    ASSERT_GT(std::ranges::count_if(list.drawables(), hasBounds), 1000);
+
+    const Window windows[] = {{0, 0, 10'000, 10'000},      {10'000, 0, 0, 10'000},
+                              {0, 10'000, 10'000, 0},      {-37.5, 12.25, 9962.5, 10'012.25},
+                              {0, 0, 40'000, 40'000},      {2000, 3000, 2600, 3600},
+                              {4950, 4950, 5050, 5050},    {9990, -10, 10'010, 10},
+                              {5000, 5000, 5000.5, 5000.5}};
+    for (const Window& window : windows) {
+        EXPECT_EQ(shownBy(list, window), shownBy(apart, window)) << window.x0 << " " << window.y0;
+        for (const Bounds& pixels : {Bounds{0, 0, 100, 100}, Bounds{40, 40, 44, 44}}) {
+            HitEverything selector;
+            list.pick(selector, pixels);
+            const auto withBounds = hitTags(selector);
+            selector.begin_picture();
+            apart.pick(selector, pixels);
+            EXPECT_EQ(withBounds, hitTags(selector)) << window.x0 << " " << window.y0;
         }
     }
 }
@@ -1417,6 +1467,105 @@ TEST(PixelPenTest, EveryRoadDrawsThePixelsItRoundsWhateverItsRoomHeldBefore) {
         roads[road](secondPen);
         EXPECT_FALSE(first->lines.empty()) << "road " << road;
         EXPECT_EQ(first->lines, second->lines) << "road " << road;
+    }
+}
+
+/// Runs of a few points each, as a small text's strokes are: each within a few units, some of a
+/// point, of a point twice or closed, some across the edges of pixels.
+std::vector<Point> smallRuns(std::mt19937& random, std::vector<std::uint32_t>& counts) {
+    std::vector<Point> points;
+    for (int run = 0; run < 2000; ++run) {
+        const std::uint32_t count = 1 + random() % 9;
+        const Scalar spread = Scalar(1 + random() % (run % 3 == 0 ? 9 : 3));
+        const Point centre{Scalar(random() % 4001) - 2000, Scalar(random() % 4001) - 2000};
+        const std::size_t first = points.size();
+        for (std::uint32_t point = 0; point < count; ++point) {
+            points.push_back({Scalar(centre.x + Scalar(random() % spread)),
+                              Scalar(centre.y + Scalar(random() % spread))});
+        }
+        if (count > 2 && run % 5 == 0) points.back() = points[first];
+        if (count > 1 && run % 7 == 0) points[first + 1] = points[first];
+        counts.push_back(count);
+    }
+    return points;
+}
+
+// Runs whose bounds map into one pixel draw that pixel's dot, as mapping each point draws them:
+// through mappings that halve, mirror, gather, take points past the reach and onto the edges of
+// pixels, where a corner of the bounds rounds to another pixel along one axis only, and where the
+// far point of a long run lies on a pixel's edge.
+TEST(PixelPenTest, RunsWhoseBoundsMapIntoOnePixelDrawAsEachPointMappedDraws) {
+    struct Case {
+        const char* what;
+        std::vector<std::uint32_t> counts;
+        std::vector<Point> points;
+    };
+    std::vector<Case> cases = {
+        {"on the edges of half pixels",
+         {2, 2, 3, 3, 1},
+         {{-1, 0},
+          {0, 0},
+          {0, -1},
+          {0, 0},
+          {1, 2},
+          {1, 3},
+          {1, 2},
+          {4, 4},
+          {5, 4},
+          {4, 4},
+          {1, 1}}},
+        {"a point, a point twice, one far off",
+         {1, 3, 4, 3},
+         {{7, 7},
+          {8, 8},
+          {8, 8},
+          {8, 8},
+          {9, 9},
+          {9, 9},
+          {10, 9},
+          {9, 9},
+          {1, 1},
+          {Scalar(kFar / 1e3), 1},
+          {1, 1}}},
+        {"long runs with a far side on an edge",
+         {3, 3, 3},
+         {{0, 0}, {4097, 0}, {0, 0}, {0, 0}, {0, 4097}, {0, 0}, {4097, 0}, {0, 0}, {2, 0}}},
+    };
+    std::mt19937 random(20270107);
+    Case& small = cases.emplace_back(Case{"small runs", {}, {}});
+    small.points = smallRuns(random, small.counts);
+    // The last takes 4097 units onto the edge of a pixel, 4096 inside the one before it.
+    const double wide = 1.0 / 8192;
+    const Mapping mappings[] = {{{1, 1}, {0, 0}},
+                                {{0.5, 0.5}, {0, 0}},
+                                {{-0.5, 0.5}, {0, -0.25}},
+                                {{0.25, -0.5}, {-100.25, 7.5}},
+                                {{0.37, -0.61}, {3.2, 900.5}},
+                                {{0.01, 0.01}, {0.5, 0.5}},
+                                {{1e6, 1e6}, {0, 0}},
+                                {{wide, wide}, {0.5 - 4097 * wide, 0.5 - 4097 * wide}}};
+    const VL_Pointer<Notebook> notebook = new Notebook;
+    const VL_Rendition rendition;
+    PixelPen pen(notebook.data);
+    for (const Mapping& mapping : mappings) {
+        for (const Case& each : cases) {
+            const std::span<const Point> points = each.points;
+            std::vector<Bounds> bounds;
+            std::size_t first = 0;
+            for (const std::uint32_t count : each.counts) {
+                bounds.push_back(widened_by(Bounds(), points.subspan(first, count)));
+                first += count;
+            }
+            first = 0;
+            for (const std::uint32_t count : each.counts) {
+                pen.stroke_mapped(rendition, points.subspan(first, count), mapping);
+                first += count;
+            }
+            const std::vector<std::string> inTurn = std::exchange(notebook->lines, {});
+            pen.stroke_mapped_runs(rendition, each.counts, points, mapping, bounds);
+            EXPECT_EQ(notebook->lines, inTurn) << each.what << ", scale " << mapping.scale.x;
+            notebook->lines.clear();
+        }
     }
 }
 

@@ -164,9 +164,10 @@ private:
     /// found.
     bool fileableRuns(const DL::Mapping& eyeToDL);
     /// The same for whole gathered polylines from `run` on into `filed`, until they fill it;
-    /// `run` steps past those put there.
-    bool mapGatheredRuns(const DL::Mapping& eyeToDL, std::size_t& run,
-                         std::span<DL::Point> filed) const;
+    /// `run` steps past those put there. The bounds of each polyline's points go to its place in
+    /// `runBounds`, unless that is null.
+    bool mapGatheredRuns(const DL::Mapping& eyeToDL, std::size_t& run, std::span<DL::Point> filed,
+                         DL::Bounds* runBounds) const;
     /// The same into `filed`, which has room for every point.
     bool toListPoints(std::span<const Vec2> points, const DL::Mapping& eyeToDL,
                       DL::Point* filed) const;
@@ -179,6 +180,8 @@ private:
     std::vector<Vec2> m_gatheredPoints;
     std::vector<std::uint32_t> m_gatheredCounts;
     std::vector<const Vec2*> m_gatheredFirsts;
+    /// The bounds of each gathered polyline's points in list units, as they are filed.
+    std::vector<DL::Bounds> m_gatheredBounds;
     std::vector<Vec2> m_lineBuffer;
     bool m_isRunInPieces = false;  ///< the buffer is the last piece of a longer run
     std::vector<DL::Point> m_filedPoints;

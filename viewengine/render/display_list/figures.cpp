@@ -96,6 +96,13 @@ public:
     /// The pixels into `filed`, which steps past them; false at the first that the list cannot
     /// hold.
     bool map(std::span<const Vec2> pixels, DL::Point*& filed) const {
+        DL::Bounds bounds;
+        return map(pixels, filed, bounds);
+    }
+    /// The same, and the bounds of the points filed, where there are any.
+    bool map(std::span<const Vec2> pixels, DL::Point*& filed, DL::Bounds& bounds) const {
+        __m128d least = _mm_set1_pd(kNoLeast);
+        __m128d greatest = _mm_set1_pd(-kNoLeast);
         for (const Vec2 pixel : pixels) {
             const __m128d byX = _mm_mul_pd(m_xColumn, _mm_set1_pd(pixel.x));
             const __m128d byY = _mm_mul_pd(m_yColumn, _mm_set1_pd(pixel.y));
@@ -107,12 +114,23 @@ public:
             // Within the range, `whole` only drops the fraction.
             _mm_storel_epi64(reinterpret_cast<__m128i*>(filed), _mm_cvttpd_epi32(place));
             ++filed;
+            least = _mm_min_pd(least, place);
+            greatest = _mm_max_pd(greatest, place);
         }
+        if (pixels.empty()) return true;
+        // Dropping the fraction keeps the order, so the least filed point is the least place's.
+        DL::Point low;
+        DL::Point high;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(&low), _mm_cvttpd_epi32(least));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(&high), _mm_cvttpd_epi32(greatest));
+        bounds = {low.x, low.y, high.x, high.y};
         return true;
     }
 
 private:
     static constexpr int kBothWithin = 0b11;
+    /// Beyond every place within the range.
+    static constexpr double kNoLeast = 2.0 * DL::scalarMaximum;
 
     const __m128d m_xColumn;
     const __m128d m_yColumn;
@@ -525,11 +543,12 @@ void DLDevice::fileGathered(DLSpace& space) {
     const VL_Rendition* rendition = space.rendition(dev.attributes.colour);
     const auto userTag = std::uint32_t(dev.userHandle);
     DL::DisplayList& list = space.displayList();
+    m_gatheredBounds.resize(m_gatheredCounts.size());
     const std::span<const std::span<DL::Point>> room =
         list.make_room(rendition, m_gatheredCounts, userTag, dev.viewHandle);
     if (!room.empty()) {
         if (mapIntoRoom(space.eyeToDL(), room)) {
-            list.file_room();
+            list.file_room(m_gatheredBounds);
             return;
         }
         list.give_back_room();
@@ -553,7 +572,7 @@ void DLDevice::fileEachCutOff(DLSpace& space) {
 bool DLDevice::mapIntoRoom(const DL::Mapping& eyeToDL, std::span<const std::span<DL::Point>> room) {
     std::size_t run = 0;
     for (const std::span<DL::Point> piece : room) {
-        if (!mapGatheredRuns(eyeToDL, run, piece)) return false;
+        if (!mapGatheredRuns(eyeToDL, run, piece, m_gatheredBounds.data())) return false;
     }
     return true;
 }
@@ -612,11 +631,11 @@ bool DLDevice::fileableRuns(const DL::Mapping& eyeToDL) {
     for (const std::uint32_t count : m_gatheredCounts) points += count;
     m_filedPoints.resize(points);
     std::size_t run = 0;
-    return mapGatheredRuns(eyeToDL, run, m_filedPoints);
+    return mapGatheredRuns(eyeToDL, run, m_filedPoints, nullptr);
 }
 
 bool DLDevice::mapGatheredRuns(const DL::Mapping& eyeToDL, std::size_t& run,
-                               std::span<DL::Point> filed) const {
+                               std::span<DL::Point> filed, DL::Bounds* runBounds) const {
     DL::Point* next = filed.data();
     const DL::Point* const end = next + filed.size();
     // Only whole polylines fill it.
@@ -627,13 +646,17 @@ bool DLDevice::mapGatheredRuns(const DL::Mapping& eyeToDL, std::size_t& run,
     if (pixelToEye) {
         const ListMapping mapping(*pixelToEye, eyeToDL);
         for (; next != end; ++run) {
-            if (!fits() || !mapping.map(gatheredRun(run), next)) return false;
+            DL::Bounds bounds;
+            if (!fits() || !mapping.map(gatheredRun(run), next, bounds)) return false;
+            if (runBounds) runBounds[run] = bounds;
         }
         return true;
     }
 #endif
     for (; next != end; ++run) {
         if (!fits() || !toListPoints(gatheredRun(run), eyeToDL, next)) return false;
+        const std::span<const DL::Point> filedRun(next, m_gatheredCounts[run]);
+        if (runBounds) runBounds[run] = DL::widened_by(DL::Bounds(), filedRun);
         next += m_gatheredCounts[run];
     }
     return true;
