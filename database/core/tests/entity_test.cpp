@@ -42,7 +42,9 @@ TEST_F(Entity, ANewEntityDowngradedUnheardIsLeftAsADowngradeLeavesIt) {
                                                          kForWrite);
             auto* entity = new KxDbEntity;
             ASSERT_EQ(space->appendKxDbEntity(entity), Ozra::eOk);
-            if (hasExtras) ASSERT_EQ(entity->setLinetypeScale(0.5), Ozra::eOk);
+            if (hasExtras) {
+                ASSERT_EQ(entity->setLinetypeScale(0.5), Ozra::eOk);
+            }
             EXPECT_EQ(entity->imp()->hasExtras(), hasExtras);
             KxDbStub& stub = *entity->objectId().stub();
             stub.set(KxDbStub::kOnFile | KxDbStub::kHasXData);
