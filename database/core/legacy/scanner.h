@@ -174,17 +174,11 @@ class KxDbImpDatabase;
 class KxDbKeptExtents;
 class KxRxClass;
 
-/// What the entities of a run, appended one after another to the end of one space, share, found
-/// once for the run: the space and its owner, the class that the space took, the plain release-12
-/// form of that class, and the extents that the read gathers there. A space takes or refuses an
-/// entity by its class alone, and the owner stays in memory as long as its drawing. The run holds
-/// nothing that is not so for as long as its drawing lasts; an entity that differs from the run
-/// (another space or class, one in a sequence) takes the whole road and starts the run again.
-struct KxDbAppendRun {
-    KxDbObjectId owner;  ///< Null before the first entity.
-    const KxDbObject* ownerObject = nullptr;
-    KxDbEntitySpace* space = nullptr;
-    const KxRxClass* acceptedClass = nullptr;
+/// What a run keeps of a class that the whole road has taken into the run's space, found once
+/// for the run: the plain release-12 form of the class, and how its entities are linked and
+/// measured.
+struct KxDbRunClass {
+    const KxRxClass* type = nullptr;
     bool isPlainLegacyClass = false;
     /// Whether nothing that a read brings after an entity of that class can change its extents,
     /// short of an extension dictionary.
@@ -195,6 +189,25 @@ struct KxDbAppendRun {
     /// entity's own defaults, graphics cache and setting of the owner, and the space's owner lies
     /// in the members' drawing.
     bool isLinkedInOnePass = false;
+};
+
+/// What the entities of a run, appended one after another to the end of one space, share, found
+/// once for the run: the space and its owner, the classes that the space took, and the extents
+/// that the read gathers there. A space takes or refuses an entity by its class alone, and the
+/// owner stays in memory as long as its drawing. The run holds nothing that is not so for as long
+/// as its drawing lasts. An entity of a class that the run has not seen takes the whole road, and
+/// the run then goes on with that class too; one that differs from the run otherwise (another
+/// space or drawing, one in a sequence) takes the whole road and starts the run again.
+struct KxDbAppendRun {
+    /// A drawing's entities seldom come in more classes than this in one space.
+    static constexpr size_t kMostClasses = 8;
+
+    KxDbObjectId owner;  ///< Null before the first entity.
+    const KxDbObject* ownerObject = nullptr;
+    KxDbEntitySpace* space = nullptr;
+    /// In the order that the whole road took them.
+    std::array<KxDbRunClass, kMostClasses> classes;
+    size_t classCount = 0;
     /// The drawing of the run's entities.
     const KxDbImpDatabase* database = nullptr;
     /// Null where the read does not measure the space.

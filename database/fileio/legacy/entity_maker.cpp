@@ -1,6 +1,7 @@
 // How the scanner puts new entities into the current drawing.
 
 #include <algorithm>
+#include <span>
 
 #include "database/core/database_impl.h"
 #include "database/core/legacy/scanner.h"
@@ -373,67 +374,101 @@ int displayed(const KxDbScanner& scanner, int result, bool display) {
     return result;
 }
 
-/// Whether the entity joins the run: one of its class and drawing, to the end of the run's space,
-/// with no sequence open.
-bool fitsRun(const KxDbAppendRun& run, const KxDbEntityMaker& maker, const KxDbEntity& entity) {
-    const KxDbImpEntity& member = *entity.imp();
-    return run.owner && run.owner == maker.owner && !maker.complexEntity &&
-           entity.isA() == run.acceptedClass && member.stub() &&
-           member.database() == run.database->database() &&
-           run.ownerObject->imp()->entitySpace() == run.space;
+/// The answers that the run keeps for the class, or null where the whole road has not taken an
+/// entity of that class into the run's space since the run began.
+const KxDbRunClass* findRunClass(const KxDbAppendRun& run, const KxRxClass* type) {
+    const auto kept = std::span(run.classes).first(run.classCount);
+    const auto found = std::ranges::find(kept, type, &KxDbRunClass::type);
+    return found == kept.end() ? nullptr : &*found;
 }
 
-/// The run starts again at an entity that the whole road appended to the end of its space.
-void beginRun(KxDbAppendRun& run, const KxDbEntityMaker& maker, const KxDbEntity& entity) {
-    run = {};
+/// Where the entity joins the run, the answers of its class: it is of a class that the run has
+/// taken and of the run's drawing, it goes to the end of the run's space, and no sequence is open.
+/// Null where it does not join.
+const KxDbRunClass* runClassOf(const KxDbAppendRun& run, const KxDbEntityMaker& maker,
+                               const KxDbEntity& entity) {
+    const KxDbImpEntity& member = *entity.imp();
+    const bool fits = run.owner && run.owner == maker.owner && !maker.complexEntity &&
+                      member.stub() && member.database() == run.database->database() &&
+                      run.ownerObject->imp()->entitySpace() == run.space;
+    return fits ? findRunClass(run, entity.isA()) : nullptr;
+}
+
+/// The answers for a class of entities appended to the run's space.
+KxDbRunClass answersFor(const KxRxClass* type, const KxDbAppendRun& run) {
+    KxDbRunClass answers;
+    answers.type = type;
+    answers.isPlainLegacyClass = kxdbIsPlainLegacyClass(type);
+    answers.isSelfContainedClass = isSelfContainedClass(type);
+    answers.isReadInPlaceClass = kxdbReadsInPlace(type);
+    const bool isOwnerInDrawing = run.ownerObject->imp()->databaseImp() == run.database;
+    answers.isLinkedInOnePass = answers.isReadInPlaceClass && isOwnerInDrawing;
+    return answers;
+}
+
+/// After the whole road appended the entity to the end of its space, the run goes on with the
+/// entity's class where it is the run's space and drawing, and else starts again at the entity.
+/// It stops where the entity is in a sequence or not at the end of a space.
+void takeIntoRun(KxDbAppendRun& run, const KxDbEntityMaker& maker, const KxDbEntity& entity) {
     const KxDbObject* owner = kxdbPeek(maker.owner);
     KxDbEntitySpace* space = owner ? owner->imp()->entitySpace() : nullptr;
-    if (maker.complexEntity || !space || entity.ownerId() != maker.owner) return;
     KxDbImpDatabase* database = entity.imp()->databaseImp();
-    if (!database) return;
+    if (maker.complexEntity || !space || entity.ownerId() != maker.owner || !database) {
+        run = {};
+        return;
+    }
 
-    run.owner = maker.owner;
-    run.ownerObject = owner;
-    run.space = space;
-    run.acceptedClass = entity.isA();
-    run.isPlainLegacyClass = kxdbIsPlainLegacyClass(run.acceptedClass);
-    run.isSelfContainedClass = isSelfContainedClass(run.acceptedClass);
-    run.isReadInPlaceClass = kxdbReadsInPlace(run.acceptedClass);
-    run.isLinkedInOnePass = run.isReadInPlaceClass && owner->imp()->databaseImp() == database;
-    run.database = database;
-    const bool isModelSpace = maker.owner == database->modelSpaceBlockId();
-    run.keptExtents = isModelSpace ? &database->keptExtents() : nullptr;
+    const bool goesOn = run.owner == maker.owner && run.ownerObject == owner &&
+                        run.space == space && run.database == database;
+    if (!goesOn || run.classCount == KxDbAppendRun::kMostClasses) {
+        run = {};
+        run.owner = maker.owner;
+        run.ownerObject = owner;
+        run.space = space;
+        run.database = database;
+        const bool isModelSpace = maker.owner == database->modelSpaceBlockId();
+        run.keptExtents = isModelSpace ? &database->keptExtents() : nullptr;
+    }
+    const KxRxClass* type = entity.isA();
+    if (findRunClass(run, type)) return;
+    run.classes[run.classCount] = answersFor(type, run);
+    ++run.classCount;
 }
 
 /// A class that reads in place keeps the entity's own defaults, graphics cache and setting of the
 /// owner, which the link then takes directly.
-Ozra::ErrorStatus linkToRun(KxDbEntity& entity, const KxDbAppendRun& run) {
-    if (run.isLinkedInOnePass) {
+Ozra::ErrorStatus linkToRun(KxDbEntity& entity, const KxDbAppendRun& run,
+                            const KxDbRunClass& runClass) {
+    if (runClass.isLinkedInOnePass) {
         return run.space->linkLastOfPlainClassInDrawing(&entity, *run.database);
     }
     KxDbDatabase* database = run.database->database();
-    if (run.isReadInPlaceClass) return run.space->linkLastOfBaseOwnerInDrawing(&entity, database);
+    if (runClass.isReadInPlaceClass) {
+        return run.space->linkLastOfBaseOwnerInDrawing(&entity, database);
+    }
     return run.space->linkLastInDrawing(&entity, database);
 }
 
 /// What admit does, for an entity that fits the run: the space took the first of its class.
 int admitToRun(KxDbLegacyContext& context, const KxDbEntityMaker& maker, KxDbEntity* entity,
-               KxDbAppendRun& run) {
+               KxDbAppendRun& run, const KxDbRunClass& runClass) {
     KxDbScanner& scanner = context.scanner();
-    const Ozra::ErrorStatus status = linkToRun(*entity, run);
+    const Ozra::ErrorStatus status = linkToRun(*entity, run, runClass);
     if (status != Ozra::eOk) {
         run = {};
         discard(entity);
         return finish(scanner, status);
     }
-    if (run.keptExtents) gatherExtentsOf(*entity, *run.keptExtents, run.isSelfContainedClass);
+    if (run.keptExtents) {
+        gatherExtentsOf(*entity, *run.keptExtents, runClass.isSelfContainedClass);
+    }
     const KxDbObjectId id = entity->imp()->objectId();
     noteLastEntity(context, maker, id);
     kxdbSetDrawingChanged(true);
     walkPastIn(scanner, id, run.space, run.owner);
     const Ozra::ErrorStatus current =
-        becomeCurrent(scanner, entity, run.isPlainLegacyClass, run.database);
-    if (current == Ozra::eOk) scanner.isOpenEntityReadInPlace = run.isReadInPlaceClass;
+        becomeCurrent(scanner, entity, runClass.isPlainLegacyClass, run.database);
+    if (current == Ozra::eOk) scanner.isOpenEntityReadInPlace = runClass.isReadInPlaceClass;
     return finish(scanner, current);
 }
 
@@ -472,18 +507,20 @@ int scandrAddEntityToSpace(KxDbLegacyContext& context, KxDbEntity* entity, bool 
 int scandrAppendToRun(KxDbLegacyContext& context, KxDbEntity* entity, bool paperSpace,
                       KxDbAppendRun& run) {
     KxDbEntityMaker& maker = spaceMaker(context, paperSpace);
-    if (!entity || !fitsRun(run, maker, *entity)) {
+    const KxDbRunClass* runClass = entity ? runClassOf(run, maker, *entity) : nullptr;
+    if (!runClass) {
         const int result = addMadeEntity(context, maker, entity, KxDbRecordFill::kWhenAsked);
         if (result == 0) {
-            beginRun(run, maker, *entity);
+            takeIntoRun(run, maker, *entity);
         } else {
             run = {};
         }
         return result;
     }
+    // The answers stay where the run's admission ends it.
+    const KxRxClass* type = runClass->type;
     scandrCloseEntity(context.scanner());
-    const int result = admitToRun(context, maker, entity, run);
-    // The run admits only entities of its class.
-    if (result == 0) context.deferRecord(*entity, run.acceptedClass);
+    const int result = admitToRun(context, maker, entity, run, *runClass);
+    if (result == 0) context.deferRecord(*entity, type);
     return result;
 }

@@ -1283,6 +1283,55 @@ std::string plainCircle(const char* handle) {
     return dxfEntity("CIRCLE", handle, "0", "Circle", "10=1 20=2 30=0 40=3");
 }
 
+std::string plainText(const char* handle, const char* more = "") {
+    return "0=TEXT 5=" + std::string(handle) + " 100=KxDbEntity " + more +
+           " 8=WALL 100=KxDbText 10=" + handle + " 20=1 30=0 40=2 1=T" + handle + " 100=KxDbText ";
+}
+
+std::string plainInsert(const char* handle, const char* more = "") {
+    return "0=INSERT 5=" + std::string(handle) + " 100=KxDbEntity " + more +
+           " 8=0 100=KxDbBlockReference 2=B1 10=" + handle + " 20=2 30=0 ";
+}
+
+std::string plainLightweightPolyline(const char* handle) {
+    return dxfEntity("LWPOLYLINE", handle, "WALL", "Polyline",
+                     "90=3 70=0 10=1 20=1 10=" + std::string(handle) + " 20=3 42=0.5 10=7 20=1");
+}
+
+std::string insertWithAttribute(const char* handle, const char* attribute, const char* end) {
+    return "0=INSERT 5=" + std::string(handle) +
+           " 100=KxDbEntity 8=0 100=KxDbBlockReference 66=1 2=B1 10=1 20=2 30=3 0=ATTRIB 5=" +
+           attribute +
+           " 100=KxDbEntity 8=0 100=KxDbText 10=1 20=2 30=3 40=1 1=V 100=KxDbAttribute 2=TAG "
+           "70=0 0=SEQEND 5=" +
+           end + " 100=KxDbEntity 8=0 ";
+}
+
+/// An entity of each class that the reader takes straight from its groups but the polylines with
+/// vertices and the hatches, at handles that count on from the one given.
+std::string everyPlainClass(const char* firstHandle) {
+    int handle = std::stoi(firstHandle, nullptr, 16);
+    const auto next = [&handle] {
+        char text[16];
+        std::snprintf(text, sizeof text, "%X", handle++);
+        return std::string(text);
+    };
+    std::string entities = plainLine(next().c_str());
+    entities += plainCircle(next().c_str());
+    entities +=
+        dxfEntity("ARC", next(), "0", "Circle", "10=1 20=2 30=0 40=3 100=KxDbArc 50=10 51=80");
+    entities += dxfEntity("POINT", next(), "0", "Point", "10=9 20=9 30=9");
+    entities += plainText(next().c_str());
+    entities += plainInsert(next().c_str());
+    entities += plainLightweightPolyline(next().c_str());
+    entities += dxfEntity("TRACE", next(), "0", "Trace",
+                          "10=0 20=0 30=0 11=1 21=0 31=0 12=0 22=1 32=0 13=1 23=1 33=0");
+    entities += dxfEntity("SOLID", next(), "WALL", "Trace",
+                          "10=0 20=0 30=0 11=2 21=0 31=0 12=0 22=2 32=0 13=2 23=2 33=0");
+    entities += plainLine(next().c_str());
+    return entities;
+}
+
 std::string polyline(const char* handle, const char* vertex, const char* end) {
     std::string groups = dxfEntity("POLYLINE", handle, "0", "2dPolyline", "66=1 10=0 20=0 30=0") +
                          "0=VERTEX 5=" + vertex +
@@ -1655,6 +1704,9 @@ TEST_F(PlainEntities, OddTextValuesReadTheSameEitherWay) {
 
 namespace {
 
+/// The place among the drawings of runs of the one whose classes alternate.
+constexpr size_t kAlternatingClasses = 6;
+
 /// Drawings of runs that start and stop at other classes, at the other space, at sequences, at
 /// entities with reactors or an extension dictionary, and at handles out of order: release 14,
 /// then release 12, then the bench's mixed drawing.
@@ -1676,6 +1728,24 @@ std::vector<std::string> runDrawings() {
         plainLine("30") + plainLine("31") + plainLine("31") + plainLine("25") + plainLine("32"),
         plainLine("30") + plainLine("31") + plainLine("32") + withDictionary + plainLine("34") +
             withReactors + plainLine("36") + plainLine("37"),
+        // Classes that alternate, and one new to the run in its middle; one of a class the run
+        // has taken, with a dictionary of its own.
+        plainLine("30") + plainText("31") + plainLine("32") + plainInsert("34") + plainText("35") +
+            withDictionary + plainLightweightPolyline("36") + plainLine("37") + plainText("38") +
+            plainInsert("39") + plainLine("3A") + plainLightweightPolyline("3B") +
+            plainCircle("3C") + plainText("3D") + plainLine("3E"),
+        // A handle repeated by an entity of another class.
+        plainLine("30") + plainText("31") + plainLine("32") + plainText("32") + plainLine("34"),
+        // More classes than a run keeps, over and over.
+        everyPlainClass("30") + everyPlainClass("40") + plainLine("60"),
+        // Sequences between them: a polyline, and an insert with attributes.
+        plainLine("30") + plainText("31") + polyline("32", "33", "34") + plainText("35") +
+            plainLine("36") + insertWithAttribute("37", "38", "39") + plainLine("3A") +
+            plainText("3B") + plainInsert("3C") + plainLine("3D"),
+        // Paper space between model space.
+        plainLine("30") + plainText("31") + plainLine("32", "67=1") + plainText("33", "67=1") +
+            plainLine("34") + plainInsert("35", "67=1") + plainText("36") + plainInsert("37") +
+            plainLine("38", "67=1") + plainLine("39"),
     };
     std::vector<std::string> drawings;
     for (const std::string& entities : release14Runs) {
@@ -1690,7 +1760,10 @@ std::vector<std::string> runDrawings() {
         "0=LINE 5=30 8=WALL 10=30 20=2 11=4 21=5 0=LINE 5=31 67=1 8=WALL 10=31 20=2 11=4 21=5 "
         "0=CIRCLE 5=32 8=0 10=1 20=2 40=3 0=POLYLINE 5=33 8=0 66=1 0=VERTEX 5=34 8=0 10=1 20=1 "
         "0=SEQEND 5=35 8=0 0=LINE 5=36 8=WALL 10=36 20=2 11=4 21=5 "
-        "0=LINE 5=37 8=WALL 10=37 20=2 11=4 21=5")));
+        "0=LINE 5=37 8=WALL 10=37 20=2 11=4 21=5 0=CIRCLE 5=38 8=0 10=3 20=2 40=1 "
+        "0=LINE 5=39 8=WALL 10=39 20=2 11=4 21=5 0=ARC 5=3A 8=0 10=1 20=2 40=3 50=10 51=80 "
+        "0=POINT 5=3B 8=0 10=5 20=5 0=CIRCLE 5=3C 8=WALL 10=4 20=4 40=2 "
+        "0=LINE 5=3D 8=WALL 10=3D 20=2 11=4 21=5")));
     constexpr int kMixedEntities = 600;
     drawings.push_back(timing::drawingOfEntities(kMixedEntities, true, kBlocks));
 
@@ -1723,8 +1796,8 @@ TEST_F(PlainEntities, RunsGiveWhatTheWholeRoadGives) {
 TEST_F(PlainEntities, ChangedFilesOfRunsGiveWhatTheWholeRoadGives) {
     const std::vector<std::string> drawings = runDrawings();
     const size_t release12 = drawings.size() - 2;
-    const std::string chosen[] = {drawings.front(), drawings[drawings.size() - 3],
-                                  drawings[release12]};
+    const std::string chosen[] = {drawings.front(), drawings[kAlternatingClasses],
+                                  drawings[drawings.size() - 3], drawings[release12]};
     std::vector<std::string> files;
     for (const std::string& drawing : chosen) {
         files.push_back(drawing);

@@ -1,13 +1,18 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "database/core/legacy/scanner.h"
 #include "database/core/peek.h"
 #include "database/fileio/legacy/entity_codec.h"
 #include "database/fileio/legacy/legacy_context.h"
+#include "database/fileio/legacy/record_classes.h"
 #include "database/fileio/legacy/table_entry.h"
 #include "database/include/arc.h"
 #include "database/include/circle.h"
 #include "database/include/line.h"
+#include "database/include/read_peek.h"
+#include "database/tables/entity_space.h"
 #include "database/tables/tests/new_drawing.h"
 
 using namespace KxR12;
@@ -232,5 +237,73 @@ TEST_F(Scanner, ARecordFilledWhenAskedHoldsWhatAFillAtOnceGives) {
                 EXPECT_EQ(valuesOf(filled), *atOnce) << "a run of " << run.size();
             }
         }
+    }
+}
+
+// A run of appends goes on through a change of class, keeping each class's own answers as the
+// whole road took them: it starts again only where the space changes. The entities land where the
+// whole road puts them, each the current one, and the record asked for at the end holds what the
+// whole road leaves there.
+TEST_F(Scanner, ARunTakesEntitiesOfSeveralClassesWithTheAnswersOfEach) {
+    enum Step { kALine, kACircle, kAnArc, kALineInPaperSpace, kAsk };
+    const std::vector<Step> runs[] = {
+        {kALine, kACircle, kALine, kAnArc, kACircle, kALine},
+        {kALine, kACircle, kALineInPaperSpace, kACircle, kALine},
+        {kACircle, kALine, kAsk, kAnArc, kALine, kAsk, kACircle},
+    };
+    uint64_t nextHandle = 0x2000;
+    const auto newEntity = [](Step step, double at) -> KxDbEntity* {
+        switch (step) {
+            case kACircle:
+                return new KxDbCircle({at, at, 0}, KxGeVector3d::kZAxis, at + 1);
+            case kAnArc:
+                return new KxDbArc({at, 0, 0}, at + 2, at / 10, at / 5);
+            default:
+                return new KxDbLine({at, 2 * at, 3}, {at + 1, at, 0});
+        }
+    };
+    const auto appendByRun = [&](const std::vector<Step>& steps, bool isRunTaken) {
+        KxDbAppendRun run;
+        std::vector<const KxRxClass*> classesSinceStart;
+        bool wasInPaperSpace = false;
+        for (size_t place = 0; place < steps.size(); ++place) {
+            if (steps[place] == kAsk) {
+                EXPECT_NE(context.entityRecord().type, kNoEntity);
+                continue;
+            }
+            KxDbEntity* entity = newEntity(steps[place], place + 2.5);
+            EXPECT_EQ(db.imp()->addObjectAtHandle(nullptr, entity, KxDbHandle(nextHandle++)),
+                      Ozra::eOk);
+            const KxDbObjectId id = entity->objectId();
+            const KxRxClass* type = entity->isA();
+            const bool inPaperSpace = steps[place] == kALineInPaperSpace;
+            if (!isRunTaken) {
+                EXPECT_EQ(scandrAddEntityToSpace(context, entity, inPaperSpace, false,
+                                                 KxDbRecordFill::kWhenAsked),
+                          0);
+                continue;
+            }
+            EXPECT_EQ(scandrAppendToRun(context, entity, inPaperSpace, run), 0);
+            EXPECT_EQ(scandrCurrentId(context.scanner()), id);
+            if (inPaperSpace != wasInPaperSpace) classesSinceStart.clear();
+            wasInPaperSpace = inPaperSpace;
+            if (std::ranges::find(classesSinceStart, type) == classesSinceStart.end()) {
+                classesSinceStart.push_back(type);
+            }
+            EXPECT_EQ(run.classCount, classesSinceStart.size()) << place;
+            const size_t kept = std::min(run.classCount, classesSinceStart.size());
+            for (size_t index = 0; index < kept; ++index) {
+                const KxDbRunClass& answers = run.classes[index];
+                EXPECT_EQ(answers.type, classesSinceStart[index]);
+                EXPECT_EQ(answers.isPlainLegacyClass, kxdbIsPlainLegacyClass(answers.type));
+                EXPECT_EQ(answers.isReadInPlaceClass, kxdbReadsInPlace(answers.type));
+            }
+            EXPECT_EQ(run.space->lastEntityId(), id);
+        }
+        return valuesOf(context.entityRecord());
+    };
+    for (const std::vector<Step>& steps : runs) {
+        const auto byWholeRoad = appendByRun(steps, false);
+        EXPECT_EQ(appendByRun(steps, true), byWholeRoad) << "a run of " << steps.size();
     }
 }
