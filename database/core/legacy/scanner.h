@@ -214,7 +214,7 @@ struct KxDbAppendRun {
     KxDbKeptExtents* keptExtents = nullptr;
 };
 /// scandrAddEntityToSpace without display for an entity that has its id, with the record filled
-/// when it is asked for: every entity is appended, heard of and made current as by that, and the
-/// work that the run shares is done once.
+/// as `fill` says: every entity is appended, heard of and made current as by that, and the work
+/// that the run shares is done once.
 int scandrAppendToRun(KxDbLegacyContext& context, KxDbEntity* entity, bool paperSpace,
-                      KxDbAppendRun& run);
+                      KxDbAppendRun& run, KxDbRecordFill fill = KxDbRecordFill::kWhenAsked);

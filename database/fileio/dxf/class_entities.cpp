@@ -129,12 +129,14 @@ bool KxDbDxfClassEntityReader::append(KxDbOpened<>& entity, const std::string& n
     return noteAppended(id, result, name);
 }
 
-bool KxDbDxfClassEntityReader::appendPlain(KxDbOpened<>& entity, const std::string& name) {
-    if (m_state.inBlocks) return append(entity, name, KxDbRecordFill::kWhenAsked);
+bool KxDbDxfClassEntityReader::appendPlain(KxDbOpened<>& entity, const std::string& name,
+                                           KxDbRecordFill fill) {
+    if (m_state.inBlocks) return append(entity, name, fill);
     const KxDbObjectId id = entity->objectId();
     auto* const added = static_cast<KxDbEntity*>(entity.release());
     const bool toPaperSpace = m_filer.paperSpaceFlag() != 0;
-    const int result = kxdbDxfAppendToSpace(m_state.context(), added, toPaperSpace, m_appendRun);
+    const int result =
+        kxdbDxfAppendToSpace(m_state.context(), added, toPaperSpace, m_appendRun, fill);
     return noteAppended(id, result, name);
 }
 

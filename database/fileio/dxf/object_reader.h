@@ -31,9 +31,10 @@ struct KxDbDxfPlainRoad {
 KxDbDxfPlainRoad& kxdbDxfPlainRoad();
 
 /// Appends an entity that has its id to the end of a space, as a member of the reader's run
-/// (scandrAppendToRun), or by the whole road where runs are not taken.
+/// (scandrAppendToRun), or by the whole road where runs are not taken, with the record filled as
+/// `fill` says.
 int kxdbDxfAppendToSpace(KxDbLegacyContext& context, KxDbEntity* entity, bool toPaperSpace,
-                         KxDbAppendRun& run);
+                         KxDbAppendRun& run, KxDbRecordFill fill = KxDbRecordFill::kWhenAsked);
 
 /// Makes and reads the object whose group 0 was just read. Without a class it becomes a proxy if
 /// the drawing lists the name, and else is skipped: then the object is null and the status eOk.
@@ -100,8 +101,8 @@ private:
     void followWidths(KxDbObject& entity, const std::string& name, const VertexWidths& inherited);
     bool append(KxDbOpened<>& entity, const std::string& name,
                 KxDbRecordFill fill = KxDbRecordFill::kNow);
-    /// The same for an entity of the plain road, whose record is filled when it is asked for.
-    bool appendPlain(KxDbOpened<>& entity, const std::string& name);
+    /// The same for an entity of the plain road, which joins the reader's run of appends.
+    bool appendPlain(KxDbOpened<>& entity, const std::string& name, KxDbRecordFill fill);
     bool noteAppended(KxDbObjectId id, int result, const std::string& name);
     void noteStackingPlace(KxDbObjectId id);
     /// The class that the drawing gives the name of the common class of that place.

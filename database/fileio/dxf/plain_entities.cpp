@@ -1092,11 +1092,12 @@ KxDbDxfPlainRoad& kxdbDxfPlainRoad() {
 }
 
 int kxdbDxfAppendToSpace(KxDbLegacyContext& context, KxDbEntity* entity, bool toPaperSpace,
-                         KxDbAppendRun& run) {
-    if (kxdbDxfPlainRoad().isRunTaken) return scandrAppendToRun(context, entity, toPaperSpace, run);
+                         KxDbAppendRun& run, KxDbRecordFill fill) {
+    if (kxdbDxfPlainRoad().isRunTaken) {
+        return scandrAppendToRun(context, entity, toPaperSpace, run, fill);
+    }
     constexpr bool kDisplay = false;
-    return scandrAddEntityToSpace(context, entity, toPaperSpace, kDisplay,
-                                  KxDbRecordFill::kWhenAsked);
+    return scandrAddEntityToSpace(context, entity, toPaperSpace, kDisplay, fill);
 }
 
 KxRxClass* KxDbDxfClassEntityReader::plainClassAt(size_t place, const std::string& name) {
@@ -1158,7 +1159,8 @@ KxDbDxfClassEntityReader::Road KxDbDxfClassEntityReader::readPlainEntity() {
     if (!giveHandle(entity)) return Road::kFailed;
     // Nothing changes the entity before the section's reader settles the record: the next
     // entity's groups and object are read, or the entity loop settles it.
-    const bool isAppended =
-        plain->isRecordFilledWhole ? appendPlain(entity, name) : append(entity, name);
+    const KxDbRecordFill fill =
+        plain->isRecordFilledWhole ? KxDbRecordFill::kWhenAsked : KxDbRecordFill::kNow;
+    const bool isAppended = appendPlain(entity, name, fill);
     return isAppended ? Road::kRead : Road::kFailed;
 }

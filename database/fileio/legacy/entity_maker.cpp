@@ -505,11 +505,11 @@ int scandrAddEntityToSpace(KxDbLegacyContext& context, KxDbEntity* entity, bool 
 }
 
 int scandrAppendToRun(KxDbLegacyContext& context, KxDbEntity* entity, bool paperSpace,
-                      KxDbAppendRun& run) {
+                      KxDbAppendRun& run, KxDbRecordFill fill) {
     KxDbEntityMaker& maker = spaceMaker(context, paperSpace);
     const KxDbRunClass* runClass = entity ? runClassOf(run, maker, *entity) : nullptr;
     if (!runClass) {
-        const int result = addMadeEntity(context, maker, entity, KxDbRecordFill::kWhenAsked);
+        const int result = addMadeEntity(context, maker, entity, fill);
         if (result == 0) {
             takeIntoRun(run, maker, *entity);
         } else {
@@ -521,6 +521,11 @@ int scandrAppendToRun(KxDbLegacyContext& context, KxDbEntity* entity, bool paper
     const KxRxClass* type = runClass->type;
     scandrCloseEntity(context.scanner());
     const int result = admitToRun(context, maker, entity, run, *runClass);
-    if (result == 0) context.deferRecord(*entity, type);
+    if (result != 0) return result;
+    if (fill == KxDbRecordFill::kWhenAsked) {
+        context.deferRecord(*entity, type);
+    } else {
+        kxdbObjectToLegacy(context, entity);
+    }
     return result;
 }

@@ -242,8 +242,8 @@ TEST_F(Scanner, ARecordFilledWhenAskedHoldsWhatAFillAtOnceGives) {
 
 // A run of appends goes on through a change of class, keeping each class's own answers as the
 // whole road took them: it starts again only where the space changes. The entities land where the
-// whole road puts them, each the current one, and the record asked for at the end holds what the
-// whole road leaves there.
+// whole road puts them, each the current one, and the record, filled at once or when asked for,
+// holds at the end what the whole road leaves there.
 TEST_F(Scanner, ARunTakesEntitiesOfSeveralClassesWithTheAnswersOfEach) {
     enum Step { kALine, kACircle, kAnArc, kALineInPaperSpace, kAsk };
     const std::vector<Step> runs[] = {
@@ -262,7 +262,8 @@ TEST_F(Scanner, ARunTakesEntitiesOfSeveralClassesWithTheAnswersOfEach) {
                 return new KxDbLine({at, 2 * at, 3}, {at + 1, at, 0});
         }
     };
-    const auto appendByRun = [&](const std::vector<Step>& steps, bool isRunTaken) {
+    const auto appendByRun = [&](const std::vector<Step>& steps, bool isRunTaken,
+                                 KxDbRecordFill fill) {
         KxDbAppendRun run;
         std::vector<const KxRxClass*> classesSinceStart;
         bool wasInPaperSpace = false;
@@ -278,12 +279,10 @@ TEST_F(Scanner, ARunTakesEntitiesOfSeveralClassesWithTheAnswersOfEach) {
             const KxRxClass* type = entity->isA();
             const bool inPaperSpace = steps[place] == kALineInPaperSpace;
             if (!isRunTaken) {
-                EXPECT_EQ(scandrAddEntityToSpace(context, entity, inPaperSpace, false,
-                                                 KxDbRecordFill::kWhenAsked),
-                          0);
+                EXPECT_EQ(scandrAddEntityToSpace(context, entity, inPaperSpace, false, fill), 0);
                 continue;
             }
-            EXPECT_EQ(scandrAppendToRun(context, entity, inPaperSpace, run), 0);
+            EXPECT_EQ(scandrAppendToRun(context, entity, inPaperSpace, run, fill), 0);
             EXPECT_EQ(scandrCurrentId(context.scanner()), id);
             if (inPaperSpace != wasInPaperSpace) classesSinceStart.clear();
             wasInPaperSpace = inPaperSpace;
@@ -302,8 +301,10 @@ TEST_F(Scanner, ARunTakesEntitiesOfSeveralClassesWithTheAnswersOfEach) {
         }
         return valuesOf(context.entityRecord());
     };
-    for (const std::vector<Step>& steps : runs) {
-        const auto byWholeRoad = appendByRun(steps, false);
-        EXPECT_EQ(appendByRun(steps, true), byWholeRoad) << "a run of " << steps.size();
+    for (const KxDbRecordFill fill : {KxDbRecordFill::kNow, KxDbRecordFill::kWhenAsked}) {
+        for (const std::vector<Step>& steps : runs) {
+            const auto byWholeRoad = appendByRun(steps, false, fill);
+            EXPECT_EQ(appendByRun(steps, true, fill), byWholeRoad) << "a run of " << steps.size();
+        }
     }
 }
