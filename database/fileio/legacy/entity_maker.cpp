@@ -406,14 +406,34 @@ KxDbRunClass answersFor(const KxRxClass* type, const KxDbAppendRun& run) {
     return answers;
 }
 
+/// Whether the entity that the whole road just took opened a sequence, went into one or ended one:
+/// it is not at the end of the maker's space, but the space stays as the run knows it, and the
+/// run refuses every entity while the sequence is open.
+bool isOfSequence(const KxDbEntityMaker& maker, const KxDbEntity& entity) {
+    if (maker.complexEntity) return true;
+    const KxDbObject* owner = kxdbPeek(entity.ownerId());
+    return owner && owner->imp()->entitySpace() && owner->ownerId() == maker.owner &&
+           entity.ownerId() != maker.owner;
+}
+
 /// After the whole road appended the entity to the end of its space, the run goes on with the
 /// entity's class where it is the run's space and drawing, and else starts again at the entity.
-/// It stops where the entity is in a sequence or not at the end of a space.
+/// An entity of a sequence leaves the run as it is, so that the classes it kept join it again
+/// once the sequence has ended. It stops where the entity is not at the end of a space.
 void takeIntoRun(KxDbAppendRun& run, const KxDbEntityMaker& maker, const KxDbEntity& entity) {
     const KxDbObject* owner = kxdbPeek(maker.owner);
     KxDbEntitySpace* space = owner ? owner->imp()->entitySpace() : nullptr;
     KxDbImpDatabase* database = entity.imp()->databaseImp();
-    if (maker.complexEntity || !space || entity.ownerId() != maker.owner || !database) {
+    if (!space || !database) {
+        run = {};
+        return;
+    }
+    if (isOfSequence(maker, entity)) {
+        const bool isRunsSpace = run.owner == maker.owner && run.space == space;
+        if (!isRunsSpace) run = {};
+        return;
+    }
+    if (entity.ownerId() != maker.owner) {
         run = {};
         return;
     }

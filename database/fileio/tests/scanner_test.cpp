@@ -11,7 +11,10 @@
 #include "database/include/arc.h"
 #include "database/include/circle.h"
 #include "database/include/line.h"
+#include "database/include/polyline_2d.h"
 #include "database/include/read_peek.h"
+#include "database/include/sequence_end.h"
+#include "database/include/vertex_2d.h"
 #include "database/tables/entity_space.h"
 #include "database/tables/tests/new_drawing.h"
 
@@ -307,4 +310,56 @@ TEST_F(Scanner, ARunTakesEntitiesOfSeveralClassesWithTheAnswersOfEach) {
             EXPECT_EQ(appendByRun(steps, true, fill), byWholeRoad) << "a run of " << steps.size();
         }
     }
+}
+
+// A sequence that the whole road takes between the run's entities leaves the run's classes kept,
+// so that the entities after its end join the run at once, as they would the whole road.
+TEST_F(Scanner, ARunKeepsItsClassesThroughASequenceInItsSpace) {
+    enum Step { kALine, kACircle, kAPolyline, kAVertex, kItsEnd };
+    const std::vector<Step> steps = {kALine,   kACircle, kAPolyline, kAVertex, kAVertex, kItsEnd,
+                                     kACircle, kALine,   kAPolyline, kAVertex, kItsEnd,  kALine};
+    // The classes that the run keeps after each step.
+    const std::vector<size_t> keptAfter = {1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
+    uint64_t nextHandle = 0x3000;
+    const auto newEntity = [](Step step, double at) -> KxDbEntity* {
+        switch (step) {
+            case kACircle:
+                return new KxDbCircle({at, at, 0}, KxGeVector3d::kZAxis, at + 1);
+            case kAPolyline:
+                return new KxDb2dPolyline();
+            case kAVertex:
+                return new KxDb2dVertex({at, -at, 0});
+            case kItsEnd:
+                return new KxDbSequenceEnd();
+            default:
+                return new KxDbLine({at, 2 * at, 3}, {at + 1, at, 0});
+        }
+    };
+    const auto append = [&](bool isRunTaken) {
+        KxDbAppendRun run;
+        for (size_t place = 0; place < steps.size(); ++place) {
+            KxDbEntity* entity = newEntity(steps[place], place + 1.5);
+            EXPECT_EQ(db.imp()->addObjectAtHandle(nullptr, entity, KxDbHandle(nextHandle++)),
+                      Ozra::eOk);
+            const KxDbObjectId id = entity->objectId();
+            if (!isRunTaken) {
+                EXPECT_EQ(scandrAddEntityToSpace(context, entity, false, false), 0) << place;
+                continue;
+            }
+            EXPECT_EQ(scandrAppendToRun(context, entity, false, run), 0) << place;
+            EXPECT_EQ(run.classCount, keptAfter[place]) << place;
+            EXPECT_EQ(scandrCurrentId(context.scanner()), id) << place;
+            const bool isInSpace = steps[place] == kALine || steps[place] == kACircle;
+            if (isInSpace) {
+                EXPECT_EQ(run.space->lastEntityId(), id) << place;
+            }
+        }
+        return all();
+    };
+    const std::vector<int> byWholeRoad = append(false);
+    EXPECT_THAT(byWholeRoad, ElementsAre(kLine, kCircle, kPolyline, kVertex, kVertex, kSequenceEnd,
+                                         kCircle, kLine, kPolyline, kVertex, kSequenceEnd, kLine));
+    std::vector<int> twice = byWholeRoad;
+    twice.insert(twice.end(), byWholeRoad.begin(), byWholeRoad.end());
+    EXPECT_EQ(append(true), twice);
 }
